@@ -3,7 +3,7 @@
 // unless another one is asked for (QT_QPA_PLATFORM).
 #include "bench_files.h"
 
-#include "app/session.h"
+#include "base/session.h"
 #include "data/bm2_file.h"
 #include "display/calculation.h"
 #include "display/display_curves.h"

@@ -1,9 +1,9 @@
 // Program entry: the start-up sequence of Talvex 2.
-#include "app/app_settings.h"
+#include "base/app_settings.h"
 #include "app/panel_main.h"
-#include "app/qt_messages.h"
+#include "base/qt_messages.h"
 #include "app/regional_guard.h"
-#include "app/session.h"
+#include "base/session.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -2,7 +2,7 @@
 // selector that drives it, OK and ANNULER. OK makes the chosen folder the user's data folder.
 #pragma once
 
-#include "app/session.h"
+#include "base/session.h"
 
 #include <QDialog>
 

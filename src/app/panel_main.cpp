@@ -1,9 +1,9 @@
 #include "app/panel_main.h"
 
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 #include "app/panel_apropos.h"
 #include "app/panel_directory.h"
-#include "app/qt_messages.h"
+#include "base/qt_messages.h"
 #include "data/capture_import.h"
 #include "data/panel_popup.h"
 #include "display/panel_display.h"
@@ -581,6 +581,10 @@ void TForm_Main::DropFileTargetDrop(const QStringList& files) {
 }
 
 void TForm_Main::Delete_Cursors() { chartArea_->Delete_Cursors(); }
+
+bool TForm_Main::measurementShown() const { return action(QStringLiteral("Parametre"))->isEnabled(); }
+
+void TForm_Main::workingFilesReplaced() { action(QStringLiteral("EnregistrerSous"))->setEnabled(false); }
 
 void TForm_Main::AffichageClick() {
     chartArea_->Delete_Cursors();

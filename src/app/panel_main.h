@@ -2,7 +2,8 @@
 // wire each command to the subsystem that does the work.
 #pragma once
 
-#include "app/session.h"
+#include "base/qt_command_host.h"
+#include "base/session.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -27,7 +28,7 @@ class TForm_Conversion;
 class TForm_Convert;
 class TForm_Fusion;
 
-class TForm_Main : public QMainWindow {
+class TForm_Main : public QMainWindow, public CommandHost {
     Q_OBJECT
 public:
     explicit TForm_Main(Session& session, QWidget* parent = nullptr);
@@ -44,20 +45,23 @@ public:
     // Loads "header.tmp" and "measure.tmp" (as a probe reading leaves them) into a new
     // measurement and shows it; with `fromProbe` the reading counts as not saved. False on
     // failure (already reported); the previous measurement then stays.
-    bool loadWorkingFiles(bool fromProbe);
+    bool loadWorkingFiles(bool fromProbe) override;
     // Makes a loaded measurement current and shows it under `title` (empty for none).
     void showLoadedMeasurement(std::shared_ptr<Measurement> measurement, const QString& title);
 
     // Returns the window to its state without a measurement (the data stay loaded).
-    void FermerSession();
+    void FermerSession() override;
     // Asks for a file name and writes the working files into it. True when saved.
-    bool Save_bm2file();
+    bool Save_bm2file() override;
 
     void UpdateMeasureStrings();
     void UpdateHeaderStrings();
-    void UpdateComStatus();
+    void UpdateComStatus() override;
 
-    Session& session() { return session_; }
+    Session& session() override { return session_; }
+    QWidget* hostWindow() override { return this; }
+    bool measurementShown() const override;
+    void workingFilesReplaced() override;
     // The link window (serial port, probe link) and the reading windows.
     TForm_Port* formPort() const { return port_; }
     TForm_Read* formRead() const { return read_; }
@@ -89,7 +93,7 @@ public:
     TForm_Popup* popup() const { return popup_; }
     TForm_Directory* directoryWindow() const { return directory_; }
     TForm_Apropos* aboutBox() const { return apropos_; }
-    void Delete_Cursors();
+    void Delete_Cursors() override;
 
 protected:
     void changeEvent(QEvent* event) override;

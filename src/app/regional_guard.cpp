@@ -1,6 +1,6 @@
 #include "app/regional_guard.h"
 
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 
 namespace talvex {
 

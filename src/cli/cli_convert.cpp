@@ -1,5 +1,5 @@
 // talvex2-cli convert: the batch conversion window, headless.
-#include "app/app_settings.h"
+#include "base/app_settings.h"
 #include "cli/commands.h"
 #include "data/conversion_error.h"
 #include "data/text_conversion.h"

@@ -1,4 +1,4 @@
-#include "app/app_settings.h"
+#include "base/app_settings.h"
 #include "app/regional_guard.h"
 #include "cli/commands.h"
 

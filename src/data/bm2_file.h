@@ -2,6 +2,7 @@
 // splitting, loading into the in-memory model, and writing back.
 #pragma once
 
+#include "base/working_files.h"
 #include "data/measurement.h"
 #include "data/text_file.h"
 
@@ -12,13 +13,6 @@
 namespace talvex {
 
 // The working files of the measurement pipeline, all in the installation folder.
-struct WorkingFiles {
-    fs::path directory;
-    fs::path header() const { return directory / "header.tmp"; }
-    fs::path measure() const { return directory / "measure.tmp"; }
-    fs::path tempBm2() const { return directory / "temp.bm2"; }
-};
-
 // Percent done, 0..100; called only when the figure changes.
 using ProgressCallback = std::function<void(int percent)>;
 

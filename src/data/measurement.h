@@ -3,6 +3,7 @@
 // column (one point per measure line), which keeps a million-point file cheap.
 #pragma once
 
+#include "base/text_tables.h"
 #include "data/probe_header.h"
 
 #include <array>
@@ -65,15 +66,5 @@ struct Measurement {
 
     size_t size() const { return instants.size(); }
 };
-
-// The two text tables of the language in force.
-constexpr int MeasureNameCount = 24;
-constexpr int HeaderLabelCount = 51;
-using MeasureNameTable = std::array<std::string, MeasureNameCount>;
-using HeaderLabelTable = std::array<std::string, HeaderLabelCount>;
-
-// Built-in French texts (UTF-8). Each header label ends with one tab, as in the files.
-const MeasureNameTable& french_measure_names();
-const HeaderLabelTable& french_header_labels();
 
 } // namespace talvex

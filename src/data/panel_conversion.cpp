@@ -1,7 +1,7 @@
 #include "data/panel_conversion.h"
 
-#include "app/ini_file.h"
-#include "app/qt_messages.h"
+#include "base/ini_file.h"
+#include "base/qt_messages.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // the other into a folder, as raw values (".txt") and/or calculated values (".xls").
 #pragma once
 
-#include "app/session.h"
+#include "base/session.h"
 #include "data/text_conversion.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "data/panel_convert.h"
 
-#include "app/qt_messages.h"
+#include "base/qt_messages.h"
 #include "data/panel_conversion.h"
 
 #include <QApplication>

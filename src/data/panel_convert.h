@@ -2,7 +2,7 @@
 // raw values (".txt") or calculated values (".xls").
 #pragma once
 
-#include "app/session.h"
+#include "base/session.h"
 #include "data/text_conversion.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "data/panel_fusion.h"
 
-#include "app/qt_messages.h"
+#include "base/qt_messages.h"
 #include "data/merge.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // merged file they make (the last file's header, then every file's measures).
 #pragma once
 
-#include "app/session.h"
+#include "base/session.h"
 
 #include <QWidget>
 #include <functional>

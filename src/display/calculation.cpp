@@ -1,6 +1,6 @@
 #include "display/calculation.h"
 
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 #include "data/conversion_error.h"
 #include "data/instant.h"
 #include "data/number_text.h"

@@ -3,6 +3,8 @@
 // and how the main window's chart area is shared among the windows that are shown.
 #pragma once
 
+#include "base/display_state.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -13,14 +15,6 @@ namespace talvex {
 constexpr int CurveWindowCount = 3;
 constexpr int CurvesPerWindow = 2;
 constexpr int StripCount = 2;
-
-// What the display options decided, shared by the main window and the dialogs.
-struct DisplayState {
-    std::array<bool, 4> WindowShown{}; // windows 1 to 4
-    double DisplayFrom = 0, DisplayTo = 0;
-    // The selection dates of the display options, remembered between showings.
-    double StartSelection = 0, EndSelection = 0;
-};
 
 // Positions in the measure-name table offered by each of the six curve lists for a sensor
 // mask: "<Aucune>", then per present radon channel its counts, Bq/m3 and (bit 12) Bq/l

@@ -1,7 +1,7 @@
 #include "display/panel_display.h"
 
-#include "app/ini_file.h"
-#include "app/qt_messages.h"
+#include "base/ini_file.h"
+#include "base/qt_messages.h"
 #include "data/probe_header.h"
 #include "data/text_file.h"
 #include "display/calculation.h"

@@ -4,7 +4,7 @@
 // lays the chart windows out and builds their curves.
 #pragma once
 
-#include "app/session.h"
+#include "base/session.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "display/qt_chart_area.h"
 
-#include "app/qt_messages.h"
+#include "base/qt_messages.h"
 #include "display/chart_text.h"
 #include "display/panel_echelle.h"
 #include "display/qt_chart.h"

@@ -5,7 +5,7 @@
 // the scale dialog from an axis click.
 #pragma once
 
-#include "app/session.h"
+#include "base/session.h"
 #include "display/display_curves.h"
 #include "display/zoom_scroll.h"
 

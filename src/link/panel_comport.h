@@ -3,7 +3,7 @@
 // speed, tests the port and saves the link settings.
 #pragma once
 
-#include "app/session.h"
+#include "base/session.h"
 #include "link/probe_link.h"
 #include "link/qt_serial_port.h"
 

@@ -1,7 +1,7 @@
 #include "link/panel_read.h"
 
-#include "app/panel_main.h"
-#include "app/qt_messages.h"
+#include "base/qt_command_host.h"
+#include "base/qt_messages.h"
 #include "link/panel_comport.h"
 #include "link/panel_interval.h"
 
@@ -229,7 +229,7 @@ void TForm_Read::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
 }
 
-ReadingCommands::ReadingCommands(TForm_Main& main, TForm_Port& port, TForm_Read& read,
+ReadingCommands::ReadingCommands(CommandHost& main, TForm_Port& port, TForm_Read& read,
                                  TForm_Interval& interval)
     : main_(main), port_(port), read_(read), interval_(interval) {
     interval_.OKButtonClick = [this] { IntervalOKButtonClick(); };
@@ -239,7 +239,7 @@ bool ReadingCommands::askConnected() {
     // Over the modem the probe is on the line already; over the cable ask every time.
     if (main_.session().settings.ConnectionType == 1)
         return true;
-    return ask_probe_connected(&main_);
+    return ask_probe_connected(main_.hostWindow());
 }
 
 bool ReadingCommands::keepUnsavedReading() {
@@ -247,7 +247,7 @@ bool ReadingCommands::keepUnsavedReading() {
     // rewrites: the user may save it first.
     if (main_.session().MeasuresSaved)
         return true;
-    switch (askYesNoCancel(&main_, fromProgramText(linkText(UnsavedReadingQuestion)))) {
+    switch (askYesNoCancel(main_.hostWindow(), fromProgramText(linkText(UnsavedReadingQuestion)))) {
     case Answer::Yes:
         return main_.Save_bm2file();
     case Answer::No:
@@ -259,27 +259,27 @@ bool ReadingCommands::keepUnsavedReading() {
 }
 
 void ReadingCommands::closeShownMeasurement() {
-    if (main_.action(QStringLiteral("Parametre"))->isEnabled())
+    if (main_.measurementShown())
         main_.FermerSession();
 }
 
 void ReadingCommands::workingFilesRewritten() {
     // The working files now hold (part of) this probe's reading, no longer the measurement
     // that was open: saving them would mix the two.
-    main_.action(QStringLiteral("EnregistrerSous"))->setEnabled(false);
+    main_.workingFilesReplaced();
 }
 
 ReadingHooks ReadingCommands::hooks() {
     ReadingHooks h;
     h.notify = [this](const Notice& n) {
-        show_notice(read_.isVisible() ? static_cast<QWidget*>(&read_) : &main_, n);
+        show_notice(read_.isVisible() ? static_cast<QWidget*>(&read_) : main_.hostWindow(), n);
     };
     h.view = read_.view();
     h.messages = port_.linkMessages();
     h.english = main_.session().settings.english();
     h.showReadingWindow = [this](long expected, const std::string& notice, bool partial) {
         interval_.hide();
-        main_.setEnabled(false);
+        main_.hostWindow()->setEnabled(false);
         // The notice keeps its French words in both languages; only the month follows the
         // language.
         read_.prepare(expected, QString::fromStdString(notice), partial);
@@ -295,9 +295,9 @@ void ReadingCommands::endReading(bool succeeded) {
     read_.finish();
     interval_.unsetCursor();
     interval_.OKButton->unsetCursor();
-    main_.unsetCursor();
+    main_.hostWindow()->unsetCursor();
     // A failed connection leaves the interval window open for another try.
-    main_.setEnabled(!interval_.isVisible());
+    main_.hostWindow()->setEnabled(!interval_.isVisible());
     if (succeeded)
         main_.loadWorkingFiles(true);
 }
@@ -307,7 +307,7 @@ void ReadingCommands::LectureClick() {
         return;
     closeShownMeasurement();
     ReadingHooks h = hooks();
-    main_.setCursor(Qt::WaitCursor);
+    main_.hostWindow()->setCursor(Qt::WaitCursor);
     const ReadingOutcome outcome = run_complete_reading(port_.link(), main_.session().working, h);
     if (outcome.connected && !outcome.succeeded)
         workingFilesRewritten();
@@ -319,11 +319,11 @@ void ReadingCommands::PartielleClick() {
         return;
     closeShownMeasurement();
     ReadingHooks h = hooks();
-    main_.setCursor(Qt::WaitCursor);
+    main_.hostWindow()->setCursor(Qt::WaitCursor);
     prepared_ = prepare_partial_reading(port_.link(), main_.session().working, h);
     if (prepared_.connected)
         workingFilesRewritten();
-    main_.unsetCursor();
+    main_.hostWindow()->unsetCursor();
     if (prepared_.ready) {
         interval_.setDates(QString::fromStdString(short_date(prepared_.firstDate)),
                            QString::fromStdString(short_date(prepared_.probeClock)));
@@ -361,9 +361,9 @@ void ReadingCommands::IntervalOKButtonClick() {
 
 void ReadingCommands::ArretSondeClick() {
     ReadingHooks h = hooks();
-    main_.setCursor(Qt::WaitCursor);
+    main_.hostWindow()->setCursor(Qt::WaitCursor);
     stop_probe(port_.link(), h);
-    main_.unsetCursor();
+    main_.hostWindow()->unsetCursor();
 }
 
 void TForm_Read::changeEvent(QEvent* event) {

@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace talvex {
 
-class TForm_Main;
+class CommandHost;
 class TForm_Port;
 class TForm_Interval;
 
@@ -64,7 +64,7 @@ class TForm_Read : public QDialog {
 // The probe menu's reading commands, run on behalf of the main window.
 class ReadingCommands {
   public:
-    ReadingCommands(TForm_Main& main, TForm_Port& port, TForm_Read& read, TForm_Interval& interval);
+    ReadingCommands(CommandHost& main, TForm_Port& port, TForm_Read& read, TForm_Interval& interval);
 
     void LectureClick();
     void PartielleClick();
@@ -80,7 +80,7 @@ class ReadingCommands {
     ReadingHooks hooks();
     void endReading(bool succeeded);
 
-    TForm_Main& main_;
+    CommandHost& main_;
     TForm_Port& port_;
     TForm_Read& read_;
     TForm_Interval& interval_;

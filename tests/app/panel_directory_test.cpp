@@ -1,5 +1,5 @@
 // The default-directory window and the About box.
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 #include "app/panel_apropos.h"
 #include "app/panel_directory.h"
 #include "app/panel_main.h"

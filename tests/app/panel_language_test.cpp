@@ -1,9 +1,9 @@
 // The language switch: the English module next to the executable, what a switch changes
 // and keeps, the saved choice, and the texts that come from core code.
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 #include "app/panel_directory.h"
 #include "app/panel_main.h"
-#include "app/qt_program_texts.h"
+#include "base/qt_program_texts.h"
 #include "display/panel_display.h"
 #include "display/qt_chart_area.h"
 #include "support/test_support.h"

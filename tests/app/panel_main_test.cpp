@@ -1,5 +1,5 @@
 #include "app/panel_main.h"
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 #include "support/test_support.h"
 #include "support/widget_support.h"
 

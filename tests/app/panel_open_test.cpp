@@ -1,6 +1,6 @@
 // Opening from the main window: the open dialog's filters and first folder, dropped files
 // (first file only, extension compared with its case), "Fermer".
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 #include "app/panel_main.h"
 #include "display/panel_display.h"
 #include "support/test_support.h"

@@ -1,6 +1,6 @@
 // The conversion windows as a user drives them: controls and their states, the files written
 // (the same bytes as talvex2-cli convert), progress and messages.
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 #include "app/panel_main.h"
 #include "data/panel_conversion.h"
 #include "data/panel_convert.h"

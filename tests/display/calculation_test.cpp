@@ -1,4 +1,4 @@
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 #include "data/conversion_error.h"
 #include "data/standard_header.h"
 #include "display/calculation.h"

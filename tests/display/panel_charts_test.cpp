@@ -1,7 +1,7 @@
 // The chart windows as a user meets them: the display options dialog (lists by sensor mask,
 // stored choices, clamps), the window layout, the cursor and its read-outs, zoom, undo,
 // scrolling and the scale dialog.
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 #include "data/standard_header.h"
 #include "display/panel_display.h"
 #include "display/panel_echelle.h"

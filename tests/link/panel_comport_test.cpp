@@ -1,7 +1,7 @@
 // The "Communications" dialog: the port list from the system refreshed every second, a
 // typed device path, the test open on OK, and the link settings written only when the
 // chosen port opens.
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 #include "app/panel_main.h"
 #include "link/panel_comport.h"
 #include "link/scripted_probe.h"

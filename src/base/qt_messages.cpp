@@ -1,6 +1,6 @@
-#include "app/qt_messages.h"
+#include "base/qt_messages.h"
 
-#include "app/qt_program_texts.h"
+#include "base/qt_program_texts.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

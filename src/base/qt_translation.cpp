@@ -1,4 +1,4 @@
-#include "app/qt_program_texts.h"
+#include "base/qt_program_texts.h"
 
 #include <QCoreApplication>
 

@@ -2,15 +2,17 @@
 // measurement and the flags of the shell. Created once in main and handed to the windows.
 #pragma once
 
-#include "app/app_settings.h"
-#include "data/bm2_file.h"
-#include "data/measurement.h"
-#include "display/chart_layout.h"
+#include "base/app_settings.h"
+#include "base/display_state.h"
+#include "base/text_tables.h"
+#include "base/working_files.h"
 
 #include <memory>
 #include <string>
 
 namespace talvex {
+
+struct Measurement;
 
 struct Session {
     Locations where;

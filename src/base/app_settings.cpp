@@ -1,6 +1,6 @@
-#include "app/app_settings.h"
+#include "base/app_settings.h"
 
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 
 #include "data/probe_header.h"
 #include "data/text_file.h"

@@ -1,4 +1,4 @@
-#include "data/measurement.h"
+#include "base/text_tables.h"
 
 namespace talvex {
 

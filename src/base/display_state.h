@@ -1,0 +1,16 @@
+// What the display options decided: the chart windows shown and the displayed interval,
+// shared by the main window and the dialogs.
+#pragma once
+
+#include <array>
+
+namespace talvex {
+
+struct DisplayState {
+    std::array<bool, 4> WindowShown{}; // windows 1 to 4
+    double DisplayFrom = 0, DisplayTo = 0;
+    // The selection dates of the display options, remembered between showings.
+    double StartSelection = 0, EndSelection = 0;
+};
+
+} // namespace talvex
