@@ -29,7 +29,7 @@ const Measurement& calculated(long measures) {
     static std::map<long, Measurement> cache;
     auto it = cache.find(measures);
     if (it == cache.end())
-        it = cache.emplace(measures, load_for_conversion(bench::bm2_file(measures), settings_file(), true)).first;
+        it = cache.emplace(measures, load_for_conversion(bench::bm2_file(measures), [](Measurement& m) { calculate_with_settings(m, settings_file()); })).first;
     return it->second;
 }
 
@@ -76,7 +76,7 @@ static void BM_ConvertFileBothKinds(benchmark::State& state) {
     fs::create_directories(folder);
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            convert_bm2_file(file, folder, true, true, settings_file(), french_conversion_texts()));
+            convert_bm2_file(file, folder, true, true, [](Measurement& m) { calculate_with_settings(m, settings_file()); }, french_conversion_texts()));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

@@ -1,7 +1,7 @@
 // Any bytes as a ".bm2" file: the split and both loaders either load or throw the one
 // conversion error; they never crash, hang or read out of bounds.
 #include "data/bm2_file.h"
-#include "data/conversion_error.h"
+#include "base/conversion_error.h"
 
 #include <cstddef>
 #include <cstdint>

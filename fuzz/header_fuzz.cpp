@@ -1,7 +1,7 @@
 // Any bytes as "header.tmp": the loader fills at most the 58 entries or throws, and what it
 // loaded writes back and loads again to the same table.
 #include "data/bm2_file.h"
-#include "data/conversion_error.h"
+#include "base/conversion_error.h"
 
 #include <cstddef>
 #include <cstdint>

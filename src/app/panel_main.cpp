@@ -8,7 +8,7 @@
 #include "data/panel_popup.h"
 #include "display/panel_display.h"
 #include "display/qt_chart_area.h"
-#include "data/conversion_error.h"
+#include "base/conversion_error.h"
 #include "link/panel_comport.h"
 #include "link/panel_interval.h"
 #include "link/panel_read.h"
@@ -199,8 +199,9 @@ void TForm_Main::buildMenus() {
     // Top-level windows of their own (a child window would be disabled with this one); they
     // live as long as the main window.
     auto fermer = [this] { FermerSession(); };
-    conversion_ = new TForm_Conversion(session_, this, fermer);
-    convert_ = new TForm_Convert(session_, this, fermer);
+    const auto calculate = [this](Measurement& m) { calculate_with_settings(m, session_.settingsFile()); };
+    conversion_ = new TForm_Conversion(session_, this, fermer, calculate);
+    convert_ = new TForm_Convert(session_, this, fermer, calculate);
     fusion_ = new TForm_Fusion(session_, this, fermer);
     for (QWidget* w : std::initializer_list<QWidget*>{conversion_, convert_, fusion_})
         connect(this, &QObject::destroyed, w, [w] { delete w; });

@@ -1,7 +1,7 @@
 #include "base/ini_file.h"
 
-#include "data/probe_header.h"
-#include "data/text_file.h"
+#include "base/number_parse.h"
+#include "base/text_file.h"
 
 #include <SimpleIni.h>
 

@@ -1,8 +1,9 @@
 // talvex2-cli convert: the batch conversion window, headless.
 #include "base/app_settings.h"
 #include "cli/commands.h"
-#include "data/conversion_error.h"
+#include "base/conversion_error.h"
 #include "data/text_conversion.h"
+#include "display/calculation.h"
 
 #include <iostream>
 
@@ -74,9 +75,10 @@ int run_convert(const Arguments& arguments) {
     if (!raw && !calculated)
         raw = calculated = true;
     const fs::path settingsFile = settings_file(settings);
+    const auto calculate = [&](Measurement& m) { calculate_with_settings(m, settingsFile); };
     for (const fs::path& source : sources)
         for (const fs::path& written : convert_bm2_file(source, folder, raw, calculated,
-                                                        settingsFile, french_conversion_texts()))
+                                                        calculate, french_conversion_texts()))
             std::cerr << written.string() << "\n";
     return 0;
 }

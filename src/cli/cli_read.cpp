@@ -5,7 +5,7 @@
 #include "cli/commands.h"
 
 #include "data/bm2_file.h"
-#include "data/conversion_error.h"
+#include "base/conversion_error.h"
 #include "link/posix_serial_port.h"
 #include "link/reading.h"
 

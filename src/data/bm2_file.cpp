@@ -1,6 +1,6 @@
 #include "data/bm2_file.h"
 
-#include "data/conversion_error.h"
+#include "base/conversion_error.h"
 #include "data/instant.h"
 
 #include <algorithm>

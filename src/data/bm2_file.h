@@ -4,7 +4,7 @@
 
 #include "base/working_files.h"
 #include "data/measurement.h"
-#include "data/text_file.h"
+#include "base/text_file.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "data/capture_import.h"
 
-#include "data/text_file.h"
+#include "base/text_file.h"
 
 #include <string>
 

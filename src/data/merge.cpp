@@ -1,8 +1,8 @@
 #include "data/merge.h"
 
-#include "data/conversion_error.h"
+#include "base/conversion_error.h"
 #include "data/text_conversion.h"
-#include "data/text_file.h"
+#include "base/text_file.h"
 
 #include <ostream>
 

@@ -33,9 +33,9 @@ ConversionTexts conversion_texts(const Session& session) {
 }
 
 TForm_Conversion::TForm_Conversion(Session& session, QWidget* mainWindow,
-                                   std::function<void()> fermerSession)
+                                   std::function<void()> fermerSession, ValueCalculation calculate)
     : QWidget(nullptr, Qt::Window), session_(session), mainWindow_(mainWindow),
-      fermerSession_(std::move(fermerSession)) {
+      fermerSession_(std::move(fermerSession)), calculate_(std::move(calculate)) {
     setObjectName(QStringLiteral("Form_Conversion"));
     resize(520, 360);
     auto* grid = new QGridLayout(this);
@@ -205,7 +205,7 @@ void TForm_Conversion::ConvertButtonClick() {
         for (int i = 0; i < n; ++i) {
             convert_bm2_file(ListBoxOrigin->item(i)->text().toStdString(), folder,
                              CheckBoxBrut->isChecked(), CheckBoxCalc->isChecked(),
-                             session_.settingsFile(), texts);
+                             calculate_, texts);
             ProgressBar->setValue(batch_percent(static_cast<size_t>(i + 1), static_cast<size_t>(n)));
             // Repaint only: a click must not start another command half-way.
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

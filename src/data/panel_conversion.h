@@ -26,7 +26,9 @@ class TForm_Conversion : public QWidget {
 public:
     // `mainWindow` is disabled while this window is shown; `fermerSession` closes the file it
     // shows before converting.
-    TForm_Conversion(Session& session, QWidget* mainWindow, std::function<void()> fermerSession);
+    // `calculate` fills the calculated series of each file to convert.
+    TForm_Conversion(Session& session, QWidget* mainWindow, std::function<void()> fermerSession,
+                     ValueCalculation calculate);
 
     void ButtonOrigineClick();
     void ButtonDestinationClick();
@@ -66,6 +68,7 @@ private:
     Session& session_;
     QWidget* mainWindow_;
     std::function<void()> fermerSession_;
+    ValueCalculation calculate_;
     QString lastChosenFolder_;
 };
 

@@ -15,9 +15,9 @@
 namespace talvex {
 
 TForm_Convert::TForm_Convert(Session& session, QWidget* mainWindow,
-                             std::function<void()> fermerSession)
+                             std::function<void()> fermerSession, ValueCalculation calculate)
     : QWidget(nullptr, Qt::Window), session_(session), mainWindow_(mainWindow),
-      fermerSession_(std::move(fermerSession)) {
+      fermerSession_(std::move(fermerSession)), calculate_(std::move(calculate)) {
     setObjectName(QStringLiteral("Form_Convert"));
     resize(520, 150);
     auto* grid = new QGridLayout(this);
@@ -129,7 +129,7 @@ void TForm_Convert::ConvertButtonClick() {
     fermerSession_();
     try {
         const Measurement m = load_for_conversion(FileOrigine->text().toStdString(),
-                                                  session_.settingsFile(), kind_ == CalculatedValues);
+                                                  kind_ == CalculatedValues ? calculate_ : ValueCalculation());
         write_values_file(FileDestination->text().toStdString(), m, kind_, conversion_texts(session_));
     } catch (const std::exception& error) {
         QApplication::restoreOverrideCursor();

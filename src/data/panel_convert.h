@@ -17,7 +17,9 @@ namespace talvex {
 class TForm_Convert : public QWidget {
     Q_OBJECT
 public:
-    TForm_Convert(Session& session, QWidget* mainWindow, std::function<void()> fermerSession);
+    // `calculate` fills the calculated series of each file to convert.
+    TForm_Convert(Session& session, QWidget* mainWindow, std::function<void()> fermerSession,
+                  ValueCalculation calculate);
 
     // Prepares the window for a kind (CalculatedValues or RawValues): empty fields, caption
     // and destination label of the kind, "Convertir" disabled.
@@ -53,6 +55,7 @@ private:
     Session& session_;
     QWidget* mainWindow_;
     std::function<void()> fermerSession_;
+    ValueCalculation calculate_;
     ConversionKind kind_ = CalculatedValues;
 };
 

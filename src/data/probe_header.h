@@ -2,6 +2,8 @@
 // the probe sent or the file held. Consumers convert the entries they need.
 #pragma once
 
+#include "base/number_parse.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -42,10 +44,6 @@ private:
     std::array<std::string, HeaderEntryCount> keys_;
     std::array<std::string, HeaderEntryCount> values_;
 };
-
-// Strict conversions of a whole text, shared by every reader of numbers in files and headers.
-bool parse_integer(std::string_view text, std::int64_t& value);
-bool parse_decimal(std::string_view text, double& value);
 
 // The next maintenance month "mm/yyyy" from the last maintenance "m/yy" (or "mm/yyyy") and
 // the interval in years. Throws ConversionError when either is not a complete date/number.

@@ -1,10 +1,9 @@
 #include "data/text_conversion.h"
 
-#include "data/conversion_error.h"
+#include "base/conversion_error.h"
 #include "data/instant.h"
 #include "data/number_text.h"
-#include "data/text_file.h"
-#include "display/calculation.h"
+#include "base/text_file.h"
 
 #include <cmath>
 #include <limits>
@@ -179,12 +178,11 @@ void write_values_file(const fs::path& destination, const Measurement& m, Conver
                           [&](std::ostream& out) { write_values(out, m, kind, texts); });
 }
 
-Measurement load_for_conversion(const fs::path& source, const fs::path& settingsFile,
-                                bool calculate) {
+Measurement load_for_conversion(const fs::path& source, const ValueCalculation& calculate) {
     try {
         LoadedFile loaded = load_bm2_in_memory(source);
         if (calculate)
-            Calcul(loaded.measurement, read_sensor_mask(settingsFile, loaded.measurement.header));
+            calculate(loaded.measurement);
         return std::move(loaded.measurement);
     } catch (const ConversionError& error) {
         // A bad header entry is named by its number; in a batch the user needs the file too.
@@ -196,11 +194,12 @@ Measurement load_for_conversion(const fs::path& source, const fs::path& settings
 
 std::vector<fs::path> convert_bm2_file(const fs::path& source, const fs::path& folder,
                                        bool rawValues, bool calculatedValues,
-                                       const fs::path& settingsFile, const ConversionTexts& texts) {
+                                       const ValueCalculation& calculate,
+                                       const ConversionTexts& texts) {
     std::vector<fs::path> written;
     if (!rawValues && !calculatedValues)
         return written;
-    const Measurement m = load_for_conversion(source, settingsFile, calculatedValues);
+    const Measurement m = load_for_conversion(source, calculatedValues ? calculate : ValueCalculation());
     try {
         header_block(m.header, texts.headerLabels);
     } catch (const ConversionError& error) {

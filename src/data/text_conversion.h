@@ -7,6 +7,7 @@
 #include "data/measurement.h"
 
 #include <array>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -46,16 +47,20 @@ std::string values_text(const Measurement& measurement, ConversionKind kind,
 void write_values_file(const fs::path& destination, const Measurement& measurement,
                        ConversionKind kind, const ConversionTexts& texts);
 
+// Fills the calculated series of a loaded measurement. The caller gives the calculation of
+// physical values, with the settings it reads the probe types from.
+using ValueCalculation = std::function<void(Measurement&)>;
+
 // Loads a ".bm2" file for conversion without touching the application's working files, and
-// calculates it with the sensor mask of its probe type from `settingsFile` when asked.
-Measurement load_for_conversion(const fs::path& source, const fs::path& settingsFile,
-                                bool calculate);
+// calculates it when a calculation is given.
+Measurement load_for_conversion(const fs::path& source, const ValueCalculation& calculate);
 
 // Converts one ".bm2" file into `folder`: the raw-values file first, then the
 // calculated-values file, as asked. Returns the files written.
 std::vector<fs::path> convert_bm2_file(const fs::path& source, const fs::path& folder,
                                        bool rawValues, bool calculatedValues,
-                                       const fs::path& settingsFile, const ConversionTexts& texts);
+                                       const ValueCalculation& calculate,
+                                       const ConversionTexts& texts);
 
 // Progress of a batch after file i of n: i x 100 / n rounded to the nearest integer.
 int batch_percent(size_t done, size_t total);

@@ -1,7 +1,7 @@
 #include "display/calculation.h"
 
 #include "base/ini_file.h"
-#include "data/conversion_error.h"
+#include "base/conversion_error.h"
 #include "data/instant.h"
 #include "data/number_text.h"
 
@@ -247,6 +247,11 @@ void Calcul(Measurement& m, int mask, const ProgressCallback& progress) {
         out[Calc_Series_Batterie][c] = bit(5);
         out[Calc_Series_Connecte][c] = bit(6);
     }
+}
+
+void calculate_with_settings(Measurement& measurement, const std::filesystem::path& settingsFile,
+                             const ProgressCallback& progress) {
+    Calcul(measurement, read_sensor_mask(settingsFile, measurement.header), progress);
 }
 
 } // namespace talvex

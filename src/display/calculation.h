@@ -43,4 +43,8 @@ double read_gsm_filter_factor(const IniFile& settings);
 // must not be shown.
 void Calcul(Measurement& measurement, int sensorMask, const ProgressCallback& progress = {});
 
+// Calcul with the sensor mask of the measurement's probe type from `settingsFile`.
+void calculate_with_settings(Measurement& measurement, const std::filesystem::path& settingsFile,
+                             const ProgressCallback& progress = {});
+
 } // namespace talvex

@@ -3,7 +3,7 @@
 #include "base/ini_file.h"
 #include "base/qt_messages.h"
 #include "data/probe_header.h"
-#include "data/text_file.h"
+#include "base/text_file.h"
 #include "display/calculation.h"
 #include "display/chart_text.h"
 #include "display/display_curves.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "data/probe_header.h"
-#include "data/text_file.h"
+#include "base/text_file.h"
 #include "link/probe_link.h"
 
 #include <cstdint>

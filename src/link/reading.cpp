@@ -1,6 +1,6 @@
 #include "link/reading.h"
 
-#include "data/conversion_error.h"
+#include "base/conversion_error.h"
 #include "data/instant.h"
 
 #include <array>

@@ -1,5 +1,5 @@
 #include "data/bm2_file.h"
-#include "data/conversion_error.h"
+#include "base/conversion_error.h"
 #include "data/instant.h"
 #include "support/test_support.h"
 

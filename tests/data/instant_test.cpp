@@ -1,5 +1,5 @@
 #include "data/instant.h"
-#include "data/conversion_error.h"
+#include "base/conversion_error.h"
 #include "data/probe_header.h"
 
 #include <gtest/gtest.h>

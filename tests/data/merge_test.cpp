@@ -1,4 +1,4 @@
-#include "data/conversion_error.h"
+#include "base/conversion_error.h"
 #include "data/merge.h"
 #include "support/test_support.h"
 

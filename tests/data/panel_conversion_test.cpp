@@ -4,6 +4,7 @@
 #include "app/panel_main.h"
 #include "data/panel_conversion.h"
 #include "data/panel_convert.h"
+#include "display/calculation.h"
 #include "support/test_support.h"
 #include "support/widget_support.h"
 
@@ -41,6 +42,8 @@ protected:
     ScratchDir dir;
     fs::path home = dir / "install", data = dir / "data", out = dir / "out";
     Session session;
+    // The calculation the main window gives the conversion windows.
+    ValueCalculation calculate = [this](Measurement& m) { calculate_with_settings(m, session.settingsFile()); };
     QWidget main;
     int sessionsClosed = 0;
 };
@@ -48,7 +51,7 @@ protected:
 } // namespace
 
 TEST_F(ConversionWindows, BatchWindowStartsEmptyWithBothKindsTicked) {
-    TForm_Conversion w(session, &main, [this] { ++sessionsClosed; });
+    TForm_Conversion w(session, &main, [this] { ++sessionsClosed; }, calculate);
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Conversion"));
     EXPECT_EQ(w.Titre1->text(), QStringLiteral("Ajouter un fichier à convertir "));
@@ -67,7 +70,7 @@ TEST_F(ConversionWindows, BatchWindowStartsEmptyWithBothKindsTicked) {
 }
 
 TEST_F(ConversionWindows, ButtonStatesFollowTheListAndTheBoxes) {
-    TForm_Conversion w(session, &main, [] {});
+    TForm_Conversion w(session, &main, [] {}, calculate);
     w.show();
     QString askedFolder;
     w.chooseFiles = [&](const QString& folder) {
@@ -117,7 +120,7 @@ TEST_F(ConversionWindows, ButtonStatesFollowTheListAndTheBoxes) {
 }
 
 TEST_F(ConversionWindows, BatchConvertsEveryListedFileIntoTheChosenFolder) {
-    TForm_Conversion w(session, &main, [this] { ++sessionsClosed; });
+    TForm_Conversion w(session, &main, [this] { ++sessionsClosed; }, calculate);
     w.show();
     w.chooseFiles = [&](const QString&) {
         return QStringList{text(data / "a.bm2"), text(data / "b.bm2"), text(data / "a.bm2")};
@@ -151,7 +154,7 @@ TEST_F(ConversionWindows, BatchConvertsEveryListedFileIntoTheChosenFolder) {
 
 TEST_F(ConversionWindows, BatchStopsAtABadFileAndSaysWhich) {
     write_bytes(data / "bad.bm2", "HEADER\r\n00;SOFT;24;\r\nMESURES\r\nx 1/1/25 0:0\r\n");
-    TForm_Conversion w(session, &main, [] {});
+    TForm_Conversion w(session, &main, [] {}, calculate);
     w.show();
     w.chooseFiles = [&](const QString&) {
         return QStringList{text(data / "a.bm2"), text(data / "bad.bm2"), text(data / "b.bm2")};
@@ -169,7 +172,7 @@ TEST_F(ConversionWindows, BatchStopsAtABadFileAndSaysWhich) {
 }
 
 TEST_F(ConversionWindows, SingleFileWindowOfEachKind) {
-    TForm_Convert w(session, &main, [this] { ++sessionsClosed; });
+    TForm_Convert w(session, &main, [this] { ++sessionsClosed; }, calculate);
     const std::tuple<ConversionKind, const char*, const char*, const char*> kinds[] = {
         {CalculatedValues, "Conversion en valeurs calculées", "En un fichier .xls", ".xls"},
         {RawValues, "Conversion en valeurs brutes", "En un fichier .txt", ".txt"},

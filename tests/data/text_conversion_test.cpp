@@ -1,6 +1,7 @@
-#include "data/conversion_error.h"
+#include "base/conversion_error.h"
 #include "data/instant.h"
 #include "data/text_conversion.h"
+#include "display/calculation.h"
 #include "support/test_support.h"
 
 #include <gmock/gmock.h>
@@ -14,6 +15,11 @@ namespace {
 
 // The sample is a firmware 2.4 probe of type 3; 2303 is every sensor with the humidity
 // correction of the radon activities.
+// The calculation with the probe types of a settings file.
+ValueCalculation calculation(const fs::path& settingsFile) {
+    return [settingsFile](Measurement& m) { calculate_with_settings(m, settingsFile); };
+}
+
 fs::path settings_with_mask(const ScratchDir& dir, const std::string& mask = "2303") {
     const fs::path ini = dir / "Talvex2.ini";
     write_bytes(ini, "[SENSORS]\r\ntype3=" + mask + "\r\n");
@@ -35,7 +41,7 @@ TEST(TextConversion, SampleFileGivesTheExpectedBytesOfBothKinds) {
     // the measure at midnight with "00:00:00", a TAB after every data field.
     ScratchDir dir;
     const fs::path source = test_data("conversion_sample.bm2");
-    const auto written = convert_bm2_file(source, dir.path(), true, true, settings_with_mask(dir),
+    const auto written = convert_bm2_file(source, dir.path(), true, true, calculation(settings_with_mask(dir)),
                                           french_conversion_texts());
     ASSERT_EQ(written, (std::vector<fs::path>{dir / "conversion_sample.txt",
                                               dir / "conversion_sample.xls"}));
@@ -46,7 +52,7 @@ TEST(TextConversion, SampleFileGivesTheExpectedBytesOfBothKinds) {
 TEST(TextConversion, LineShapesOfBothKinds) {
     ScratchDir dir;
     const Measurement m =
-        load_for_conversion(test_data("conversion_sample.bm2"), settings_with_mask(dir), true);
+        load_for_conversion(test_data("conversion_sample.bm2"), calculation(settings_with_mask(dir)));
     for (auto [kind, fields] : {std::pair{RawValues, 10}, std::pair{CalculatedValues, 19}}) {
         const auto lines = lines_of(values_text(m, kind, french_conversion_texts()));
         ASSERT_EQ(lines.size(), 1u + 51 + 1 + 1 + 1 + 3);
@@ -98,7 +104,7 @@ TEST(TextConversion, NonIntegerEntryStopsWithoutTouchingTheOutput) {
         write_bytes(source, text);
         write_bytes(dir / "bad.txt", "earlier output");
         try {
-            convert_bm2_file(source, dir.path(), true, true, settings_with_mask(dir),
+            convert_bm2_file(source, dir.path(), true, true, calculation(settings_with_mask(dir)),
                              french_conversion_texts());
             FAIL() << "expected a conversion error for entry " << entry;
         } catch (const ConversionError& e) {
@@ -118,7 +124,7 @@ TEST(TextConversion, CalculationErrorNamesFileAndEntryAndWritesNothing) {
     text.replace(at, 13, "02;RN1_C;1,5;");
     write_bytes(dir / "c.bm2", text);
     try {
-        convert_bm2_file(dir / "c.bm2", dir.path(), true, true, settings_with_mask(dir),
+        convert_bm2_file(dir / "c.bm2", dir.path(), true, true, calculation(settings_with_mask(dir)),
                          french_conversion_texts());
         FAIL() << "expected a conversion error";
     } catch (const ConversionError& e) {
@@ -129,7 +135,7 @@ TEST(TextConversion, CalculationErrorNamesFileAndEntryAndWritesNothing) {
     EXPECT_FALSE(fs::exists(dir / "c.xls"));
     // Raw values need no calculation.
     EXPECT_NO_THROW(convert_bm2_file(dir / "c.bm2", dir.path(), true, false,
-                                     settings_with_mask(dir), french_conversion_texts()));
+                                     calculation(settings_with_mask(dir)), french_conversion_texts()));
     EXPECT_TRUE(fs::exists(dir / "c.txt"));
 }
 
@@ -146,7 +152,7 @@ TEST(TextConversion, OutputNamesAndBatchProgress) {
 TEST(TextConversion, TranslatedTextsAreWrittenInWindows1252) {
     ScratchDir dir;
     const Measurement m =
-        load_for_conversion(test_data("conversion_sample.bm2"), settings_with_mask(dir), false);
+        load_for_conversion(test_data("conversion_sample.bm2"), {});
     ConversionTexts texts = french_conversion_texts();
     texts.rawTitles[0] = "Date/Time";
     texts.rawTitles[1] = "Temperature (€)";
@@ -159,7 +165,7 @@ TEST(TextConversion, TranslatedTextsAreWrittenInWindows1252) {
 TEST(TextConversion, DatesOfEveryLineAsTheInstantFormatWritesThem) {
     ScratchDir dir;
     Measurement m =
-        load_for_conversion(test_data("conversion_sample.bm2"), settings_with_mask(dir), false);
+        load_for_conversion(test_data("conversion_sample.bm2"), {});
     // Instants a second either side of midnight, a half second that rounds up into the next
     // day, and days far apart.
     const std::vector<double> instants = {45658.0 - 1.0 / 86400, 45658.0, 45658.0 + 1.0 / 86400,

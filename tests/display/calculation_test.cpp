@@ -1,5 +1,5 @@
 #include "base/ini_file.h"
-#include "data/conversion_error.h"
+#include "base/conversion_error.h"
 #include "data/standard_header.h"
 #include "display/calculation.h"
 #include "support/test_support.h"

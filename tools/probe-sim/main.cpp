@@ -8,7 +8,7 @@
 
 #include "data/instant.h"
 #include "data/standard_header.h"
-#include "data/text_file.h"
+#include "base/text_file.h"
 
 #include <algorithm>
 #include <cerrno>

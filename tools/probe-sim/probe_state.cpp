@@ -3,7 +3,7 @@
 #include "data/bm2_file.h"
 #include "data/instant.h"
 #include "data/standard_header.h"
-#include "data/text_file.h"
+#include "base/text_file.h"
 #include "link/probe_download.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "data/text_file.h"
+#include "base/text_file.h"
 
-#include "data/conversion_error.h"
+#include "base/conversion_error.h"
 
 #include <cerrno>
 #include <cstring>
