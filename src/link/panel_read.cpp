@@ -1,5 +1,6 @@
 #include "link/panel_read.h"
 
+#include "base/qt_command_guard.h"
 #include "base/qt_command_host.h"
 #include "base/qt_messages.h"
 #include "link/panel_comport.h"
@@ -306,6 +307,7 @@ void ReadingCommands::LectureClick() {
     if (!askConnected() || !keepUnsavedReading())
         return;
     closeShownMeasurement();
+    CommandGuard oneCommand;
     ReadingHooks h = hooks();
     main_.hostWindow()->setCursor(Qt::WaitCursor);
     const ReadingOutcome outcome = run_complete_reading(port_.link(), main_.session().working, h);
@@ -318,6 +320,7 @@ void ReadingCommands::PartielleClick() {
     if (!askConnected() || !keepUnsavedReading())
         return;
     closeShownMeasurement();
+    CommandGuard oneCommand;
     ReadingHooks h = hooks();
     main_.hostWindow()->setCursor(Qt::WaitCursor);
     prepared_ = prepare_partial_reading(port_.link(), main_.session().working, h);
@@ -351,6 +354,7 @@ void ReadingCommands::IntervalOKButtonClick() {
                            QString::fromStdString(short_date(prepared_.probeClock)));
         return;
     }
+    CommandGuard oneCommand;
     interval_.setCursor(Qt::WaitCursor);
     interval_.OKButton->setCursor(Qt::WaitCursor);
     ReadingHooks h = hooks();
@@ -360,6 +364,7 @@ void ReadingCommands::IntervalOKButtonClick() {
 }
 
 void ReadingCommands::ArretSondeClick() {
+    CommandGuard oneCommand;
     ReadingHooks h = hooks();
     main_.hostWindow()->setCursor(Qt::WaitCursor);
     stop_probe(port_.link(), h);

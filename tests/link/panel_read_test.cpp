@@ -16,6 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QDropEvent>
+#include <QUrl>
+#include <QMimeData>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -420,6 +424,47 @@ TEST_F(ProbeWindow, UnsavedReadingIsOfferedForSavingBeforeANewReadingRewritesIt)
 
 // The probe of the partial reading: 100 measures of 60 minutes up to 12/03/20 10:30, so the
 // first stored day is 08/03/20.
+// A user who clicks while the probe sends its header reaches nothing but the command's own
+// windows: a dropped file and a menu would otherwise run a second command on the same port
+// and working files.
+TEST_F(ProbeWindow, NothingElseStartsWhileTheProbeSendsItsHeader) {
+    const fs::path other = dir / "other.bm2";
+    write_bytes(other, sample_header_text({{1, "999"}}) +
+                           crlf_lines({"MESURES", "1 5/3/19 14:0 100 200 150 300 10 11 12 1 64 "}));
+    window->show();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(other.string()))});
+    bool intruded = false;
+    QString popupDuringHeader;
+    clock.onPump = [&] {
+        QCoreApplication::processEvents();
+        if (intruded || port.sent.find("RH") == std::string::npos ||
+            port.sent.find("RF") != std::string::npos)
+            return;
+        intruded = true;
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &drop);
+        QMenuBar* bar = window->menuBar();
+        QAction* sonde = window->findChild<QMenu*>(QStringLiteral("Sonde"))->menuAction();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(sonde).center());
+        QCoreApplication::processEvents();
+        if (QApplication::activePopupWidget())
+            popupDuringHeader = QApplication::activePopupWidget()->objectName();
+    };
+    run("Complete");
+
+    EXPECT_TRUE(intruded);
+    EXPECT_TRUE(popupDuringHeader.isEmpty()) << popupDuringHeader.toStdString();
+    EXPECT_EQ(port.sent, Esc + "SLIDRHRFSL"); // one command, nothing nested in it
+    ASSERT_NE(session.current, nullptr);
+    EXPECT_EQ(session.current->header.value(1), header.value(1)); // the probe's, not the file's
+    EXPECT_EQ(session.current->size(), 5u);
+    EXPECT_EQ(window->windowTitle(), "Talvex 2 - Version 1.7.2");
+    expectRestored();
+}
+
 class PartialReading : public ProbeWindow {
   protected:
     PartialReading() {
@@ -473,6 +518,27 @@ TEST_F(PartialReading, OffersTheWidestRangeThenReadsTheChosenInterval) {
     EXPECT_FALSE(interval().isVisible());
     EXPECT_NE(interval().cursor().shape(), Qt::WaitCursor);
     EXPECT_NE(interval().OKButton->cursor().shape(), Qt::WaitCursor);
+    expectRestored();
+}
+
+TEST_F(PartialReading, ASecondOkDuringTheReadingDoesNothing) {
+    window->show();
+    run("Partielle");
+    ASSERT_TRUE(interval().isVisible());
+    setDates("12/03/20", "12/03/20");
+    port.sent.clear();
+    int clicks = 0;
+    duringReading = [&] {
+        if (clicks++ < 3)
+            QTest::mouseClick(interval().OKButton, Qt::LeftButton);
+    };
+    interval().OKButton->click();
+    QCoreApplication::processEvents();
+
+    EXPECT_GT(clicks, 0);
+    EXPECT_EQ(port.sent, Esc + "SLIDRI120320120320SL");
+    ASSERT_NE(session.current, nullptr);
+    EXPECT_EQ(session.current->size(), 3u);
     expectRestored();
 }
 
