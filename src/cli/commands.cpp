@@ -13,6 +13,7 @@ const std::vector<Command>& commands() {
         {"merge", "merge -o OUT.bm2 FILE.bm2...  merge measurement files into one", run_merge},
         {"read", "read --port DEV [--from dd/mm/yy --to dd/mm/yy] -o FILE.bm2  read a probe",
          run_read},
+        {"write", "write --dry-run FILE.par  print the frames a parameter write would send", run_write},
     };
     return all;
 }

@@ -35,4 +35,8 @@ int run_merge(const Arguments& arguments);
 // A probe read over a serial port into a ".bm2" file, with the application's link code.
 int run_read(const Arguments& arguments);
 
+// A parameter file collected as a write to a probe would send it; --dry-run prints the
+// frames instead of sending them.
+int run_write(const Arguments& arguments);
+
 } // namespace talvex::cli
