@@ -1,7 +1,10 @@
 #include "app/panel_main.h"
 
 #include "base/ini_file.h"
+#include "app/panel_admin.h"
 #include "app/panel_apropos.h"
+#include "app/panel_password.h"
+#include "config/panel_init.h"
 #include "app/panel_directory.h"
 #include "base/qt_messages.h"
 #include "data/capture_import.h"
@@ -25,6 +28,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMenuBar>
@@ -205,6 +209,23 @@ void TForm_Main::buildMenus() {
     fusion_ = new TForm_Fusion(session_, this, fermer);
     for (QWidget* w : std::initializer_list<QWidget*>{conversion_, convert_, fusion_})
         connect(this, &QObject::destroyed, w, [w] { delete w; });
+
+    // Maintenance access and the parameter editor. The administrator window grants access
+    // at its creation when the per-user mode is "Auto".
+    password_ = new TForm_Password(session_, this);
+    admin_ = new TForm_Admin(session_, this);
+    init_ = new TForm_Init(session_, this);
+    password_->onAccessGranted = [this] { UpdateComStatus(); };
+    password_->onAdministrator = [this] {
+        admin_->show();
+        admin_->raise();
+    };
+    init_->onInitialisationCancelled = [this] { action("Parametre")->setEnabled(true); };
+    for (QWidget* w : std::initializer_list<QWidget*>{password_, admin_, init_})
+        connect(this, &QObject::destroyed, w, [w] { delete w; });
+    connect(menuMaintenance_, &QAction::triggered, this, &TForm_Main::IdentificationClick);
+    connect(action("Parametrage"), &QAction::triggered, this, &TForm_Main::ParametrageClick);
+    connect(menuParametre_, &QAction::triggered, this, &TForm_Main::ParametreClick);
 }
 
 void TForm_Main::retranslate() {
@@ -246,7 +267,7 @@ void TForm_Main::setStartState() {
                              "ActiviteVolumique", "Parametre"})
         action(QString::fromLatin1(name))->setEnabled(false);
     // Commands whose windows are not part of this build yet stay visible but inert.
-    for (const char* name : {"Connexion", "Initialisation", "Identification"})
+    for (const char* name : {"Connexion", "Initialisation"})
         action(QString::fromLatin1(name))->setEnabled(false);
     const bool english = session_.settings.english();
     action("Anglais")->setChecked(english);
@@ -284,8 +305,8 @@ void TForm_Main::UpdateComStatus() {
     menuLecture_->menuAction()->setEnabled(!modem || online);
     action("ArretSonde")->setEnabled(!modem);
     action("Port")->setEnabled(!online);
-    // "Connexion", "Initialisation" and "Paramétrage" follow the same table once their
-    // commands are built.
+    action("Parametrage")->setEnabled(session_.AccessLevel == 2 && (!modem || online));
+    // "Connexion" and "Initialisation" follow the same table once their commands are built.
 }
 
 void TForm_Main::LectureClick() { reading_->LectureClick(); }
@@ -495,6 +516,40 @@ void TForm_Main::FusionClick() {
 
 void TForm_Main::EnregistrerSousClick() { Save_bm2file(); }
 
+void TForm_Main::IdentificationClick() {
+    if (action("Parametre")->isEnabled())
+        Delete_Cursors();
+    setEnabled(false);
+    password_->MaskEdit_Password->clear();
+    password_->show();
+    password_->raise();
+    password_->activateWindow();
+}
+
+void TForm_Main::ParametrageClick() {
+    init_->prepareParameterMode();
+    init_->show();
+    init_->raise();
+}
+
+void TForm_Main::ParametreClick() {
+    Delete_Cursors();
+    ProbeHeader header;
+    try {
+        // The loaded measurement's header; after an initialisation left with "ANNULER", the
+        // header read from the probe, which the header work file holds.
+        header = session_.current ? session_.current->header
+                                  : Load_Probe_Param(session_.working.header());
+    } catch (const std::exception& error) {
+        showError(this, fromProgramText(std::string(error.what())));
+        return;
+    }
+    if (!init_->prepareViewMode(header))
+        return;
+    init_->show();
+    init_->raise();
+}
+
 void TForm_Main::QuitterClick() { close(); }
 
 void TForm_Main::AProposdeClick() {
@@ -626,6 +681,8 @@ void TForm_Main::LanguageClick(QAction* entry) {
         } catch (const std::exception& error) {
             showError(this, fromProgramText(std::string(error.what())));
         }
+        // The editor's fields come back as the settings file keeps them.
+        init_->Load_Parfile();
     }
     setAcceptDrops(true);
 }

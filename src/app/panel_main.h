@@ -27,6 +27,9 @@ class TForm_Popup;
 class TForm_Conversion;
 class TForm_Convert;
 class TForm_Fusion;
+class TForm_Password;
+class TForm_Admin;
+class TForm_Init;
 
 class TForm_Main : public QMainWindow, public CommandHost {
     Q_OBJECT
@@ -70,6 +73,10 @@ public:
     TForm_Conversion* formConversion() const { return conversion_; }
     TForm_Convert* formConvert() const { return convert_; }
     TForm_Fusion* formFusion() const { return fusion_; }
+    // The maintenance access windows and the parameter editor, created with the main window.
+    TForm_Password* formPassword() const { return password_; }
+    TForm_Admin* formAdmin() const { return admin_; }
+    TForm_Init* formInit() const { return init_; }
     QAction* action(const QString& name) const;
 
     // Asks the closing question and answers whether the window may close.
@@ -124,6 +131,9 @@ private:
     void ValeursCalculeesClick();
     void ValeursBrutesClick();
     void FusionClick();
+    void IdentificationClick();
+    void ParametrageClick();
+    void ParametreClick();
 
     QAction* addAction(QMenu* menu, const char* name);
     QMenu* addMenu(QMenu* parent, const char* name);
@@ -162,6 +172,9 @@ private:
     TForm_Conversion* conversion_ = nullptr;
     TForm_Convert* convert_ = nullptr;
     TForm_Fusion* fusion_ = nullptr;
+    TForm_Password* password_ = nullptr;
+    TForm_Admin* admin_ = nullptr;
+    TForm_Init* init_ = nullptr;
 };
 
 } // namespace talvex

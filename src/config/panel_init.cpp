@@ -1,0 +1,815 @@
+#include "config/panel_init.h"
+
+#include "base/qt_messages.h"
+#include "base/text_file.h"
+#include "config/parameter_file.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace talvex {
+
+namespace {
+
+using namespace field;
+
+enum class Kind { Text, Decimal, Float, Float3, Integer, MonthYear, Date, Time };
+
+struct FieldKind {
+    int field;
+    Kind kind;
+    int length; // at most this many characters typed
+};
+
+// What each field accepts. Decimal fields take a number with the decimal point, float
+// fields a signed one (the probe's coefficients may be negative or in E notation).
+const std::vector<FieldKind>& field_kinds() {
+    static const std::vector<FieldKind> kinds = [] {
+        std::vector<FieldKind> k = {
+            {pic_param, Kind::Text, 4},        {flash_param_1, Kind::Text, 15},
+            {flash_param_2, Kind::Decimal, 4}, {flash_param_3, Kind::Decimal, 4},
+            {flash_param_4, Kind::Integer, 3}, {flash_param_5, Kind::Decimal, 4},
+            {flash_param_6, Kind::Decimal, 4}, {flash_param_7, Kind::Decimal, 4},
+            {flash_param_8, Kind::Decimal, 4}, {flash_param_9, Kind::Integer, 3},
+            {flash_param_11, Kind::Integer, 2}, {flash_param_12, Kind::Integer, 2},
+            {flash_param_16, Kind::Decimal, 4}, {flash_param_17, Kind::Float, 6},
+            {flash_param_30, Kind::Integer, 15}, {flash_param_31, Kind::Float3, 6},
+            {flash_param_38_39, Kind::MonthYear, 7}, {flash_param_40, Kind::Integer, 2},
+            {virtual_param_1, Kind::MonthYear, 7}, {flash_param_41, Kind::Integer, 3},
+            {flash_param_42, Kind::Integer, 3}, {flash_param_43, Kind::Integer, 3},
+            {eep_param_45, Kind::Integer, 9},  {eep_param_46, Kind::Integer, 3},
+            {eep_param_47, Kind::Decimal, 4},  {eep_param_48, Kind::Decimal, 4},
+            {eep_param_49_51, Kind::Date, 8},  {eep_param_52_53, Kind::Time, 5},
+            {eep_param_57, Kind::Integer, 2},
+        };
+        for (int f = flash_param_18; f <= flash_param_29; ++f)
+            k.push_back({f, Kind::Float, 15});
+        for (int f = flash_param_32; f <= flash_param_37; ++f)
+            k.push_back({f, Kind::Float, 6});
+        return k;
+    }();
+    return kinds;
+}
+
+QValidator* validator_for(Kind kind, QObject* parent) {
+    const char* pattern = nullptr;
+    switch (kind) {
+    case Kind::Decimal:
+        pattern = "[0-9]*\\.?[0-9]*";
+        break;
+    case Kind::Float:
+        pattern = "-?[0-9]*\\.?[0-9]*([eE][-+]?[0-9]*)?";
+        break;
+    case Kind::Float3:
+        pattern = "-?[0-9]*\\.?[0-9]{0,3}";
+        break;
+    case Kind::Integer:
+        pattern = "[0-9]*";
+        break;
+    default:
+        return nullptr;
+    }
+    return new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(pattern)), parent);
+}
+
+QString fromBytes(const std::string& cp1252) {
+    return QString::fromStdString(cp1252_to_utf8(cp1252));
+}
+
+std::string toBytes(const QString& text) { return utf8_to_cp1252(text.toStdString()); }
+
+} // namespace
+
+TForm_Init::TForm_Init(Session& session, QWidget* mainWindow)
+    : QDialog(nullptr), session_(session), mainWindow_(mainWindow) {
+    setObjectName(QStringLiteral("Form_Init"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowModality(Qt::ApplicationModal);
+
+    auto* layout = new QVBoxLayout(this);
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    // Every tab in sight: the window is as wide as its seven tabs.
+    PageControl->setUsesScrollButtons(false);
+    layout->addWidget(PageControl, 1);
+    buildGeneralTab();
+    buildRadonTab();
+    buildPressureTab();
+    buildTemperatureTab();
+    buildHumidityTab();
+    buildGsmTab();
+    buildCommentTab();
+    layout->addWidget(buildButtons());
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    ProgressBar->setTextVisible(false);
+    layout->addWidget(ProgressBar);
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(false);
+    layout->addWidget(StatusBar);
+
+    setFields(designed_parameter_fields());
+    retranslate();
+    Load_Parfile();
+}
+
+QLineEdit* TForm_Init::makeEdit(int textField, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(text_field(textField).name));
+    edits_.at(static_cast<size_t>(textField)) = e;
+    for (const FieldKind& k : field_kinds()) {
+        if (k.field != textField)
+            continue;
+        designedLength_.at(static_cast<size_t>(textField)) = k.length;
+        switch (k.kind) {
+        case Kind::MonthYear:
+            e->setInputMask(QStringLiteral("00/0000;_"));
+            break;
+        case Kind::Date:
+            e->setInputMask(QStringLiteral("00/00/00;_"));
+            break;
+        case Kind::Time:
+            e->setInputMask(QStringLiteral("00:00;_"));
+            break;
+        default:
+            e->setMaxLength(k.length);
+            if (QValidator* v = validator_for(k.kind, e))
+                e->setValidator(v);
+        }
+        const int characters = std::min(k.length, 15) + 2;
+        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters + 12);
+    }
+    return e;
+}
+
+QLabel* TForm_Init::makeLabel(QWidget* parent) { return new QLabel(parent); }
+
+namespace {
+// A label and its field on one row of a grid.
+void addRow(QGridLayout* grid, int row, QLabel* label, QWidget* field, QLabel* unit = nullptr) {
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
+    if (unit)
+        grid->addWidget(unit, row, 2);
+}
+} // namespace
+
+void TForm_Init::buildGeneralTab() {
+    TabSheet_general = new QWidget(PageControl);
+    TabSheet_general->setObjectName(QStringLiteral("TabSheet_general"));
+    PageControl->addTab(TabSheet_general, QString());
+    auto* grid = new QGridLayout(TabSheet_general);
+
+    auto label = [this](QWidget* parent, const char* french) {
+        QLabel* l = makeLabel(parent);
+        labels_.push_back({l, french});
+        return l;
+    };
+    auto group = [this](QWidget* parent, const char* french) {
+        auto* g = new QGroupBox(parent);
+        groups_.push_back({g, french});
+        return g;
+    };
+
+    auto* probe = new QHBoxLayout;
+    probe->addWidget(label(TabSheet_general, QT_TR_NOOP("Sonde n°")));
+    probe->addWidget(makeEdit(flash_param_1, TabSheet_general));
+    probe->addStretch(1);
+    grid->addLayout(probe, 0, 0, 1, 2);
+
+    QGroupBox* model = group(TabSheet_general, QT_TR_NOOP(" Modèle "));
+    auto* modelGrid = new QGridLayout(model);
+    addRow(modelGrid, 0, label(model, QT_TR_NOOP("Version Soft")), makeEdit(pic_param, model));
+    addRow(modelGrid, 1, label(model, QT_TR_NOOP("Type de Sonde")), makeEdit(eep_param_57, model));
+    edit(pic_param)->setReadOnly(true);
+    grid->addWidget(model, 1, 0);
+
+    QGroupBox* battery = group(TabSheet_general, QT_TR_NOOP(" Batterie "));
+    auto* batteryGrid = new QGridLayout(battery);
+    addRow(batteryGrid, 0, label(battery, QT_TR_NOOP("Coefficient Batterie")),
+           makeEdit(flash_param_16, battery));
+    addRow(batteryGrid, 1, label(battery, QT_TR_NOOP("Tension minimale (Volts)")),
+           makeEdit(eep_param_47, battery));
+    addRow(batteryGrid, 2, label(battery, QT_TR_NOOP("Référence (Volts)")),
+           makeEdit(eep_param_48, battery));
+    grid->addWidget(battery, 1, 1);
+
+    QGroupBox* maintenance = group(TabSheet_general, QT_TR_NOOP(" Maintenance "));
+    auto* maintenanceGrid = new QGridLayout(maintenance);
+    addRow(maintenanceGrid, 0, label(maintenance, QT_TR_NOOP("Dernière maintenance")),
+           makeEdit(flash_param_38_39, maintenance));
+    addRow(maintenanceGrid, 1, label(maintenance, QT_TR_NOOP("Intervalle (années)")),
+           makeEdit(flash_param_40, maintenance));
+    addRow(maintenanceGrid, 2, label(maintenance, QT_TR_NOOP("Prochaine maintenance")),
+           makeEdit(virtual_param_1, maintenance));
+    edit(virtual_param_1)->setEnabled(false);
+    grid->addWidget(maintenance, 2, 0);
+
+    QGroupBox* measures = group(TabSheet_general, QT_TR_NOOP(" Mesures "));
+    auto* measuresGrid = new QGridLayout(measures);
+    addRow(measuresGrid, 0, label(measures, QT_TR_NOOP("Nombre de mesures")),
+           makeEdit(eep_param_45, measures));
+    addRow(measuresGrid, 1, label(measures, QT_TR_NOOP("Période d'acquisition en minutes")),
+           makeEdit(eep_param_46, measures));
+    auto* start = new QHBoxLayout;
+    start->addWidget(makeEdit(eep_param_49_51, measures));
+    start->addWidget(label(measures, QT_TR_NOOP("à")));
+    start->addWidget(makeEdit(eep_param_52_53, measures));
+    start->addStretch(1);
+    measuresGrid->addWidget(label(measures, QT_TR_NOOP("Lancement le")), 2, 0);
+    measuresGrid->addLayout(start, 2, 1);
+    edit(eep_param_45)->setReadOnly(true);
+    grid->addWidget(measures, 2, 1);
+    grid->setRowStretch(3, 1);
+
+    for (int f : {flash_param_38_39, virtual_param_1, eep_param_49_51, eep_param_52_53})
+        edit(f)->installEventFilter(this);
+}
+
+void TForm_Init::buildRadonTab() {
+    TabSheet_Radon = new QWidget(PageControl);
+    TabSheet_Radon->setObjectName(QStringLiteral("TabSheet_Radon"));
+    PageControl->addTab(TabSheet_Radon, QString());
+    auto* grid = new QGridLayout(TabSheet_Radon);
+    const std::array<const char*, 3> columns = {QT_TR_NOOP("Radon 1"), QT_TR_NOOP("Radon 2"),
+                                                QT_TR_NOOP("Radon 3")};
+    const std::array<std::array<int, 2>, 3> fieldsOf = {
+        {{flash_param_2, flash_param_3}, {flash_param_5, flash_param_6}, {flash_param_7, flash_param_8}}};
+    for (int c = 0; c < 3; ++c) {
+        auto* g = new QGroupBox(TabSheet_Radon);
+        groups_.push_back({g, columns[static_cast<size_t>(c)]});
+        auto* column = new QGridLayout(g);
+        QLabel* coef = makeLabel(g);
+        QLabel* background = makeLabel(g);
+        labels_.push_back({coef, QT_TR_NOOP("Coef Radon")});
+        labels_.push_back({background, QT_TR_NOOP("Bruit de fond")});
+        addRow(column, 0, coef, makeEdit(fieldsOf[static_cast<size_t>(c)][0], g));
+        addRow(column, 1, background, makeEdit(fieldsOf[static_cast<size_t>(c)][1], g));
+        grid->addWidget(g, 0, c);
+    }
+    auto* time = new QHBoxLayout;
+    QLabel* timeLabel = makeLabel(TabSheet_Radon);
+    labels_.push_back({timeLabel, QT_TR_NOOP("Temps de détermination du bruit de fond")});
+    time->addWidget(timeLabel);
+    time->addWidget(makeEdit(flash_param_4, TabSheet_Radon));
+    time->addStretch(1);
+    grid->addLayout(time, 1, 0, 1, 3);
+
+    auto* alarms = new QGroupBox(TabSheet_Radon);
+    groups_.push_back({alarms, QT_TR_NOOP("Alarmes")});
+    auto* alarmGrid = new QGridLayout(alarms);
+    QLabel* a1 = makeLabel(alarms);
+    QLabel* a2 = makeLabel(alarms);
+    labels_.push_back({a1, QT_TR_NOOP("Seuil d'alarme 1")});
+    labels_.push_back({a2, QT_TR_NOOP("Seuil d'alarme 2")});
+    addRow(alarmGrid, 0, a1, makeEdit(flash_param_41, alarms));
+    addRow(alarmGrid, 1, a2, makeEdit(flash_param_42, alarms));
+    grid->addWidget(alarms, 2, 0, 1, 2);
+    grid->setRowStretch(3, 1);
+}
+
+void TForm_Init::buildPressureTab() {
+    TabSheet_Pression = new QWidget(PageControl);
+    TabSheet_Pression->setObjectName(QStringLiteral("TabSheet_Pression"));
+    PageControl->addTab(TabSheet_Pression, QString());
+    auto* grid = new QGridLayout(TabSheet_Pression);
+    QLabel* offset = makeLabel(TabSheet_Pression);
+    QLabel* unit = makeLabel(TabSheet_Pression);
+    labels_.push_back({offset, QT_TR_NOOP("Ajustement Pression")});
+    labels_.push_back({unit, QT_TR_NOOP("(mBar)")});
+    auto* row = new QHBoxLayout;
+    row->addWidget(offset);
+    row->addWidget(makeEdit(flash_param_9, TabSheet_Pression));
+    row->addWidget(unit);
+    row->addStretch(1);
+    grid->addLayout(row, 0, 0);
+
+    auto* coefficients = new QGroupBox(TabSheet_Pression);
+    groups_.push_back({coefficients, QT_TR_NOOP("Coefficients Pression")});
+    auto* table = new QGridLayout(coefficients);
+    static const char* const names[12] = {"a0", "a1", "a2", "a3", "b0", "b1",
+                                          "b2", "b3", "c0", "c1", "c2", "c3"};
+    for (int i = 0; i < 12; ++i) {
+        auto* name = new QLabel(QString::fromLatin1(names[i]), coefficients);
+        const int row4 = i / 4, column = (i % 4) * 2;
+        table->addWidget(name, row4, column);
+        table->addWidget(makeEdit(flash_param_18 + i, coefficients), row4, column + 1);
+    }
+    grid->addWidget(coefficients, 1, 0);
+    grid->setRowStretch(2, 1);
+}
+
+void TForm_Init::buildTemperatureTab() {
+    TabSheet_Temperature = new QWidget(PageControl);
+    TabSheet_Temperature->setObjectName(QStringLiteral("TabSheet_Temperature"));
+    PageControl->addTab(TabSheet_Temperature, QString());
+    auto* grid = new QGridLayout(TabSheet_Temperature);
+    // The temperature coefficient is carried unchanged, never shown.
+    QLabel* coefficient = makeLabel(TabSheet_Temperature);
+    labels_.push_back({coefficient, QT_TR_NOOP("Coefficient Température")});
+    addRow(grid, 0, coefficient, makeEdit(flash_param_30, TabSheet_Temperature));
+    coefficient->setVisible(false);
+    edit(flash_param_30)->setVisible(false);
+    QLabel* heating = makeLabel(TabSheet_Temperature);
+    labels_.push_back({heating, QT_TR_NOOP("Température de mise en route chauffage (°C)")});
+    addRow(grid, 1, heating, makeEdit(flash_param_43, TabSheet_Temperature));
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(2, 1);
+}
+
+void TForm_Init::buildHumidityTab() {
+    TabSheet_Humidite = new QWidget(PageControl);
+    TabSheet_Humidite->setObjectName(QStringLiteral("TabSheet_Humidite"));
+    PageControl->addTab(TabSheet_Humidite, QString());
+    auto* grid = new QGridLayout(TabSheet_Humidite);
+    QLabel* rain = makeLabel(TabSheet_Humidite);
+    QLabel* unit = makeLabel(TabSheet_Humidite);
+    labels_.push_back({rain, QT_TR_NOOP("Coefficient de pluviométrie")});
+    labels_.push_back({unit, QT_TR_NOOP("(mm H2O / Impulsion)")});
+    auto* row = new QHBoxLayout;
+    row->addWidget(rain);
+    row->addWidget(makeEdit(flash_param_17, TabSheet_Humidite));
+    row->addWidget(unit);
+    row->addStretch(1);
+    grid->addLayout(row, 0, 0);
+
+    auto* coefficients = new QGroupBox(TabSheet_Humidite);
+    groups_.push_back({coefficients, QT_TR_NOOP("Coefficients Humidité")});
+    auto* table = new QGridLayout(coefficients);
+    static const char* const names[7] = {"Beta", "Gamma", "a0", "b0", "c0", "a1", "b1"};
+    // Beta and Gamma, then a0 b0 c0, then a1 b1.
+    static const int rows[7] = {0, 0, 1, 1, 1, 2, 2};
+    static const int columns[7] = {0, 1, 0, 1, 2, 0, 1};
+    for (int i = 0; i < 7; ++i) {
+        auto* name = new QLabel(QString::fromLatin1(names[i]), coefficients);
+        table->addWidget(name, rows[i], columns[i] * 2);
+        table->addWidget(makeEdit(flash_param_31 + i, coefficients), rows[i], columns[i] * 2 + 1);
+    }
+    table->setColumnStretch(6, 1);
+    grid->addWidget(coefficients, 1, 0);
+    grid->setRowStretch(2, 1);
+}
+
+void TForm_Init::buildGsmTab() {
+    TabSheet_Gsm = new QWidget(PageControl);
+    TabSheet_Gsm->setObjectName(QStringLiteral("TabSheet_Gsm"));
+    PageControl->addTab(TabSheet_Gsm, QString());
+    auto* grid = new QGridLayout(TabSheet_Gsm);
+
+    auto radioGroup = [this](const char* name, const char* french, QButtonGroup*& group,
+                             std::array<QRadioButton*, 2>& items) {
+        auto* box = new QGroupBox(TabSheet_Gsm);
+        box->setObjectName(QString::fromLatin1(name));
+        groups_.push_back({box, french});
+        auto* column = new QVBoxLayout(box);
+        group = new QButtonGroup(box);
+        for (int i = 0; i < 2; ++i) {
+            items[static_cast<size_t>(i)] = new QRadioButton(box);
+            items[static_cast<size_t>(i)]->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
+            group->addButton(items[static_cast<size_t>(i)], i);
+            column->addWidget(items[static_cast<size_t>(i)]);
+        }
+        items[0]->setChecked(true);
+        return box;
+    };
+    flash_param_10 = radioGroup("flash_param_10", QT_TR_NOOP("Type de connexion"), comTypeGroup_,
+                                flash_param_10_items);
+    GSM_Mode = radioGroup("GSM_Mode", QT_TR_NOOP("Fonctionnement GSM"), gsmModeGroup_, GSM_Mode_items);
+    grid->addWidget(flash_param_10, 0, 0, 1, 2);
+    grid->addWidget(GSM_Mode, 1, 0);
+    QLabel* note = makeLabel(TabSheet_Gsm);
+    labels_.push_back({note, QT_TR_NOOP("( Augmente l'autonomie de\nla  sonde  en  réduisant  la\n"
+                                        "consommation en courant )")});
+    grid->addWidget(note, 1, 1);
+
+    auto* range = new QGridLayout;
+    QLabel* rangeLabel = makeLabel(TabSheet_Gsm);
+    labels_.push_back({rangeLabel, QT_TR_NOOP("Plage de fonctionnement :")});
+    range->addWidget(rangeLabel, 0, 0, 1, 6);
+    QLabel* from = makeLabel(TabSheet_Gsm);
+    QLabel* to = makeLabel(TabSheet_Gsm);
+    QLabel* hour = makeLabel(TabSheet_Gsm);
+    labels_.push_back({from, QT_TR_NOOP("Mise en marche de")});
+    labels_.push_back({to, QT_TR_NOOP("h à")});
+    labels_.push_back({hour, QT_TR_NOOP("h")});
+    range->addWidget(from, 1, 0);
+    range->addWidget(makeEdit(flash_param_11, TabSheet_Gsm), 1, 1);
+    range->addWidget(to, 1, 2);
+    range->addWidget(makeEdit(flash_param_12, TabSheet_Gsm), 1, 3);
+    range->addWidget(hour, 1, 4);
+    range->setColumnStretch(5, 1);
+    grid->addLayout(range, 2, 0, 1, 2);
+
+    QLabel* daysLabel = makeLabel(TabSheet_Gsm);
+    labels_.push_back({daysLabel, QT_TR_NOOP("Uniquement les jours suivants :")});
+    grid->addWidget(daysLabel, 3, 0, 1, 2);
+    auto* dayRow = new QHBoxLayout;
+    static const char* const dayNames[DayCount] = {"Lundi", "Mardi", "Mercredi", "Jeudi",
+                                                   "Vendredi", "Samedi", "Dimanche"};
+    for (size_t d = 0; d < DayCount; ++d) {
+        days[d] = new QCheckBox(TabSheet_Gsm);
+        days[d]->setObjectName(QString::fromLatin1(dayNames[d]));
+        dayRow->addWidget(days[d]);
+    }
+    dayRow->addStretch(1);
+    grid->addLayout(dayRow, 4, 0, 1, 2);
+    grid->setRowStretch(5, 1);
+
+    connect(comTypeGroup_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            AccessControl();
+    });
+    connect(gsmModeGroup_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            AccessControl();
+    });
+}
+
+void TForm_Init::buildCommentTab() {
+    TabSheet_Commentaires = new QWidget(PageControl);
+    TabSheet_Commentaires->setObjectName(QStringLiteral("TabSheet_Commentaires"));
+    PageControl->addTab(TabSheet_Commentaires, QString());
+    auto* column = new QVBoxLayout(TabSheet_Commentaires);
+    flash_param_44 = new QPlainTextEdit(TabSheet_Commentaires);
+    flash_param_44->setObjectName(QStringLiteral("flash_param_44"));
+    // Tab moves to the next control: a tab in the comment would come back as a line break.
+    flash_param_44->setTabChangesFocus(true);
+    flash_param_44->installEventFilter(this);
+    column->addWidget(flash_param_44);
+}
+
+QWidget* TForm_Init::buildButtons() {
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto button = [this](QWidget* parent, const char* name) {
+        auto* b = new QPushButton(parent);
+        b->setObjectName(QString::fromLatin1(name));
+        // Enter in a field must not press a button.
+        b->setAutoDefault(false);
+        return b;
+    };
+    PanelButton2 = new QWidget(row);
+    PanelButton2->setObjectName(QStringLiteral("PanelButton2"));
+    auto* files = new QHBoxLayout(PanelButton2);
+    files->setContentsMargins(0, 0, 0, 0);
+    LoadParamButton = button(PanelButton2, "LoadParamButton");
+    SaveParamButton = button(PanelButton2, "SaveParamButton");
+    files->addWidget(LoadParamButton);
+    files->addWidget(SaveParamButton);
+    Bevel4 = new QFrame(row);
+    Bevel4->setObjectName(QStringLiteral("Bevel4"));
+    Bevel4->setFrameShape(QFrame::VLine);
+    Bevel4->setFrameShadow(QFrame::Sunken);
+    PanelButton1 = new QWidget(row);
+    PanelButton1->setObjectName(QStringLiteral("PanelButton1"));
+    auto* probe = new QHBoxLayout(PanelButton1);
+    probe->setContentsMargins(0, 0, 0, 0);
+    ReadParamButton = button(PanelButton1, "ReadParamButton");
+    WriteParamButton = button(PanelButton1, "WriteParamButton");
+    probe->addWidget(ReadParamButton);
+    probe->addWidget(WriteParamButton);
+    InitButton = button(row, "InitButton");
+    CANCELButton = button(row, "CANCELButton");
+    OKButton = button(row, "OKButton");
+    layout->addWidget(PanelButton2);
+    layout->addWidget(Bevel4);
+    layout->addWidget(PanelButton1);
+    layout->addStretch(1);
+    layout->addWidget(CANCELButton);
+    layout->addWidget(InitButton);
+    layout->addWidget(OKButton);
+
+    connect(LoadParamButton, &QPushButton::clicked, this, &TForm_Init::LoadParamButtonClick);
+    connect(SaveParamButton, &QPushButton::clicked, this, &TForm_Init::SaveParamButtonClick);
+    connect(ReadParamButton, &QPushButton::clicked, this, &TForm_Init::ReadParamButtonClick);
+    connect(WriteParamButton, &QPushButton::clicked, this, &TForm_Init::WriteParamButtonClick);
+    connect(InitButton, &QPushButton::clicked, this, &TForm_Init::InitButtonClick);
+    connect(CANCELButton, &QPushButton::clicked, this, &TForm_Init::CANCELButtonClick);
+    connect(OKButton, &QPushButton::clicked, this, &TForm_Init::OKButtonClick);
+    return row;
+}
+
+void TForm_Init::retranslate() {
+    setWindowTitle(tr("Initialisation"));
+    PageControl->setTabText(0, tr("  Général  "));
+    PageControl->setTabText(1, tr("    Radon    "));
+    PageControl->setTabText(2, tr("   Pression   "));
+    PageControl->setTabText(3, tr(" Temperature "));
+    PageControl->setTabText(4, tr("  Humidite  "));
+    PageControl->setTabText(5, tr(" Option GSM "));
+    PageControl->setTabText(6, tr(" Commentaires "));
+    for (const auto& [label, french] : labels_)
+        label->setText(tr(french));
+    for (const auto& [group, french] : groups_)
+        group->setTitle(tr(french));
+    flash_param_10_items[0]->setText(tr("Câble uniquement"));
+    flash_param_10_items[1]->setText(tr("GSM ou câble"));
+    GSM_Mode_items[0]->setText(tr("Toujours actif"));
+    GSM_Mode_items[1]->setText(tr("Programmé"));
+    const char* const dayTexts[DayCount] = {QT_TR_NOOP("Lundi"),    QT_TR_NOOP("Mardi"),
+                                            QT_TR_NOOP("Mercredi"), QT_TR_NOOP("Jeudi"),
+                                            QT_TR_NOOP("Vendredi"), QT_TR_NOOP("Samedi"),
+                                            QT_TR_NOOP("Dimanche")};
+    for (size_t d = 0; d < DayCount; ++d)
+        days[d]->setText(tr(dayTexts[d]));
+    LoadParamButton->setText(tr("Charger"));
+    SaveParamButton->setText(tr("Sauver"));
+    ReadParamButton->setText(tr("Lecture"));
+    WriteParamButton->setText(tr("Ecriture"));
+    InitButton->setText(tr("INITIALISATION"));
+    CANCELButton->setText(tr("ANNULER"));
+    OKButton->setText(tr("OK"));
+}
+
+void TForm_Init::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QDialog::changeEvent(event);
+}
+
+bool TForm_Init::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == flash_param_44 && event->type() == QEvent::KeyPress) {
+        // The Enter key inserts no line; Ctrl+Enter still does.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & Qt::ControlModifier))
+            return true;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            flash_param_44->insertPlainText(QStringLiteral("\n"));
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusOut && watched != flash_param_44) {
+        // Leaving the field for another control; the window losing the focus (a message
+        // box, hiding it) is not leaving the field.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+            reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason ||
+            reason == Qt::OtherFocusReason)
+            flash_param_38_39Exit();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+ParameterFields TForm_Init::fields() const {
+    ParameterFields f;
+    for (int i = 0; i < field::Count; ++i)
+        if (QLineEdit* e = edit(i))
+            f[i] = toBytes(e->text());
+    f[field::flash_param_44] = toBytes(flash_param_44->toPlainText());
+    f.flash_param_10 = flash_param_10_items[1]->isChecked() ? 1 : 0;
+    f.GSM_Mode = GSM_Mode_items[1]->isChecked() ? 1 : 0;
+    for (size_t d = 0; d < DayCount; ++d)
+        f.days[d] = days[d]->isChecked();
+    return f;
+}
+
+void TForm_Init::setFields(const ParameterFields& f) {
+    for (int i = 0; i < field::Count; ++i) {
+        QLineEdit* e = edit(i);
+        if (!e)
+            continue;
+        const QString text = fromBytes(f[i]);
+        // The length limits what the user types; a longer text from a header or a file is
+        // kept whole, never cut.
+        if (e->inputMask().isEmpty())
+            e->setMaxLength(std::max(designedLength_.at(static_cast<size_t>(i)),
+                                     static_cast<int>(text.size())));
+        e->setText(text);
+    }
+    flash_param_44->setPlainText(fromBytes(f[field::flash_param_44]));
+    flash_param_10_items[f.flash_param_10 == 1 ? 1 : 0]->setChecked(true);
+    GSM_Mode_items[f.GSM_Mode == 1 ? 1 : 0]->setChecked(true);
+    for (size_t d = 0; d < DayCount; ++d)
+        days[d]->setChecked(f.days[d]);
+}
+
+bool TForm_Init::Display_Probe_Parameters(const ProbeHeader& header) {
+    ParameterFields f = fields();
+    try {
+        talvex::Display_Probe_Parameters(header, f);
+        setFields(f);
+        return true;
+    } catch (const std::exception& error) {
+        setFields(f);
+        showError(isVisible() ? static_cast<QWidget*>(this) : mainWindow_,
+                  fromProgramText(std::string(error.what())));
+        return false;
+    }
+}
+
+void TForm_Init::AccessControl() {
+    const FieldAccess access =
+        talvex::AccessControl(session_.AccessLevel == 2, session_.settings.ConnectionType == 1,
+                              flash_param_10_items[1]->isChecked(), GSM_Mode_items[1]->isChecked());
+    for (int f : {flash_param_1, flash_param_2, flash_param_3, flash_param_4, flash_param_5,
+                  flash_param_6, flash_param_7, flash_param_8})
+        edit(f)->setEnabled(access.calibration);
+    flash_param_10->setEnabled(access.calibration);
+    for (int f = flash_param_16; f <= flash_param_29; ++f)
+        edit(f)->setEnabled(access.calibration);
+    for (int f = flash_param_31; f <= flash_param_37; ++f)
+        edit(f)->setEnabled(access.calibration);
+    for (int f : {flash_param_38_39, flash_param_40, eep_param_47, eep_param_48, eep_param_57})
+        edit(f)->setEnabled(access.calibration);
+    for (int f : {eep_param_46, flash_param_9, flash_param_30, flash_param_41, flash_param_42,
+                  flash_param_43})
+        edit(f)->setEnabled(access.operating);
+    flash_param_44->setEnabled(access.operating);
+    GSM_Mode->setEnabled(access.gsmMode);
+    for (QCheckBox* day : days)
+        day->setEnabled(access.schedule);
+    edit(flash_param_11)->setEnabled(access.schedule);
+    edit(flash_param_12)->setEnabled(access.schedule);
+}
+
+void TForm_Init::setPagesEnabled(bool enabled) {
+    // The pages' contents, not their tabs: a viewer still goes from tab to tab.
+    for (QWidget* page : {TabSheet_general, TabSheet_Radon, TabSheet_Pression, TabSheet_Temperature,
+                          TabSheet_Humidite, TabSheet_Gsm, TabSheet_Commentaires})
+        page->setEnabled(enabled);
+}
+
+void TForm_Init::showButtonsOf(bool initialisation, bool view) {
+    const bool parameters = !initialisation && !view;
+    OKButton->setVisible(view);
+    CANCELButton->setVisible(initialisation);
+    InitButton->setVisible(initialisation);
+    CANCELButton->setEnabled(true);
+    InitButton->setEnabled(true);
+    PanelButton1->setVisible(parameters);
+    PanelButton2->setVisible(parameters);
+    Bevel4->setVisible(parameters);
+    // Writing is offered over the cable only.
+    WriteParamButton->setEnabled(session_.settings.ConnectionType != 1);
+}
+
+bool TForm_Init::prepareViewMode(const ProbeHeader& header) {
+    setWindowTitle(tr("Paramètres"));
+    setPagesEnabled(false);
+    showButtonsOf(false, true);
+    return Display_Probe_Parameters(header);
+}
+
+void TForm_Init::prepareParameterMode() {
+    setPagesEnabled(true);
+    showButtonsOf(false, false);
+    AccessControl();
+}
+
+bool TForm_Init::prepareInitialisationMode(const ProbeHeader& header) {
+    setPagesEnabled(true);
+    if (!Display_Probe_Parameters(header))
+        return false;
+    AccessControl();
+    setWindowTitle(tr("Initialisation"));
+    showButtonsOf(true, false);
+    ProgressBar->setValue(0);
+    return true;
+}
+
+bool TForm_Init::prepareAfterReadMode(const ProbeHeader& header) {
+    setPagesEnabled(true);
+    if (!Display_Probe_Parameters(header))
+        return false;
+    AccessControl();
+    setWindowTitle(tr("Initialisation"));
+    showButtonsOf(false, false);
+    return true;
+}
+
+void TForm_Init::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (mainWindow_)
+        mainWindow_->setEnabled(false);
+    ProgressBar->setValue(0);
+}
+
+void TForm_Init::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::string failure = writeFieldsToSettings();
+    QApplication::restoreOverrideCursor();
+    if (mainWindow_)
+        mainWindow_->setEnabled(true);
+    if (!failure.empty())
+        showError(mainWindow_, fromProgramText(failure));
+}
+
+std::string TForm_Init::writeFieldsToSettings() {
+    try {
+        IniFile settings(session_.settingsFile());
+        write_parameter_fields(settings, fields());
+        settings.save();
+        return {};
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+void TForm_Init::Load_Parfile() {
+    setFields(read_parameter_fields(IniFile(session_.settingsFile())));
+}
+
+void TForm_Init::flash_param_38_39Exit() {
+    try {
+        const std::string next =
+            next_maint(toBytes(edit(flash_param_38_39)->text()), toBytes(edit(flash_param_40)->text()));
+        edit(virtual_param_1)->setText(fromBytes(next));
+    } catch (const std::exception& error) {
+        showError(this, fromProgramText(std::string(error.what())));
+    }
+}
+
+QString TForm_Init::settingsFolder(const char* key) const {
+    return QString::fromStdString(IniFile(session_.settingsFile())
+                                      .readString("DIRECTORY", key, session_.settings.DefaultDirectory));
+}
+
+void TForm_Init::storeSettingsFolder(const char* key, const QString& file) {
+    try {
+        IniFile settings(session_.settingsFile());
+        settings.writeString("DIRECTORY", key, QFileInfo(file).absolutePath().toStdString());
+        settings.save();
+    } catch (const std::exception& error) {
+        showError(this, fromProgramText(std::string(error.what())));
+    }
+}
+
+void TForm_Init::SaveParamButtonClick() {
+    // The dialog opens where the last parameter file was saved.
+    QFileDialog dialog(this, tr("Sauver"), settingsFolder("savepardir"),
+                       tr("Fichier Paramètres (*.par)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("par"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString chosen = dialog.selectedFiles().constFirst();
+    storeSettingsFolder("savepardir", chosen);
+    try {
+        save_parameter_file(parameter_file_name(chosen.toStdString()), fields());
+    } catch (const std::exception& error) {
+        showError(this, fromProgramText(std::string(error.what())));
+    }
+}
+
+void TForm_Init::LoadParamButtonClick() {
+    QFileDialog dialog(this, tr("Charger"), settingsFolder("openpardir"),
+                       tr("Fichier Paramètres (*.par)"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("par"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString chosen = dialog.selectedFiles().constFirst();
+    storeSettingsFolder("openpardir", chosen);
+    try {
+        setFields(load_parameter_file(chosen.toStdString()));
+    } catch (const std::exception& error) {
+        showError(this, fromProgramText(std::string(error.what())));
+        return;
+    }
+    AccessControl();
+}
+
+// The probe exchanges behind these three buttons come with the parameter write and the
+// probe initialisation; until then the buttons do nothing.
+void TForm_Init::ReadParamButtonClick() {}
+void TForm_Init::WriteParamButtonClick() {}
+void TForm_Init::InitButtonClick() {}
+
+void TForm_Init::CANCELButtonClick() {
+    hide();
+    if (onInitialisationCancelled)
+        onInitialisationCancelled();
+}
+
+} // namespace talvex
