@@ -166,82 +166,107 @@ QLineEdit* TForm_Init::makeEdit(int textField, QWidget* parent) {
     return e;
 }
 
-QLabel* TForm_Init::makeLabel(QWidget* parent) { return new QLabel(parent); }
+QLabel* TForm_Init::label(QWidget* parent, const char* french) {
+    auto* l = new QLabel(parent);
+    labels_.push_back({l, french});
+    return l;
+}
+
+QGroupBox* TForm_Init::group(QWidget* parent, const char* french) {
+    auto* g = new QGroupBox(parent);
+    groups_.push_back({g, french});
+    return g;
+}
+
+QWidget* TForm_Init::addPage(const char* name) {
+    auto* page = new QWidget(PageControl);
+    page->setObjectName(QString::fromLatin1(name));
+    PageControl->addTab(page, QString());
+    return page;
+}
 
 namespace {
-// A label and its field on one row of a grid.
-void addRow(QGridLayout* grid, int row, QLabel* label, QWidget* field, QLabel* unit = nullptr) {
-    grid->addWidget(label, row, 0);
-    grid->addWidget(field, row, 1);
-    if (unit)
-        grid->addWidget(unit, row, 2);
+
+// Widgets side by side, left-aligned.
+QHBoxLayout* rowOf(std::initializer_list<QWidget*> widgets) {
+    auto* row = new QHBoxLayout;
+    for (QWidget* w : widgets)
+        row->addWidget(w);
+    row->addStretch(1);
+    return row;
 }
+
+// Labels and their fields, one pair a row from `first`.
+void addRows(QGridLayout* grid, std::initializer_list<std::pair<QLabel*, QWidget*>> rows,
+             int first = 0) {
+    int row = first;
+    for (const auto& [label, field] : rows) {
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row, 1);
+        ++row;
+    }
+}
+
 } // namespace
 
+QGroupBox* TForm_Init::coefficientTable(QWidget* parent, const char* french,
+                                        const std::vector<const char*>& names, int first,
+                                        const std::vector<std::pair<int, int>>& places) {
+    QGroupBox* box = group(parent, french);
+    auto* table = new QGridLayout(box);
+    int lastColumn = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const auto [row, column] = places[i];
+        table->addWidget(new QLabel(QString::fromLatin1(names[i]), box), row, column * 2);
+        table->addWidget(makeEdit(first + static_cast<int>(i), box), row, column * 2 + 1);
+        lastColumn = std::max(lastColumn, column * 2 + 1);
+    }
+    table->setColumnStretch(lastColumn + 1, 1);
+    return box;
+}
+
 void TForm_Init::buildGeneralTab() {
-    TabSheet_general = new QWidget(PageControl);
-    TabSheet_general->setObjectName(QStringLiteral("TabSheet_general"));
-    PageControl->addTab(TabSheet_general, QString());
-    auto* grid = new QGridLayout(TabSheet_general);
+    QWidget* page = TabSheet_general = addPage("TabSheet_general");
+    auto* grid = new QGridLayout(page);
+    grid->addLayout(rowOf({label(page, QT_TR_NOOP("Sonde n°")), makeEdit(flash_param_1, page)}), 0,
+                    0, 1, 2);
 
-    auto label = [this](QWidget* parent, const char* french) {
-        QLabel* l = makeLabel(parent);
-        labels_.push_back({l, french});
-        return l;
-    };
-    auto group = [this](QWidget* parent, const char* french) {
-        auto* g = new QGroupBox(parent);
-        groups_.push_back({g, french});
-        return g;
-    };
-
-    auto* probe = new QHBoxLayout;
-    probe->addWidget(label(TabSheet_general, QT_TR_NOOP("Sonde n°")));
-    probe->addWidget(makeEdit(flash_param_1, TabSheet_general));
-    probe->addStretch(1);
-    grid->addLayout(probe, 0, 0, 1, 2);
-
-    QGroupBox* model = group(TabSheet_general, QT_TR_NOOP(" Modèle "));
-    auto* modelGrid = new QGridLayout(model);
-    addRow(modelGrid, 0, label(model, QT_TR_NOOP("Version Soft")), makeEdit(pic_param, model));
-    addRow(modelGrid, 1, label(model, QT_TR_NOOP("Type de Sonde")), makeEdit(eep_param_57, model));
+    QGroupBox* model = group(page, QT_TR_NOOP(" Modèle "));
+    addRows(new QGridLayout(model),
+            {{label(model, QT_TR_NOOP("Version Soft")), makeEdit(pic_param, model)},
+             {label(model, QT_TR_NOOP("Type de Sonde")), makeEdit(eep_param_57, model)}});
     edit(pic_param)->setReadOnly(true);
     grid->addWidget(model, 1, 0);
 
-    QGroupBox* battery = group(TabSheet_general, QT_TR_NOOP(" Batterie "));
-    auto* batteryGrid = new QGridLayout(battery);
-    addRow(batteryGrid, 0, label(battery, QT_TR_NOOP("Coefficient Batterie")),
-           makeEdit(flash_param_16, battery));
-    addRow(batteryGrid, 1, label(battery, QT_TR_NOOP("Tension minimale (Volts)")),
-           makeEdit(eep_param_47, battery));
-    addRow(batteryGrid, 2, label(battery, QT_TR_NOOP("Référence (Volts)")),
-           makeEdit(eep_param_48, battery));
+    QGroupBox* battery = group(page, QT_TR_NOOP(" Batterie "));
+    addRows(new QGridLayout(battery),
+            {{label(battery, QT_TR_NOOP("Coefficient Batterie")), makeEdit(flash_param_16, battery)},
+             {label(battery, QT_TR_NOOP("Tension minimale (Volts)")), makeEdit(eep_param_47, battery)},
+             {label(battery, QT_TR_NOOP("Référence (Volts)")), makeEdit(eep_param_48, battery)}});
     grid->addWidget(battery, 1, 1);
 
-    QGroupBox* maintenance = group(TabSheet_general, QT_TR_NOOP(" Maintenance "));
-    auto* maintenanceGrid = new QGridLayout(maintenance);
-    addRow(maintenanceGrid, 0, label(maintenance, QT_TR_NOOP("Dernière maintenance")),
-           makeEdit(flash_param_38_39, maintenance));
-    addRow(maintenanceGrid, 1, label(maintenance, QT_TR_NOOP("Intervalle (années)")),
-           makeEdit(flash_param_40, maintenance));
-    addRow(maintenanceGrid, 2, label(maintenance, QT_TR_NOOP("Prochaine maintenance")),
-           makeEdit(virtual_param_1, maintenance));
+    QGroupBox* maintenance = group(page, QT_TR_NOOP(" Maintenance "));
+    addRows(new QGridLayout(maintenance),
+            {{label(maintenance, QT_TR_NOOP("Dernière maintenance")),
+              makeEdit(flash_param_38_39, maintenance)},
+             {label(maintenance, QT_TR_NOOP("Intervalle (années)")),
+              makeEdit(flash_param_40, maintenance)},
+             {label(maintenance, QT_TR_NOOP("Prochaine maintenance")),
+              makeEdit(virtual_param_1, maintenance)}});
     edit(virtual_param_1)->setEnabled(false);
     grid->addWidget(maintenance, 2, 0);
 
-    QGroupBox* measures = group(TabSheet_general, QT_TR_NOOP(" Mesures "));
+    QGroupBox* measures = group(page, QT_TR_NOOP(" Mesures "));
     auto* measuresGrid = new QGridLayout(measures);
-    addRow(measuresGrid, 0, label(measures, QT_TR_NOOP("Nombre de mesures")),
-           makeEdit(eep_param_45, measures));
-    addRow(measuresGrid, 1, label(measures, QT_TR_NOOP("Période d'acquisition en minutes")),
-           makeEdit(eep_param_46, measures));
-    auto* start = new QHBoxLayout;
-    start->addWidget(makeEdit(eep_param_49_51, measures));
-    start->addWidget(label(measures, QT_TR_NOOP("à")));
-    start->addWidget(makeEdit(eep_param_52_53, measures));
-    start->addStretch(1);
+    addRows(measuresGrid,
+            {{label(measures, QT_TR_NOOP("Nombre de mesures")), makeEdit(eep_param_45, measures)},
+             {label(measures, QT_TR_NOOP("Période d'acquisition en minutes")),
+              makeEdit(eep_param_46, measures)}});
     measuresGrid->addWidget(label(measures, QT_TR_NOOP("Lancement le")), 2, 0);
-    measuresGrid->addLayout(start, 2, 1);
+    measuresGrid->addLayout(rowOf({makeEdit(eep_param_49_51, measures),
+                                   label(measures, QT_TR_NOOP("à")),
+                                   makeEdit(eep_param_52_53, measures)}),
+                            2, 1);
     edit(eep_param_45)->setReadOnly(true);
     grid->addWidget(measures, 2, 1);
     grid->setRowStretch(3, 1);
@@ -251,149 +276,99 @@ void TForm_Init::buildGeneralTab() {
 }
 
 void TForm_Init::buildRadonTab() {
-    TabSheet_Radon = new QWidget(PageControl);
-    TabSheet_Radon->setObjectName(QStringLiteral("TabSheet_Radon"));
-    PageControl->addTab(TabSheet_Radon, QString());
-    auto* grid = new QGridLayout(TabSheet_Radon);
+    QWidget* page = TabSheet_Radon = addPage("TabSheet_Radon");
+    auto* grid = new QGridLayout(page);
     const std::array<const char*, 3> columns = {QT_TR_NOOP("Radon 1"), QT_TR_NOOP("Radon 2"),
                                                 QT_TR_NOOP("Radon 3")};
     const std::array<std::array<int, 2>, 3> fieldsOf = {
         {{flash_param_2, flash_param_3}, {flash_param_5, flash_param_6}, {flash_param_7, flash_param_8}}};
-    for (int c = 0; c < 3; ++c) {
-        auto* g = new QGroupBox(TabSheet_Radon);
-        groups_.push_back({g, columns[static_cast<size_t>(c)]});
-        auto* column = new QGridLayout(g);
-        QLabel* coef = makeLabel(g);
-        QLabel* background = makeLabel(g);
-        labels_.push_back({coef, QT_TR_NOOP("Coef Radon")});
-        labels_.push_back({background, QT_TR_NOOP("Bruit de fond")});
-        addRow(column, 0, coef, makeEdit(fieldsOf[static_cast<size_t>(c)][0], g));
-        addRow(column, 1, background, makeEdit(fieldsOf[static_cast<size_t>(c)][1], g));
-        grid->addWidget(g, 0, c);
+    for (size_t c = 0; c < 3; ++c) {
+        QGroupBox* g = group(page, columns[c]);
+        addRows(new QGridLayout(g), {{label(g, QT_TR_NOOP("Coef Radon")), makeEdit(fieldsOf[c][0], g)},
+                                     {label(g, QT_TR_NOOP("Bruit de fond")), makeEdit(fieldsOf[c][1], g)}});
+        grid->addWidget(g, 0, static_cast<int>(c));
     }
-    auto* time = new QHBoxLayout;
-    QLabel* timeLabel = makeLabel(TabSheet_Radon);
-    labels_.push_back({timeLabel, QT_TR_NOOP("Temps de détermination du bruit de fond")});
-    time->addWidget(timeLabel);
-    time->addWidget(makeEdit(flash_param_4, TabSheet_Radon));
-    time->addStretch(1);
-    grid->addLayout(time, 1, 0, 1, 3);
+    grid->addLayout(rowOf({label(page, QT_TR_NOOP("Temps de détermination du bruit de fond")),
+                           makeEdit(flash_param_4, page)}),
+                    1, 0, 1, 3);
 
-    auto* alarms = new QGroupBox(TabSheet_Radon);
-    groups_.push_back({alarms, QT_TR_NOOP("Alarmes")});
-    auto* alarmGrid = new QGridLayout(alarms);
-    QLabel* a1 = makeLabel(alarms);
-    QLabel* a2 = makeLabel(alarms);
-    labels_.push_back({a1, QT_TR_NOOP("Seuil d'alarme 1")});
-    labels_.push_back({a2, QT_TR_NOOP("Seuil d'alarme 2")});
-    addRow(alarmGrid, 0, a1, makeEdit(flash_param_41, alarms));
-    addRow(alarmGrid, 1, a2, makeEdit(flash_param_42, alarms));
+    QGroupBox* alarms = group(page, QT_TR_NOOP("Alarmes"));
+    addRows(new QGridLayout(alarms),
+            {{label(alarms, QT_TR_NOOP("Seuil d'alarme 1")), makeEdit(flash_param_41, alarms)},
+             {label(alarms, QT_TR_NOOP("Seuil d'alarme 2")), makeEdit(flash_param_42, alarms)}});
     grid->addWidget(alarms, 2, 0, 1, 2);
     grid->setRowStretch(3, 1);
 }
 
 void TForm_Init::buildPressureTab() {
-    TabSheet_Pression = new QWidget(PageControl);
-    TabSheet_Pression->setObjectName(QStringLiteral("TabSheet_Pression"));
-    PageControl->addTab(TabSheet_Pression, QString());
-    auto* grid = new QGridLayout(TabSheet_Pression);
-    QLabel* offset = makeLabel(TabSheet_Pression);
-    QLabel* unit = makeLabel(TabSheet_Pression);
-    labels_.push_back({offset, QT_TR_NOOP("Ajustement Pression")});
-    labels_.push_back({unit, QT_TR_NOOP("(mBar)")});
-    auto* row = new QHBoxLayout;
-    row->addWidget(offset);
-    row->addWidget(makeEdit(flash_param_9, TabSheet_Pression));
-    row->addWidget(unit);
-    row->addStretch(1);
-    grid->addLayout(row, 0, 0);
-
-    auto* coefficients = new QGroupBox(TabSheet_Pression);
-    groups_.push_back({coefficients, QT_TR_NOOP("Coefficients Pression")});
-    auto* table = new QGridLayout(coefficients);
-    static const char* const names[12] = {"a0", "a1", "a2", "a3", "b0", "b1",
-                                          "b2", "b3", "c0", "c1", "c2", "c3"};
-    for (int i = 0; i < 12; ++i) {
-        auto* name = new QLabel(QString::fromLatin1(names[i]), coefficients);
-        const int row4 = i / 4, column = (i % 4) * 2;
-        table->addWidget(name, row4, column);
-        table->addWidget(makeEdit(flash_param_18 + i, coefficients), row4, column + 1);
-    }
-    grid->addWidget(coefficients, 1, 0);
+    QWidget* page = TabSheet_Pression = addPage("TabSheet_Pression");
+    auto* grid = new QGridLayout(page);
+    grid->addLayout(rowOf({label(page, QT_TR_NOOP("Ajustement Pression")),
+                           makeEdit(flash_param_9, page), label(page, QT_TR_NOOP("(mBar)"))}),
+                    0, 0);
+    std::vector<std::pair<int, int>> places;
+    for (int i = 0; i < 12; ++i)
+        places.push_back({i / 4, i % 4});
+    grid->addWidget(coefficientTable(page, QT_TR_NOOP("Coefficients Pression"),
+                                     {"a0", "a1", "a2", "a3", "b0", "b1", "b2", "b3", "c0", "c1",
+                                      "c2", "c3"},
+                                     flash_param_18, places),
+                    1, 0);
     grid->setRowStretch(2, 1);
 }
 
 void TForm_Init::buildTemperatureTab() {
-    TabSheet_Temperature = new QWidget(PageControl);
-    TabSheet_Temperature->setObjectName(QStringLiteral("TabSheet_Temperature"));
-    PageControl->addTab(TabSheet_Temperature, QString());
-    auto* grid = new QGridLayout(TabSheet_Temperature);
+    QWidget* page = TabSheet_Temperature = addPage("TabSheet_Temperature");
+    auto* grid = new QGridLayout(page);
     // The temperature coefficient is carried unchanged, never shown.
-    QLabel* coefficient = makeLabel(TabSheet_Temperature);
-    labels_.push_back({coefficient, QT_TR_NOOP("Coefficient Température")});
-    addRow(grid, 0, coefficient, makeEdit(flash_param_30, TabSheet_Temperature));
+    QLabel* coefficient = label(page, QT_TR_NOOP("Coefficient Température"));
+    addRows(grid, {{coefficient, makeEdit(flash_param_30, page)},
+                   {label(page, QT_TR_NOOP("Température de mise en route chauffage (°C)")),
+                    makeEdit(flash_param_43, page)}});
     coefficient->setVisible(false);
     edit(flash_param_30)->setVisible(false);
-    QLabel* heating = makeLabel(TabSheet_Temperature);
-    labels_.push_back({heating, QT_TR_NOOP("Température de mise en route chauffage (°C)")});
-    addRow(grid, 1, heating, makeEdit(flash_param_43, TabSheet_Temperature));
     grid->setRowStretch(2, 1);
     grid->setColumnStretch(2, 1);
 }
 
 void TForm_Init::buildHumidityTab() {
-    TabSheet_Humidite = new QWidget(PageControl);
-    TabSheet_Humidite->setObjectName(QStringLiteral("TabSheet_Humidite"));
-    PageControl->addTab(TabSheet_Humidite, QString());
-    auto* grid = new QGridLayout(TabSheet_Humidite);
-    QLabel* rain = makeLabel(TabSheet_Humidite);
-    QLabel* unit = makeLabel(TabSheet_Humidite);
-    labels_.push_back({rain, QT_TR_NOOP("Coefficient de pluviométrie")});
-    labels_.push_back({unit, QT_TR_NOOP("(mm H2O / Impulsion)")});
-    auto* row = new QHBoxLayout;
-    row->addWidget(rain);
-    row->addWidget(makeEdit(flash_param_17, TabSheet_Humidite));
-    row->addWidget(unit);
-    row->addStretch(1);
-    grid->addLayout(row, 0, 0);
-
-    auto* coefficients = new QGroupBox(TabSheet_Humidite);
-    groups_.push_back({coefficients, QT_TR_NOOP("Coefficients Humidité")});
-    auto* table = new QGridLayout(coefficients);
-    static const char* const names[7] = {"Beta", "Gamma", "a0", "b0", "c0", "a1", "b1"};
+    QWidget* page = TabSheet_Humidite = addPage("TabSheet_Humidite");
+    auto* grid = new QGridLayout(page);
+    grid->addLayout(rowOf({label(page, QT_TR_NOOP("Coefficient de pluviométrie")),
+                           makeEdit(flash_param_17, page),
+                           label(page, QT_TR_NOOP("(mm H2O / Impulsion)"))}),
+                    0, 0);
     // Beta and Gamma, then a0 b0 c0, then a1 b1.
-    static const int rows[7] = {0, 0, 1, 1, 1, 2, 2};
-    static const int columns[7] = {0, 1, 0, 1, 2, 0, 1};
-    for (int i = 0; i < 7; ++i) {
-        auto* name = new QLabel(QString::fromLatin1(names[i]), coefficients);
-        table->addWidget(name, rows[i], columns[i] * 2);
-        table->addWidget(makeEdit(flash_param_31 + i, coefficients), rows[i], columns[i] * 2 + 1);
-    }
-    table->setColumnStretch(6, 1);
-    grid->addWidget(coefficients, 1, 0);
+    grid->addWidget(coefficientTable(page, QT_TR_NOOP("Coefficients Humidité"),
+                                     {"Beta", "Gamma", "a0", "b0", "c0", "a1", "b1"}, flash_param_31,
+                                     {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}}),
+                    1, 0);
     grid->setRowStretch(2, 1);
 }
 
 void TForm_Init::buildGsmTab() {
-    TabSheet_Gsm = new QWidget(PageControl);
-    TabSheet_Gsm->setObjectName(QStringLiteral("TabSheet_Gsm"));
-    PageControl->addTab(TabSheet_Gsm, QString());
-    auto* grid = new QGridLayout(TabSheet_Gsm);
+    QWidget* page = TabSheet_Gsm = addPage("TabSheet_Gsm");
+    auto* grid = new QGridLayout(page);
 
-    auto radioGroup = [this](const char* name, const char* french, QButtonGroup*& group,
-                             std::array<QRadioButton*, 2>& items) {
-        auto* box = new QGroupBox(TabSheet_Gsm);
+    auto radioGroup = [this, page](const char* name, const char* french, QButtonGroup*& buttons,
+                                   std::array<QRadioButton*, 2>& items) {
+        QGroupBox* box = group(page, french);
         box->setObjectName(QString::fromLatin1(name));
-        groups_.push_back({box, french});
         auto* column = new QVBoxLayout(box);
-        group = new QButtonGroup(box);
+        buttons = new QButtonGroup(box);
         for (int i = 0; i < 2; ++i) {
-            items[static_cast<size_t>(i)] = new QRadioButton(box);
-            items[static_cast<size_t>(i)]->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
-            group->addButton(items[static_cast<size_t>(i)], i);
-            column->addWidget(items[static_cast<size_t>(i)]);
+            QRadioButton*& item = items[static_cast<size_t>(i)];
+            item = new QRadioButton(box);
+            item->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
+            buttons->addButton(item, i);
+            column->addWidget(item);
         }
         items[0]->setChecked(true);
+        // What may be changed follows the selection.
+        connect(buttons, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+            if (checked)
+                AccessControl();
+        });
         return box;
     };
     flash_param_10 = radioGroup("flash_param_10", QT_TR_NOOP("Type de connexion"), comTypeGroup_,
@@ -401,58 +376,32 @@ void TForm_Init::buildGsmTab() {
     GSM_Mode = radioGroup("GSM_Mode", QT_TR_NOOP("Fonctionnement GSM"), gsmModeGroup_, GSM_Mode_items);
     grid->addWidget(flash_param_10, 0, 0, 1, 2);
     grid->addWidget(GSM_Mode, 1, 0);
-    QLabel* note = makeLabel(TabSheet_Gsm);
-    labels_.push_back({note, QT_TR_NOOP("( Augmente l'autonomie de\nla  sonde  en  réduisant  la\n"
-                                        "consommation en courant )")});
-    grid->addWidget(note, 1, 1);
+    grid->addWidget(label(page, QT_TR_NOOP("( Augmente l'autonomie de\nla  sonde  en  réduisant  la\n"
+                                           "consommation en courant )")),
+                    1, 1);
 
-    auto* range = new QGridLayout;
-    QLabel* rangeLabel = makeLabel(TabSheet_Gsm);
-    labels_.push_back({rangeLabel, QT_TR_NOOP("Plage de fonctionnement :")});
-    range->addWidget(rangeLabel, 0, 0, 1, 6);
-    QLabel* from = makeLabel(TabSheet_Gsm);
-    QLabel* to = makeLabel(TabSheet_Gsm);
-    QLabel* hour = makeLabel(TabSheet_Gsm);
-    labels_.push_back({from, QT_TR_NOOP("Mise en marche de")});
-    labels_.push_back({to, QT_TR_NOOP("h à")});
-    labels_.push_back({hour, QT_TR_NOOP("h")});
-    range->addWidget(from, 1, 0);
-    range->addWidget(makeEdit(flash_param_11, TabSheet_Gsm), 1, 1);
-    range->addWidget(to, 1, 2);
-    range->addWidget(makeEdit(flash_param_12, TabSheet_Gsm), 1, 3);
-    range->addWidget(hour, 1, 4);
-    range->setColumnStretch(5, 1);
-    grid->addLayout(range, 2, 0, 1, 2);
+    grid->addWidget(label(page, QT_TR_NOOP("Plage de fonctionnement :")), 2, 0, 1, 2);
+    grid->addLayout(rowOf({label(page, QT_TR_NOOP("Mise en marche de")), makeEdit(flash_param_11, page),
+                           label(page, QT_TR_NOOP("h à")), makeEdit(flash_param_12, page),
+                           label(page, QT_TR_NOOP("h"))}),
+                    3, 0, 1, 2);
 
-    QLabel* daysLabel = makeLabel(TabSheet_Gsm);
-    labels_.push_back({daysLabel, QT_TR_NOOP("Uniquement les jours suivants :")});
-    grid->addWidget(daysLabel, 3, 0, 1, 2);
+    grid->addWidget(label(page, QT_TR_NOOP("Uniquement les jours suivants :")), 4, 0, 1, 2);
     auto* dayRow = new QHBoxLayout;
     static const char* const dayNames[DayCount] = {"Lundi", "Mardi", "Mercredi", "Jeudi",
                                                    "Vendredi", "Samedi", "Dimanche"};
     for (size_t d = 0; d < DayCount; ++d) {
-        days[d] = new QCheckBox(TabSheet_Gsm);
+        days[d] = new QCheckBox(page);
         days[d]->setObjectName(QString::fromLatin1(dayNames[d]));
         dayRow->addWidget(days[d]);
     }
     dayRow->addStretch(1);
-    grid->addLayout(dayRow, 4, 0, 1, 2);
-    grid->setRowStretch(5, 1);
-
-    connect(comTypeGroup_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked)
-            AccessControl();
-    });
-    connect(gsmModeGroup_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked)
-            AccessControl();
-    });
+    grid->addLayout(dayRow, 5, 0, 1, 2);
+    grid->setRowStretch(6, 1);
 }
 
 void TForm_Init::buildCommentTab() {
-    TabSheet_Commentaires = new QWidget(PageControl);
-    TabSheet_Commentaires->setObjectName(QStringLiteral("TabSheet_Commentaires"));
-    PageControl->addTab(TabSheet_Commentaires, QString());
+    TabSheet_Commentaires = addPage("TabSheet_Commentaires");
     auto* column = new QVBoxLayout(TabSheet_Commentaires);
     flash_param_44 = new QPlainTextEdit(TabSheet_Commentaires);
     flash_param_44->setObjectName(QStringLiteral("flash_param_44"));

@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -121,7 +123,14 @@ class TForm_Init : public QDialog {
     void buildCommentTab();
     QWidget* buildButtons();
     QLineEdit* makeEdit(int textField, QWidget* parent);
-    QLabel* makeLabel(QWidget* parent);
+    // A label or a group box whose French text follows the language in force.
+    QLabel* label(QWidget* parent, const char* french);
+    QGroupBox* group(QWidget* parent, const char* french);
+    QWidget* addPage(const char* name);
+    // Named coefficients: the name of field `first` + i at the grid place places[i].
+    QGroupBox* coefficientTable(QWidget* parent, const char* french,
+                                const std::vector<const char*>& names, int first,
+                                const std::vector<std::pair<int, int>>& places);
     void retranslate();
     void setPagesEnabled(bool enabled);
     void showButtonsOf(bool initialisation, bool view);
