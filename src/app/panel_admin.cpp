@@ -53,27 +53,27 @@ TForm_Admin::TForm_Admin(Session& session, QWidget* mainWindow)
     layout->addWidget(title_);
 
     auto* grid = new QGridLayout;
-    createLabel_ = new QLabel(this);
+    // Each row: what is typed, ">>>", what comes out (read-only).
+    auto addRow = [this, grid](int row, QLabel*& label, QLineEdit* in, QPushButton*& button,
+                               const char* buttonName, QLineEdit* out) {
+        label = new QLabel(this);
+        button = new QPushButton(QStringLiteral(">>>"), this);
+        button->setObjectName(QString::fromLatin1(buttonName));
+        button->setAutoDefault(false);
+        out->setReadOnly(true);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(in, row, 1);
+        grid->addWidget(button, row, 2);
+        grid->addWidget(out, row, 3);
+    };
     EditDateLimiteIn = dateField(this, "EditDateLimiteIn");
-    ButtonCreatePassword = new QPushButton(QStringLiteral(">>>"), this);
-    ButtonCreatePassword->setObjectName(QStringLiteral("ButtonCreatePassword"));
     EditPasswordOut = passwordField(this, "EditPasswordOut");
-    EditPasswordOut->setReadOnly(true);
-    grid->addWidget(createLabel_, 0, 0);
-    grid->addWidget(EditDateLimiteIn, 0, 1);
-    grid->addWidget(ButtonCreatePassword, 0, 2);
-    grid->addWidget(EditPasswordOut, 0, 3);
-
-    checkLabel_ = new QLabel(this);
+    addRow(0, createLabel_, EditDateLimiteIn, ButtonCreatePassword, "ButtonCreatePassword",
+           EditPasswordOut);
     EditPasswordIn = passwordField(this, "EditPasswordIn");
-    ButtonCheckPassword = new QPushButton(QStringLiteral(">>>"), this);
-    ButtonCheckPassword->setObjectName(QStringLiteral("ButtonCheckPassword"));
     EditDateLimiteOut = dateField(this, "EditDateLimiteOut");
-    EditDateLimiteOut->setReadOnly(true);
-    grid->addWidget(checkLabel_, 1, 0);
-    grid->addWidget(EditPasswordIn, 1, 1);
-    grid->addWidget(ButtonCheckPassword, 1, 2);
-    grid->addWidget(EditDateLimiteOut, 1, 3);
+    addRow(1, checkLabel_, EditPasswordIn, ButtonCheckPassword, "ButtonCheckPassword",
+           EditDateLimiteOut);
 
     accessLabel_ = new QLabel(this);
     CheckBoxAccess = new QCheckBox(this);
@@ -82,8 +82,6 @@ TForm_Admin::TForm_Admin(Session& session, QWidget* mainWindow)
     grid->addWidget(CheckBoxAccess, 2, 1);
     layout->addLayout(grid);
 
-    for (QPushButton* b : {ButtonCreatePassword, ButtonCheckPassword})
-        b->setAutoDefault(false);
     connect(ButtonCreatePassword, &QPushButton::clicked, this,
             &TForm_Admin::ButtonCreatePasswordClick);
     connect(ButtonCheckPassword, &QPushButton::clicked, this,

@@ -712,17 +712,25 @@ void TForm_Init::storeSettingsFolder(const char* key, const QString& file) {
     }
 }
 
-void TForm_Init::SaveParamButtonClick() {
-    // The dialog opens where the last parameter file was saved.
-    QFileDialog dialog(this, tr("Sauver"), settingsFolder("savepardir"),
+QString TForm_Init::chooseParameterFile(bool save) {
+    // Each dialog opens where its last file was saved or loaded.
+    const char* folderKey = save ? "savepardir" : "openpardir";
+    QFileDialog dialog(this, save ? tr("Sauver") : tr("Charger"), settingsFolder(folderKey),
                        tr("Fichier Paramètres (*.par)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("par"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
+        return {};
     const QString chosen = dialog.selectedFiles().constFirst();
-    storeSettingsFolder("savepardir", chosen);
+    storeSettingsFolder(folderKey, chosen);
+    return chosen;
+}
+
+void TForm_Init::SaveParamButtonClick() {
+    const QString chosen = chooseParameterFile(true);
+    if (chosen.isEmpty())
+        return;
     try {
         save_parameter_file(parameter_file_name(chosen.toStdString()), fields());
     } catch (const std::exception& error) {
@@ -731,15 +739,9 @@ void TForm_Init::SaveParamButtonClick() {
 }
 
 void TForm_Init::LoadParamButtonClick() {
-    QFileDialog dialog(this, tr("Charger"), settingsFolder("openpardir"),
-                       tr("Fichier Paramètres (*.par)"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("par"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString chosen = chooseParameterFile(false);
+    if (chosen.isEmpty())
         return;
-    const QString chosen = dialog.selectedFiles().constFirst();
-    storeSettingsFolder("openpardir", chosen);
     try {
         setFields(load_parameter_file(chosen.toStdString()));
     } catch (const std::exception& error) {

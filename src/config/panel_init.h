@@ -135,6 +135,8 @@ class TForm_Init : public QDialog {
     void setPagesEnabled(bool enabled);
     void showButtonsOf(bool initialisation, bool view);
     QString settingsFolder(const char* key) const;
+    // The save or open dialog of a parameter file; the chosen name, empty when cancelled.
+    QString chooseParameterFile(bool save);
     void storeSettingsFolder(const char* key, const QString& file);
 
     Session& session_;
