@@ -422,26 +422,27 @@ QWidget* TForm_Init::buildButtons() {
         b->setAutoDefault(false);
         return b;
     };
-    PanelButton2 = new QWidget(row);
-    PanelButton2->setObjectName(QStringLiteral("PanelButton2"));
-    auto* files = new QHBoxLayout(PanelButton2);
-    files->setContentsMargins(0, 0, 0, 0);
-    LoadParamButton = button(PanelButton2, "LoadParamButton");
-    SaveParamButton = button(PanelButton2, "SaveParamButton");
-    files->addWidget(LoadParamButton);
-    files->addWidget(SaveParamButton);
+    // A group of two buttons, shown or hidden together.
+    auto panel = [&row, &button](const char* name, const char* first, QPushButton*& firstButton,
+                                 const char* second, QPushButton*& secondButton) {
+        auto* group = new QWidget(row);
+        group->setObjectName(QString::fromLatin1(name));
+        auto* pair = new QHBoxLayout(group);
+        pair->setContentsMargins(0, 0, 0, 0);
+        firstButton = button(group, first);
+        secondButton = button(group, second);
+        pair->addWidget(firstButton);
+        pair->addWidget(secondButton);
+        return group;
+    };
+    PanelButton2 = panel("PanelButton2", "LoadParamButton", LoadParamButton, "SaveParamButton",
+                         SaveParamButton);
     Bevel4 = new QFrame(row);
     Bevel4->setObjectName(QStringLiteral("Bevel4"));
     Bevel4->setFrameShape(QFrame::VLine);
     Bevel4->setFrameShadow(QFrame::Sunken);
-    PanelButton1 = new QWidget(row);
-    PanelButton1->setObjectName(QStringLiteral("PanelButton1"));
-    auto* probe = new QHBoxLayout(PanelButton1);
-    probe->setContentsMargins(0, 0, 0, 0);
-    ReadParamButton = button(PanelButton1, "ReadParamButton");
-    WriteParamButton = button(PanelButton1, "WriteParamButton");
-    probe->addWidget(ReadParamButton);
-    probe->addWidget(WriteParamButton);
+    PanelButton1 = panel("PanelButton1", "ReadParamButton", ReadParamButton, "WriteParamButton",
+                         WriteParamButton);
     InitButton = button(row, "InitButton");
     CANCELButton = button(row, "CANCELButton");
     OKButton = button(row, "OKButton");
