@@ -160,7 +160,7 @@ void Display_Probe_Parameters(const ProbeHeader& header, ParameterFields& fields
     const CivilDateTime start =
         read_date(header.value(entry::StartDay) + "/" + header.value(entry::StartMonth) + "/" +
                       header.value(entry::StartYear),
-                  "49 à 51");
+                  "49, 50 et 51");
     char date[16];
     std::snprintf(date, sizeof date, "%02d/%02d/%02d", start.day, start.month, start.year % 100);
     fields[eep_param_49_51] = date;

@@ -232,7 +232,7 @@ TEST_F(Editor, AnEntryThatDoesNotConvertIsReportedAndTheEditorStaysClosed) {
     EXPECT_FALSE(init->prepareViewMode(header));
     EXPECT_EQ(seen->icon, QMessageBox::Critical);
     EXPECT_TRUE(seen->text.contains(QStringLiteral("0/0/0"))) << seen->text.toStdString();
-    EXPECT_TRUE(seen->text.contains(QStringLiteral("49 à 51"))) << seen->text.toStdString();
+    EXPECT_TRUE(seen->text.contains(QStringLiteral("49, 50 et 51"))) << seen->text.toStdString();
     EXPECT_FALSE(init->isVisible());
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(text(eep_param_48), QStringLiteral("3.3"));   // filled before the start date

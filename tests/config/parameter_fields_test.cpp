@@ -124,7 +124,7 @@ TEST(DisplayProbeParameters, AnEntryThatDoesNotConvertStopsTheFillingThere) {
         FAIL() << "a start date of three zeros was shown";
     } catch (const ConversionError& error) {
         EXPECT_THAT(error.what(), HasSubstr("0/0/0"));
-        EXPECT_THAT(error.what(), HasSubstr("49 à 51"));
+        EXPECT_THAT(error.what(), HasSubstr("49, 50 et 51"));
     }
     EXPECT_EQ(fields[field::eep_param_48], "3.3");   // filled before the start date
     EXPECT_EQ(fields[field::eep_param_57], "old");   // after it
