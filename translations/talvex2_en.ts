@@ -878,6 +878,266 @@ File: </translation>
         <translation>The current measures have not been saved.
 <byte value="xd"/>Do you want to save them before reading the probe?</translation>
     </message>
+    <message>
+        <source>Date limite de validité hors limites</source>
+        <translation>Expiry date out of range</translation>
+    </message>
+    <message>
+        <source>Mot de passe erroné !</source>
+        <translation>Wrong password!</translation>
+    </message>
+    <message>
+        <source>Version Soft</source>
+        <translation>Software version</translation>
+    </message>
+    <message>
+        <source>Sonde n°</source>
+        <translation>Probe no.</translation>
+    </message>
+    <message>
+        <source>Radon 1, Coef Radon</source>
+        <translation>Radon 1, Radon coef.</translation>
+    </message>
+    <message>
+        <source>Radon 1, Bruit de fond</source>
+        <translation>Radon 1, Background</translation>
+    </message>
+    <message>
+        <source>Temps de détermination du bruit de fond</source>
+        <translation>Background determination time</translation>
+    </message>
+    <message>
+        <source>Radon 2, Coef Radon</source>
+        <translation>Radon 2, Radon coef.</translation>
+    </message>
+    <message>
+        <source>Radon 2, Bruit de fond</source>
+        <translation>Radon 2, Background</translation>
+    </message>
+    <message>
+        <source>Radon 3, Coef Radon</source>
+        <translation>Radon 3, Radon coef.</translation>
+    </message>
+    <message>
+        <source>Radon 3, Bruit de fond</source>
+        <translation>Radon 3, Background</translation>
+    </message>
+    <message>
+        <source>Ajustement Pression</source>
+        <translation>Pressure Adjustment</translation>
+    </message>
+    <message>
+        <source>Plage de fonctionnement, mise en marche</source>
+        <translation>Operating range, switch-on</translation>
+    </message>
+    <message>
+        <source>Plage de fonctionnement, arrêt</source>
+        <translation>Operating range, switch-off</translation>
+    </message>
+    <message>
+        <source>Coefficient Batterie</source>
+        <translation>Battery Coefficient</translation>
+    </message>
+    <message>
+        <source>Coefficient de pluviométrie</source>
+        <translation>Rainfall coefficient</translation>
+    </message>
+    <message>
+        <source>Coefficients Pression, a0</source>
+        <translation>Pressure coefficients, a0</translation>
+    </message>
+    <message>
+        <source>Coefficients Pression, a1</source>
+        <translation>Pressure coefficients, a1</translation>
+    </message>
+    <message>
+        <source>Coefficients Pression, a2</source>
+        <translation>Pressure coefficients, a2</translation>
+    </message>
+    <message>
+        <source>Coefficients Pression, a3</source>
+        <translation>Pressure coefficients, a3</translation>
+    </message>
+    <message>
+        <source>Coefficients Pression, b0</source>
+        <translation>Pressure coefficients, b0</translation>
+    </message>
+    <message>
+        <source>Coefficients Pression, b1</source>
+        <translation>Pressure coefficients, b1</translation>
+    </message>
+    <message>
+        <source>Coefficients Pression, b2</source>
+        <translation>Pressure coefficients, b2</translation>
+    </message>
+    <message>
+        <source>Coefficients Pression, b3</source>
+        <translation>Pressure coefficients, b3</translation>
+    </message>
+    <message>
+        <source>Coefficients Pression, c0</source>
+        <translation>Pressure coefficients, c0</translation>
+    </message>
+    <message>
+        <source>Coefficients Pression, c1</source>
+        <translation>Pressure coefficients, c1</translation>
+    </message>
+    <message>
+        <source>Coefficients Pression, c2</source>
+        <translation>Pressure coefficients, c2</translation>
+    </message>
+    <message>
+        <source>Coefficients Pression, c3</source>
+        <translation>Pressure coefficients, c3</translation>
+    </message>
+    <message>
+        <source>Coefficient Température</source>
+        <translation>Temperature Coefficient</translation>
+    </message>
+    <message>
+        <source>Coefficients Humidité, Beta</source>
+        <translation>Humidity coefficients, Beta</translation>
+    </message>
+    <message>
+        <source>Coefficients Humidité, Gamma</source>
+        <translation>Humidity coefficients, Gamma</translation>
+    </message>
+    <message>
+        <source>Coefficients Humidité, a0</source>
+        <translation>Humidity coefficients, a0</translation>
+    </message>
+    <message>
+        <source>Coefficients Humidité, b0</source>
+        <translation>Humidity coefficients, b0</translation>
+    </message>
+    <message>
+        <source>Coefficients Humidité, c0</source>
+        <translation>Humidity coefficients, c0</translation>
+    </message>
+    <message>
+        <source>Coefficients Humidité, a1</source>
+        <translation>Humidity coefficients, a1</translation>
+    </message>
+    <message>
+        <source>Coefficients Humidité, b1</source>
+        <translation>Humidity coefficients, b1</translation>
+    </message>
+    <message>
+        <source>Dernière maintenance</source>
+        <translation>Last maintenance</translation>
+    </message>
+    <message>
+        <source>Intervalle (années)</source>
+        <translation>Interval (years)</translation>
+    </message>
+    <message>
+        <source>Prochaine maintenance</source>
+        <translation>Next maintenance</translation>
+    </message>
+    <message>
+        <source>Seuil d&apos;alarme 1</source>
+        <translation>Alarm threshold 1</translation>
+    </message>
+    <message>
+        <source>Seuil d&apos;alarme 2</source>
+        <translation>Alarm threshold 2</translation>
+    </message>
+    <message>
+        <source>Température de mise en route chauffage (°C)</source>
+        <translation>Heating switch-on temperature (°C)</translation>
+    </message>
+    <message>
+        <source>Nombre de mesures</source>
+        <translation>Number of measures</translation>
+    </message>
+    <message>
+        <source>Période d&apos;acquisition en minutes</source>
+        <translation>Acquisition period in minutes</translation>
+    </message>
+    <message>
+        <source>Tension minimale (Volts)</source>
+        <translation>Minimum voltage (Volts)</translation>
+    </message>
+    <message>
+        <source>Référence (Volts)</source>
+        <translation>Reference (Volts)</translation>
+    </message>
+    <message>
+        <source>Lancement le</source>
+        <translation>Start on</translation>
+    </message>
+    <message>
+        <source>Heure de lancement</source>
+        <translation>Start time</translation>
+    </message>
+    <message>
+        <source>Type de Sonde</source>
+        <translation>Probe Type</translation>
+    </message>
+    <message>
+        <source> (entrées </source>
+        <translation> (entries </translation>
+    </message>
+    <message>
+        <source>38 et 39</source>
+        <translation>38 and 39</translation>
+    </message>
+    <message>
+        <source>&apos; n&apos;est pas une heure correcte</source>
+        <translation>&apos; is not a valid time</translation>
+    </message>
+    <message>
+        <source>52 et 53</source>
+        <translation>52 and 53</translation>
+    </message>
+    <message>
+        <source> (champ </source>
+        <translation> (field </translation>
+    </message>
+    <message>
+        <source>n&apos;est pas une valeur numérique correcte</source>
+        <translation>is not a valid numeric value</translation>
+    </message>
+    <message>
+        <source>n&apos;est pas une valeur entière correcte</source>
+        <translation>is not a valid integer value</translation>
+    </message>
+    <message>
+        <source>n&apos;est pas une date correcte</source>
+        <translation>is not a valid date</translation>
+    </message>
+    <message>
+        <source>Valeur hors limites pour le champ </source>
+        <translation>Value out of range for the field </translation>
+    </message>
+    <message>
+        <source> (valeur à envoyer : </source>
+        <translation> (value to send: </translation>
+    </message>
+    <message>
+        <source>, permise de 0 à </source>
+        <translation>, allowed from 0 to </translation>
+    </message>
+    <message>
+        <source>La valeur 59 (le séparateur &quot;;&quot; des trames) ne peut pas être envoyée pour le champ </source>
+        <translation>The value 59 (the frame separator &quot;;&quot;) cannot be sent for the field </translation>
+    </message>
+    <message>
+        <source>n&apos;est pas une heure correcte</source>
+        <translation>is not a valid time</translation>
+    </message>
+    <message>
+        <source> (les seuils d&apos;alarme en coups seraient infinis)</source>
+        <translation> (the alarm thresholds in counts would be infinite)</translation>
+    </message>
+    <message>
+        <source>Le séparateur &quot;;&quot; est interdit dans le champ </source>
+        <translation>The separator &quot;;&quot; is not allowed in the field </translation>
+    </message>
+    <message>
+        <source>49, 50 et 51</source>
+        <translation>49, 50 and 51</translation>
+    </message>
 </context>
 <context>
     <name>talvex::ChartArea</name>
@@ -900,6 +1160,33 @@ File: </translation>
     <message>
         <source>&apos;%1&apos; n&apos;est pas une valeur en virgule flottante correcte</source>
         <translation>&apos;%1&apos; is not a valid floating point value</translation>
+    </message>
+</context>
+<context>
+    <name>talvex::TForm_Admin</name>
+    <message>
+        <source>Talvex 2</source>
+        <translation>Talvex 2</translation>
+    </message>
+    <message>
+        <source>MAINTENANCE ET GESTION D&apos;ACCES </source>
+        <translation>MAINTENANCE AND ACCESS MANAGEMENT </translation>
+    </message>
+    <message>
+        <source>Créer un mot de passe temporaire à partir d&apos;une date limite de validité :</source>
+        <translation>Create a temporary password from an expiry date:</translation>
+    </message>
+    <message>
+        <source>Tester un mot de passe :</source>
+        <translation>Test a password:</translation>
+    </message>
+    <message>
+        <source>Autoriser les fonctions Maintenance sans entrer de mot de passe</source>
+        <translation>Allow the Maintenance functions without entering a password</translation>
+    </message>
+    <message>
+        <source>Date limite de validité du mot de passe</source>
+        <translation>Expiry date of the password</translation>
     </message>
 </context>
 <context>
@@ -1152,6 +1439,293 @@ Orvane</translation>
     </message>
 </context>
 <context>
+    <name>talvex::TForm_Init</name>
+    <message>
+        <source>Sonde n°</source>
+        <translation>Probe no.</translation>
+    </message>
+    <message>
+        <source> Modèle </source>
+        <translation> Model </translation>
+    </message>
+    <message>
+        <source>Version Soft</source>
+        <translation>Software version</translation>
+    </message>
+    <message>
+        <source>Type de Sonde</source>
+        <translation>Probe Type</translation>
+    </message>
+    <message>
+        <source> Batterie </source>
+        <translation> Battery </translation>
+    </message>
+    <message>
+        <source>Coefficient Batterie</source>
+        <translation>Battery Coefficient</translation>
+    </message>
+    <message>
+        <source>Tension minimale (Volts)</source>
+        <translation>Minimum voltage (Volts)</translation>
+    </message>
+    <message>
+        <source>Référence (Volts)</source>
+        <translation>Reference (Volts)</translation>
+    </message>
+    <message>
+        <source> Maintenance </source>
+        <translation> Maintenance </translation>
+    </message>
+    <message>
+        <source>Dernière maintenance</source>
+        <translation>Last maintenance</translation>
+    </message>
+    <message>
+        <source>Intervalle (années)</source>
+        <translation>Interval (years)</translation>
+    </message>
+    <message>
+        <source>Prochaine maintenance</source>
+        <translation>Next maintenance</translation>
+    </message>
+    <message>
+        <source> Mesures </source>
+        <translation> Measures </translation>
+    </message>
+    <message>
+        <source>Nombre de mesures</source>
+        <translation>Number of measures</translation>
+    </message>
+    <message>
+        <source>Période d&apos;acquisition en minutes</source>
+        <translation>Acquisition period in minutes</translation>
+    </message>
+    <message>
+        <source>Lancement le</source>
+        <translation>Start on</translation>
+    </message>
+    <message>
+        <source>à</source>
+        <translation>at</translation>
+    </message>
+    <message>
+        <source>Radon 1</source>
+        <translation>Radon 1</translation>
+    </message>
+    <message>
+        <source>Radon 2</source>
+        <translation>Radon 2</translation>
+    </message>
+    <message>
+        <source>Radon 3</source>
+        <translation>Radon 3</translation>
+    </message>
+    <message>
+        <source>Coef Radon</source>
+        <translation>Radon coef.</translation>
+    </message>
+    <message>
+        <source>Bruit de fond</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>Temps de détermination du bruit de fond</source>
+        <translation>Background determination time</translation>
+    </message>
+    <message>
+        <source>Alarmes</source>
+        <translation>Alarms</translation>
+    </message>
+    <message>
+        <source>Seuil d&apos;alarme 1</source>
+        <translation>Alarm threshold 1</translation>
+    </message>
+    <message>
+        <source>Seuil d&apos;alarme 2</source>
+        <translation>Alarm threshold 2</translation>
+    </message>
+    <message>
+        <source>Ajustement Pression</source>
+        <translation>Pressure Adjustment</translation>
+    </message>
+    <message>
+        <source>(mBar)</source>
+        <translation>(mBar)</translation>
+    </message>
+    <message>
+        <source>Coefficients Pression</source>
+        <translation>Pressure coefficients</translation>
+    </message>
+    <message>
+        <source>Coefficient Température</source>
+        <translation>Temperature Coefficient</translation>
+    </message>
+    <message>
+        <source>Température de mise en route chauffage (°C)</source>
+        <translation>Heating switch-on temperature (°C)</translation>
+    </message>
+    <message>
+        <source>Coefficient de pluviométrie</source>
+        <translation>Rainfall coefficient</translation>
+    </message>
+    <message>
+        <source>(mm H2O / Impulsion)</source>
+        <translation>(mm H2O / pulse)</translation>
+    </message>
+    <message>
+        <source>Coefficients Humidité</source>
+        <translation>Humidity coefficients</translation>
+    </message>
+    <message>
+        <source>Type de connexion</source>
+        <translation>Connection type</translation>
+    </message>
+    <message>
+        <source>Fonctionnement GSM</source>
+        <translation>GSM operation</translation>
+    </message>
+    <message>
+        <source>( Augmente l&apos;autonomie de
+la  sonde  en  réduisant  la
+consommation en courant )</source>
+        <translation>( Extends the probe&apos;s
+battery life by reducing
+its current consumption )</translation>
+    </message>
+    <message>
+        <source>Plage de fonctionnement :</source>
+        <translation>Operating range:</translation>
+    </message>
+    <message>
+        <source>Mise en marche de</source>
+        <translation>Switched on from</translation>
+    </message>
+    <message>
+        <source>h à</source>
+        <translation>h to</translation>
+    </message>
+    <message>
+        <source>h</source>
+        <translation>h</translation>
+    </message>
+    <message>
+        <source>Uniquement les jours suivants :</source>
+        <translation>Only on the following days:</translation>
+    </message>
+    <message>
+        <source>Initialisation</source>
+        <translation>Initialisation</translation>
+    </message>
+    <message>
+        <source>  Général  </source>
+        <translation>  General  </translation>
+    </message>
+    <message>
+        <source>    Radon    </source>
+        <translation>    Radon    </translation>
+    </message>
+    <message>
+        <source>   Pression   </source>
+        <translation>   Pressure   </translation>
+    </message>
+    <message>
+        <source> Temperature </source>
+        <translation> Temperature </translation>
+    </message>
+    <message>
+        <source>  Humidite  </source>
+        <translation>  Humidity  </translation>
+    </message>
+    <message>
+        <source> Option GSM </source>
+        <translation> GSM option </translation>
+    </message>
+    <message>
+        <source> Commentaires </source>
+        <translation> Comments </translation>
+    </message>
+    <message>
+        <source>Câble uniquement</source>
+        <translation>Cable only</translation>
+    </message>
+    <message>
+        <source>GSM ou câble</source>
+        <translation>GSM or cable</translation>
+    </message>
+    <message>
+        <source>Toujours actif</source>
+        <translation>Always on</translation>
+    </message>
+    <message>
+        <source>Programmé</source>
+        <translation>Scheduled</translation>
+    </message>
+    <message>
+        <source>Lundi</source>
+        <translation>Monday</translation>
+    </message>
+    <message>
+        <source>Mardi</source>
+        <translation>Tuesday</translation>
+    </message>
+    <message>
+        <source>Mercredi</source>
+        <translation>Wednesday</translation>
+    </message>
+    <message>
+        <source>Jeudi</source>
+        <translation>Thursday</translation>
+    </message>
+    <message>
+        <source>Vendredi</source>
+        <translation>Friday</translation>
+    </message>
+    <message>
+        <source>Samedi</source>
+        <translation>Saturday</translation>
+    </message>
+    <message>
+        <source>Dimanche</source>
+        <translation>Sunday</translation>
+    </message>
+    <message>
+        <source>Charger</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>Sauver</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Lecture</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Ecriture</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>INITIALISATION</source>
+        <translation>INITIALISATION</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Paramètres</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>Fichier Paramètres (*.par)</source>
+        <translation>Parameter file (*.par)</translation>
+    </message>
+</context>
+<context>
     <name>talvex::TForm_Interval</name>
     <message>
         <source>Lecture Partielle</source>
@@ -1353,6 +1927,25 @@ Orvane</translation>
     <message>
         <source>Format de fichier inconnu</source>
         <translation>Unknown file format</translation>
+    </message>
+</context>
+<context>
+    <name>talvex::TForm_Password</name>
+    <message>
+        <source>Talvex 2 - Identification</source>
+        <translation>Talvex 2 - Identification</translation>
+    </message>
+    <message>
+        <source>Mot de passe</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
