@@ -13,6 +13,9 @@ const std::vector<Command>& commands() {
         {"merge", "merge -o OUT.bm2 FILE.bm2...  merge measurement files into one", run_merge},
         {"read", "read --port DEV [--from dd/mm/yy --to dd/mm/yy] -o FILE.bm2  read a probe",
          run_read},
+        {"activity",
+         "activity FILE.bm2 [--from DATE --to DATE] [--unit Bq/m3|Bq/l] [--json]  mean activity and detection limit",
+         run_activity},
     };
     return all;
 }

@@ -2,12 +2,17 @@
 // writes progress and errors to stderr, and returns the process exit status.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace talvex::cli {
 
 using Arguments = std::vector<std::string>;
+
+// The settings file named by --settings (it must exist), else the application's own
+// "Talvex2.ini" in its installation folder, resolved as the application does at start-up.
+std::filesystem::path settings_file(const std::string& option);
 
 struct Command {
     const char* name;
@@ -34,5 +39,9 @@ int run_merge(const Arguments& arguments);
 
 // A probe read over a serial port into a ".bm2" file, with the application's link code.
 int run_read(const Arguments& arguments);
+
+// The mean radon concentration and the detection limit of each channel over a period, as
+// the volumetric activity window computes them.
+int run_activity(const Arguments& arguments);
 
 } // namespace talvex::cli
