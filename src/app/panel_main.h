@@ -27,6 +27,7 @@ class TForm_Popup;
 class TForm_Conversion;
 class TForm_Convert;
 class TForm_Fusion;
+class TForm_Activite;
 
 class TForm_Main : public QMainWindow, public CommandHost {
     Q_OBJECT
@@ -70,6 +71,8 @@ public:
     TForm_Conversion* formConversion() const { return conversion_; }
     TForm_Convert* formConvert() const { return convert_; }
     TForm_Fusion* formFusion() const { return fusion_; }
+    // The volumetric activity window.
+    TForm_Activite* formActivite() const { return activite_; }
     QAction* action(const QString& name) const;
 
     // Asks the closing question and answers whether the window may close.
@@ -124,6 +127,7 @@ private:
     void ValeursCalculeesClick();
     void ValeursBrutesClick();
     void FusionClick();
+    void ActiviteVolumiqueClick();
 
     QAction* addAction(QMenu* menu, const char* name);
     QMenu* addMenu(QMenu* parent, const char* name);
@@ -162,6 +166,7 @@ private:
     TForm_Conversion* conversion_ = nullptr;
     TForm_Convert* convert_ = nullptr;
     TForm_Fusion* fusion_ = nullptr;
+    TForm_Activite* activite_ = nullptr;
 };
 
 } // namespace talvex
