@@ -9,6 +9,7 @@
 #include "display/panel_activite.h"
 #include "display/panel_display.h"
 #include "display/qt_chart_area.h"
+#include "display/qt_print.h"
 #include "base/conversion_error.h"
 #include "link/panel_comport.h"
 #include "link/panel_interval.h"
@@ -207,7 +208,9 @@ void TForm_Main::buildMenus() {
     activite_ = new TForm_Activite(session_, *chartArea_, this);
     for (QWidget* w : std::initializer_list<QWidget*>{conversion_, convert_, fusion_, activite_})
         connect(this, &QObject::destroyed, w, [w] { delete w; });
+    print_ = new PrintCommand(session_, *chartArea_, this);
     connect(menuActivite_, &QAction::triggered, this, &TForm_Main::ActiviteVolumiqueClick);
+    connect(action("Imprimer"), &QAction::triggered, this, &TForm_Main::ImprimerClick);
 }
 
 void TForm_Main::retranslate() {
@@ -409,6 +412,8 @@ void TForm_Main::showLoadedMeasurement(std::shared_ptr<Measurement> measurement,
     session_.display.EndSelection = session_.current->EndSelection;
     session_.display.Debut_Av = session_.current->ActivityStart;
     session_.display.Fin_Av = session_.current->ActivityEnd;
+    // Nothing to print until the display options' OK shows the new curves.
+    action("Imprimer")->setEnabled(false);
     setWindowTitle(title.isEmpty() ? programTitle() : programTitle() + QStringLiteral(" - ") + title);
     for (const char* name : {"Parametre", "Affichage", "ActiviteVolumique", "EnregistrerSous"})
         action(QString::fromLatin1(name))->setEnabled(true);
@@ -499,6 +504,8 @@ void TForm_Main::FusionClick() {
 }
 
 void TForm_Main::ActiviteVolumiqueClick() { activite_->ActiviteVolumiqueClick(); }
+
+void TForm_Main::ImprimerClick() { print_->ImprimerClick(); }
 
 void TForm_Main::EnregistrerSousClick() { Save_bm2file(); }
 

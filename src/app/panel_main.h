@@ -28,6 +28,7 @@ class TForm_Conversion;
 class TForm_Convert;
 class TForm_Fusion;
 class TForm_Activite;
+class PrintCommand;
 
 class TForm_Main : public QMainWindow, public CommandHost {
     Q_OBJECT
@@ -71,8 +72,9 @@ public:
     TForm_Conversion* formConversion() const { return conversion_; }
     TForm_Convert* formConvert() const { return convert_; }
     TForm_Fusion* formFusion() const { return fusion_; }
-    // The volumetric activity window.
+    // The volumetric activity window and the print command.
     TForm_Activite* formActivite() const { return activite_; }
+    PrintCommand* printCommand() const { return print_; }
     QAction* action(const QString& name) const;
 
     // Asks the closing question and answers whether the window may close.
@@ -128,6 +130,7 @@ private:
     void ValeursBrutesClick();
     void FusionClick();
     void ActiviteVolumiqueClick();
+    void ImprimerClick();
 
     QAction* addAction(QMenu* menu, const char* name);
     QMenu* addMenu(QMenu* parent, const char* name);
@@ -167,6 +170,7 @@ private:
     TForm_Convert* convert_ = nullptr;
     TForm_Fusion* fusion_ = nullptr;
     TForm_Activite* activite_ = nullptr;
+    PrintCommand* print_ = nullptr;
 };
 
 } // namespace talvex
