@@ -37,6 +37,45 @@ QFont page_font(int pointSize) {
     return font;
 }
 
+// How a chart is printed: a chart window's time labels small (7 points), so that they leave
+// the curves their room, and a curve with more points than the chart has pixel columns
+// drawn one device pixel wide. Scaled up to the page's detail, such a line would go through
+// Qt's general stroker, seconds per chart for a long noisy radon curve; the dense curve is
+// a band of points anyway. Everything is put back afterwards.
+class PrintedLook {
+public:
+    PrintedLook(Chart& chart, int width) : chart_(chart), screenFont_(chart.xAxis->tickLabelFont()) {
+        if (chart_.kind() == Chart::CurveChart) {
+            QFont small = screenFont_;
+            small.setPointSize(7);
+            chart_.xAxis->setTickLabelFont(small);
+        }
+        for (int c = 0; c < curveCount(); ++c) {
+            screenPens_[c] = chart_.curve(c)->pen();
+            if (chart_.curve(c)->data()->size() <= width)
+                continue;
+            QPen thin = screenPens_[c];
+            thin.setCosmetic(true);
+            thin.setWidth(1);
+            chart_.curve(c)->setPen(thin);
+        }
+    }
+    ~PrintedLook() {
+        chart_.xAxis->setTickLabelFont(screenFont_);
+        for (int c = 0; c < curveCount(); ++c)
+            chart_.curve(c)->setPen(screenPens_[c]);
+    }
+    PrintedLook(const PrintedLook&) = delete;
+    PrintedLook& operator=(const PrintedLook&) = delete;
+
+private:
+    int curveCount() const { return chart_.kind() == Chart::CurveChart ? 2 : 1; }
+
+    Chart& chart_;
+    QFont screenFont_;
+    QPen screenPens_[2];
+};
+
 // A chart printed as it looks on screen: laid out at the size its rectangle has on paper in
 // screen pixels (so fonts, margins and pens keep their screen proportions), drawn at up to
 // 300 dots per inch, and scaled into the rectangle. False when it could not be drawn.
@@ -48,30 +87,13 @@ bool render_chart(QPainter& painter, Chart& chart, const QRect& target, int prin
     const int width = std::max(1, qRound(target.width() * toScreen));
     const int height = std::max(1, qRound(target.height() * toScreen));
     const double detail = std::clamp(printerDpi / screenDpi, 1.0, 300.0 / screenDpi);
+    const PrintedLook look(chart, width);
     const QPixmap picture = chart.toPixmap(width, height, detail);
     if (picture.isNull())
         return false;
     painter.drawPixmap(target, picture);
     return true;
 }
-
-// The time labels are printed small, so that they leave the curves their room; the chart
-// keeps its screen font otherwise.
-class PrintedTimeLabels {
-public:
-    explicit PrintedTimeLabels(Chart& chart) : chart_(chart), screenFont_(chart.xAxis->tickLabelFont()) {
-        QFont small = screenFont_;
-        small.setPointSize(7);
-        chart_.xAxis->setTickLabelFont(small);
-    }
-    ~PrintedTimeLabels() { chart_.xAxis->setTickLabelFont(screenFont_); }
-    PrintedTimeLabels(const PrintedTimeLabels&) = delete;
-    PrintedTimeLabels& operator=(const PrintedTimeLabels&) = delete;
-
-private:
-    Chart& chart_;
-    QFont screenFont_;
-};
 
 } // namespace
 
@@ -97,7 +119,10 @@ void PrintCommand::ImprimerClick() {
         return;
     if (!runPrintDialog(*printer_))
         return;
+    printJob();
+}
 
+void PrintCommand::printJob() {
     QPrinter& printer = *printer_;
     charts_.Delete_Cursors();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -190,9 +215,7 @@ void PrintCommand::printPage(QPainter& painter) {
     for (int w = 0; w < CurveWindowCount; ++w) {
         if (!page.charts[w])
             continue;
-        Chart& chart = *charts_.graphe(w + 1);
-        const PrintedTimeLabels small(chart);
-        print(chart, *page.charts[w]);
+        print(*charts_.graphe(w + 1), *page.charts[w]);
     }
     if (page.strips)
         for (int s = 0; s < StripCount; ++s)

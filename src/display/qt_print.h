@@ -30,6 +30,8 @@ public:
     // The whole job: the comment window, the print dialog, the page. The printer keeps its
     // orientation, and the charts their look, whatever happens.
     void ImprimerClick();
+    // The page on the printer as it is set up, once the comment and the dialog are done.
+    void printJob();
 
     // The system print dialog (replaceable in tests): true when the user confirmed it.
     std::function<bool(QPrinter& printer)> runPrintDialog;
