@@ -118,7 +118,6 @@ void TForm_Activite::buildControls() {
     ApplyButton = new QPushButton(this);
     ApplyButton->setObjectName(QStringLiteral("ApplyButton"));
     ApplyButton->setGeometry(292, 266, 92, 30);
-    ApplyButton->setDefault(true);
 
     connect(Date_Debut_Av, &QDateEdit::dateChanged, this, &TForm_Activite::Date_Debut_AvChange);
     connect(Heure_debut_Av, &QTimeEdit::timeChanged, this, &TForm_Activite::Date_Debut_AvChange);
