@@ -1,6 +1,6 @@
 // The chart windows under load: opening a measurement file to drawn charts, one cursor move
-// over the four chart windows, and one replot after a zoom. Runs on Qt's offscreen platform
-// unless another one is asked for (QT_QPA_PLATFORM).
+// over the four chart windows, one replot after a zoom, and the printed page. Runs on Qt's
+// offscreen platform unless another one is asked for (QT_QPA_PLATFORM).
 #include "bench_files.h"
 
 #include "base/session.h"
@@ -9,8 +9,11 @@
 #include "display/display_curves.h"
 #include "display/qt_chart.h"
 #include "display/qt_chart_area.h"
+#include "display/qt_print.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QPrinter>
 
 #include <benchmark/benchmark.h>
 
@@ -136,9 +139,25 @@ static void BM_ReplotAfterZoom(benchmark::State& state) {
         benchmark::Counter(a.replots, benchmark::Counter::kAvgIterations);
 }
 
+// "Imprimer" of the three chart windows and the strips into a PDF file: the page, each
+// chart rendered into its rectangle, and the file written.
+static void BM_PrintPageToPdf(benchmark::State& state) {
+    Area a;
+    a.show(calculated(state.range(0)));
+    PrintCommand print(a.session, *a.area, nullptr);
+    const QString file = QDir::temp().filePath(QStringLiteral("talvex2-print-bench.pdf"));
+    print.printer().setOutputFormat(QPrinter::PdfFormat);
+    print.printer().setOutputFileName(file);
+    for (auto _ : state)
+        print.printJob();
+    state.counters["bytes"] = static_cast<double>(QFileInfo(file).size());
+    QFile::remove(file);
+}
+
 BENCHMARK(BM_OpenFileToDrawnCharts)->Arg(65535)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CursorMoveOverFourWindows)->Arg(65535)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplotAfterZoom)->Arg(65535)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintPageToPdf)->Arg(1000)->Arg(65535)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1138,6 +1138,22 @@ File: </translation>
         <source>49, 50 et 51</source>
         <translation>49, 50 and 51</translation>
     </message>
+    <message>
+        <source> (entrée </source>
+        <translation> (entry </translation>
+    </message>
+    <message>
+        <source>doit être supérieur à 0</source>
+        <translation>must be greater than 0</translation>
+    </message>
+    <message>
+        <source>ne peut pas être négatif</source>
+        <translation>cannot be negative</translation>
+    </message>
+    <message>
+        <source>Aucune mesure</source>
+        <translation>No measure</translation>
+    </message>
 </context>
 <context>
     <name>talvex::ChartArea</name>
@@ -1160,6 +1176,104 @@ File: </translation>
     <message>
         <source>&apos;%1&apos; n&apos;est pas une valeur en virgule flottante correcte</source>
         <translation>&apos;%1&apos; is not a valid floating point value</translation>
+    </message>
+</context>
+<context>
+    <name>talvex::PrintCommand</name>
+    <message>
+        <source>Impression impossible : l&apos;imprimante n&apos;a pas accepté le document</source>
+        <translation>Cannot print: the printer did not accept the document</translation>
+    </message>
+    <message>
+        <source>Impression impossible : le fichier %1 n&apos;a pas pu être écrit</source>
+        <translation>Cannot print: the file %1 could not be written</translation>
+    </message>
+    <message>
+        <source>Impression impossible : le document n&apos;a pas pu être terminé</source>
+        <translation>Cannot print: the document could not be finished</translation>
+    </message>
+    <message>
+        <source>Lieu : </source>
+        <translation>Place: </translation>
+    </message>
+    <message>
+        <source>Type de sonde : </source>
+        <translation>Probe type: </translation>
+    </message>
+    <message>
+        <source>               N° Sonde : </source>
+        <translation>               Probe No.: </translation>
+    </message>
+    <message>
+        <source>               Période (mn) : </source>
+        <translation>               Period (min): </translation>
+    </message>
+    <message>
+        <source>            Cumul : </source>
+        <translation>            Summed: </translation>
+    </message>
+    <message>
+        <source>     Lissage = </source>
+        <translation>     Smoothing = </translation>
+    </message>
+    <message>
+        <source>Impression impossible : la courbe %1 n&apos;a pas pu être dessinée</source>
+        <translation>Cannot print: the chart %1 could not be drawn</translation>
+    </message>
+</context>
+<context>
+    <name>talvex::TForm_Activite</name>
+    <message>
+        <source>Activité Volumique</source>
+        <translation>Volumetric Activity</translation>
+    </message>
+    <message>
+        <source> Calcul de l&apos;activité volumique </source>
+        <translation> Volumetric activity calculation </translation>
+    </message>
+    <message>
+        <source>Début :</source>
+        <translation>Start:</translation>
+    </message>
+    <message>
+        <source>Fin :</source>
+        <translation>End:</translation>
+    </message>
+    <message>
+        <source>Intervalle de temps :</source>
+        <translation>Time interval:</translation>
+    </message>
+    <message>
+        <source>   Radon %1   </source>
+        <translation>   Radon %1   </translation>
+    </message>
+    <message>
+        <source>Moyenne</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>Sd</source>
+        <translation>DL</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Appliquer</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>L&apos;intervalle sélectionné est inférieur à 1 heure</source>
+        <translation>The selected interval is shorter than 1 hour</translation>
+    </message>
+    <message>
+        <source>&lt; Sd</source>
+        <translation>&lt; DL</translation>
+    </message>
+    <message>
+        <source>Aucune mesure</source>
+        <translation>No measure</translation>
     </message>
 </context>
 <context>
@@ -2022,6 +2136,21 @@ its current consumption )</translation>
     <message>
         <source>Réponse incorrecte. Recommencer la</source>
         <translation>Incorrect answer. Try again</translation>
+    </message>
+</context>
+<context>
+    <name>talvex::TForm_Print</name>
+    <message>
+        <source>Impression</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Imprimer les courbes avec le commentaire suivant :</source>
+        <translation>Print the curves with the following comment:</translation>
+    </message>
+    <message>
+        <source>Imprimer</source>
+        <translation>Print</translation>
     </message>
 </context>
 <context>

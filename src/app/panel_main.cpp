@@ -9,8 +9,10 @@
 #include "base/qt_messages.h"
 #include "data/capture_import.h"
 #include "data/panel_popup.h"
+#include "display/panel_activite.h"
 #include "display/panel_display.h"
 #include "display/qt_chart_area.h"
+#include "display/qt_print.h"
 #include "base/conversion_error.h"
 #include "link/panel_comport.h"
 #include "link/panel_interval.h"
@@ -207,7 +209,8 @@ void TForm_Main::buildMenus() {
     conversion_ = new TForm_Conversion(session_, this, fermer, calculate);
     convert_ = new TForm_Convert(session_, this, fermer, calculate);
     fusion_ = new TForm_Fusion(session_, this, fermer);
-    for (QWidget* w : std::initializer_list<QWidget*>{conversion_, convert_, fusion_})
+    activite_ = new TForm_Activite(session_, *chartArea_, this);
+    for (QWidget* w : std::initializer_list<QWidget*>{conversion_, convert_, fusion_, activite_})
         connect(this, &QObject::destroyed, w, [w] { delete w; });
 
     // Maintenance access and the parameter editor. The administrator window grants access
@@ -226,6 +229,9 @@ void TForm_Main::buildMenus() {
     connect(menuMaintenance_, &QAction::triggered, this, &TForm_Main::IdentificationClick);
     connect(action("Parametrage"), &QAction::triggered, this, &TForm_Main::ParametrageClick);
     connect(menuParametre_, &QAction::triggered, this, &TForm_Main::ParametreClick);
+    print_ = new PrintCommand(session_, *chartArea_, this);
+    connect(menuActivite_, &QAction::triggered, this, &TForm_Main::ActiviteVolumiqueClick);
+    connect(action("Imprimer"), &QAction::triggered, this, &TForm_Main::ImprimerClick);
 }
 
 void TForm_Main::retranslate() {
@@ -425,6 +431,10 @@ void TForm_Main::showLoadedMeasurement(std::shared_ptr<Measurement> measurement,
     session_.currentFile = title.toStdString();
     session_.display.StartSelection = session_.current->StartSelection;
     session_.display.EndSelection = session_.current->EndSelection;
+    session_.display.Debut_Av = session_.current->ActivityStart;
+    session_.display.Fin_Av = session_.current->ActivityEnd;
+    // Nothing to print until the display options' OK shows the new curves.
+    action("Imprimer")->setEnabled(false);
     setWindowTitle(title.isEmpty() ? programTitle() : programTitle() + QStringLiteral(" - ") + title);
     for (const char* name : {"Parametre", "Affichage", "ActiviteVolumique", "EnregistrerSous"})
         action(QString::fromLatin1(name))->setEnabled(true);
@@ -513,6 +523,10 @@ void TForm_Main::FusionClick() {
     fusion_->show();
     fusion_->raise();
 }
+
+void TForm_Main::ActiviteVolumiqueClick() { activite_->ActiviteVolumiqueClick(); }
+
+void TForm_Main::ImprimerClick() { print_->ImprimerClick(); }
 
 void TForm_Main::EnregistrerSousClick() { Save_bm2file(); }
 

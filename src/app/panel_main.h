@@ -30,6 +30,8 @@ class TForm_Fusion;
 class TForm_Password;
 class TForm_Admin;
 class TForm_Init;
+class TForm_Activite;
+class PrintCommand;
 
 class TForm_Main : public QMainWindow, public CommandHost {
     Q_OBJECT
@@ -77,6 +79,9 @@ public:
     TForm_Password* formPassword() const { return password_; }
     TForm_Admin* formAdmin() const { return admin_; }
     TForm_Init* formInit() const { return init_; }
+    // The volumetric activity window and the print command.
+    TForm_Activite* formActivite() const { return activite_; }
+    PrintCommand* printCommand() const { return print_; }
     QAction* action(const QString& name) const;
 
     // Asks the closing question and answers whether the window may close.
@@ -134,6 +139,8 @@ private:
     void IdentificationClick();
     void ParametrageClick();
     void ParametreClick();
+    void ActiviteVolumiqueClick();
+    void ImprimerClick();
 
     QAction* addAction(QMenu* menu, const char* name);
     QMenu* addMenu(QMenu* parent, const char* name);
@@ -175,6 +182,8 @@ private:
     TForm_Password* password_ = nullptr;
     TForm_Admin* admin_ = nullptr;
     TForm_Init* init_ = nullptr;
+    TForm_Activite* activite_ = nullptr;
+    PrintCommand* print_ = nullptr;
 };
 
 } // namespace talvex

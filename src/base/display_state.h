@@ -11,6 +11,9 @@ struct DisplayState {
     double DisplayFrom = 0, DisplayTo = 0;
     // The selection dates of the display options, remembered between showings.
     double StartSelection = 0, EndSelection = 0;
+    // The volumetric activity's period: the data bounds after each load, then the last
+    // period applied in the activity window.
+    double Debut_Av = 0, Fin_Av = 0;
 };
 
 } // namespace talvex

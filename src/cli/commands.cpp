@@ -14,6 +14,9 @@ const std::vector<Command>& commands() {
         {"read", "read --port DEV [--from dd/mm/yy --to dd/mm/yy] -o FILE.bm2  read a probe",
          run_read},
         {"write", "write --dry-run FILE.par  print the frames a parameter write would send", run_write},
+        {"activity",
+         "activity FILE.bm2 [--from DATE --to DATE] [--unit Bq/m3|Bq/l] [--json]  mean activity and detection limit",
+         run_activity},
     };
     return all;
 }

@@ -2,12 +2,17 @@
 // writes progress and errors to stderr, and returns the process exit status.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace talvex::cli {
 
 using Arguments = std::vector<std::string>;
+
+// The settings file named by --settings (it must exist), else the application's own
+// "Talvex2.ini" in its installation folder, resolved as the application does at start-up.
+std::filesystem::path settings_file(const std::string& option);
 
 struct Command {
     const char* name;
@@ -38,5 +43,8 @@ int run_read(const Arguments& arguments);
 // A parameter file collected as a write to a probe would send it; --dry-run prints the
 // frames instead of sending them.
 int run_write(const Arguments& arguments);
+// The mean radon concentration and the detection limit of each channel over a period, as
+// the volumetric activity window computes them.
+int run_activity(const Arguments& arguments);
 
 } // namespace talvex::cli

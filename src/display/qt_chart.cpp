@@ -143,8 +143,11 @@ Chart::Chart(Kind kind, QWidget* parent) : QCustomPlot(parent), kind_(kind) {
     curves_[0] = kind == StripChart ? new StairGraph(xAxis, yAxis) : addGraph(xAxis, yAxis);
     if (kind == CurveChart) {
         curves_[1] = addGraph(xAxis, yAxis2);
-        highlight_ = addGraph(xAxis, yAxis);
-        highlight_->setVisible(false);
+        for (int i = 0; i < 2; ++i) {
+            highlights_[i] = addGraph(xAxis, valueAxis(i));
+            highlights_[i]->setPen(QPen(Qt::blue, 2));
+            highlights_[i]->setVisible(false);
+        }
         marks_[0] = marks_[1] = true;
         axisRect()->setAutoMargins(QCP::msBottom);
         axisRect()->setMargins(QMargins(SideMargin, 6, SideMargin, 0));
@@ -190,6 +193,10 @@ void Chart::setCurve(int index, const Curve& points, const QColor& colour) {
         graph->setBrush(QBrush(colour));
     else if (marks_[index])
         graph->setScatterStyle(QCPScatterStyle(pointMark(colour)));
+}
+
+void Chart::setHighlight(int index, const Curve& points) {
+    highlights_[index]->data()->set(graph_data(points), true);
 }
 
 void Chart::clearCurves() {

@@ -23,8 +23,10 @@ public:
     Kind kind() const { return kind_; }
     // Curve 0 (left axis) and curve 1 (right axis); a strip has curve 0 only.
     QCPGraph* curve(int index) const { return curves_[index]; }
-    // The hidden series the volumetric activity highlights its period with.
-    QCPGraph* highlight() const { return highlight_; }
+    // The volumetric activity's highlight of a curve's period: blue, 2 pixels wide, on the
+    // curve's own axis, hidden until the activity window uses it.
+    QCPGraph* highlight(int index) const { return highlights_[index]; }
+    void setHighlight(int index, const Curve& points);
     QCPAxis* valueAxis(int index) const { return index == 0 ? yAxis : yAxis2; }
 
     // Replaces a curve's points (sorted by instant) and its colour.
@@ -64,7 +66,7 @@ private:
 
     Kind kind_;
     QCPGraph* curves_[2] = {nullptr, nullptr};
-    QCPGraph* highlight_ = nullptr;
+    QCPGraph* highlights_[2] = {nullptr, nullptr};
     QCPLayer* cursorLayer_ = nullptr;
     QCPItemStraightLine* cursorLine_ = nullptr;
     int cursorX_ = -1;

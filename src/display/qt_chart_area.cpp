@@ -297,6 +297,16 @@ void ChartArea::setStripTitle(int strip, const QString& title) {
     stripTitles_[strip]->setText(title);
 }
 
+QString ChartArea::curveLabel(int window, int curve) const { return labels_[window - 1][curve]->text(); }
+
+QColor ChartArea::curveColour(int window, int curve) const {
+    return colourSquares_[window - 1][curve]->palette().color(QPalette::Window);
+}
+
+bool ChartArea::curveShown(int window, int curve) const { return !legends_[window - 1][curve]->isHidden(); }
+
+QString ChartArea::stripTitle(int strip) const { return stripTitles_[strip]->text(); }
+
 void ChartArea::setChartHint(int chart, const QString& hint) { charts_[chart - 1]->setToolTip(hint); }
 
 void ChartArea::showCurves(

@@ -47,6 +47,12 @@ public:
     // The legend of a curve of window 1..3 (curve 0 or 1): label, visibility and colour.
     void setLegend(int window, int curve, const QString& label, bool visible, const QColor& colour);
     void setStripTitle(int strip, const QString& title);
+    // What the legends show: a curve's label and colour, whether the curve is drawn (its
+    // legend is shown), and a strip's title.
+    QString curveLabel(int window, int curve) const;
+    QColor curveColour(int window, int curve) const;
+    bool curveShown(int window, int curve) const;
+    QString stripTitle(int strip) const;
     // The hint of the charts: the probe number.
     void setChartHint(int chart, const QString& hint);
 

@@ -1,0 +1,155 @@
+// talvex2-cli activity on the shipped sample: the text and JSON outputs, byte for byte (a
+// contract for scripts), and the refused periods and unusable probe constants, each with a
+// message and a non-zero status. The sample's means were checked against its calculated
+// values as "convert --calc" writes them.
+#include "support/test_support.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+using namespace talvex::testing;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct CliOutput {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+class ActivityCli : public ::testing::Test {
+protected:
+    ActivityCli() {
+        fs::create_directories(home);
+        fs::copy_file(fs::path(TALVEX2_SOURCE_DIR) / "packaging/Talvex2.ini", home / "Talvex2.ini");
+    }
+
+    CliOutput activity(const std::string& arguments) {
+        const fs::path out = scratch / "stdout.txt";
+        const fs::path err = scratch / "stderr.txt";
+        const std::string command = "TALVEX2_HOME=" + quoted(home.string()) + " " +
+                                    quoted(std::string(TALVEX2_BINARY_DIR) + "/talvex2-cli") +
+                                    " activity " + arguments + " >" + quoted(out.string()) + " 2>" +
+                                    quoted(err.string());
+        const int raw = std::system(command.c_str());
+        CliOutput r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = read_bytes(out);
+        r.err = read_bytes(err);
+        return r;
+    }
+
+    // The sample with some header values replaced ("03;RN1_BCKG;20;" and so on).
+    std::string sampleWith(const std::string& line, const std::string& replacement) {
+        std::string text = read_bytes(sample);
+        const size_t at = text.find(line);
+        EXPECT_NE(at, std::string::npos) << line;
+        text.replace(at, line.size(), replacement);
+        const fs::path file = scratch / ("changed" + std::to_string(++changed) + ".bm2");
+        write_bytes(file, text);
+        return quoted(file.string());
+    }
+
+    ScratchDir scratch;
+    int changed = 0;
+    fs::path home = scratch / "install";
+    fs::path sample = fs::path(TALVEX2_SOURCE_DIR) / "packaging/samples/sample.bm2";
+    std::string sampleArgument = quoted(sample.string());
+};
+
+} // namespace
+
+TEST_F(ActivityCli, TextOutputOfTheWholeFile) {
+    const CliOutput r = activity(sampleArgument);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Période\t02/11/2026 00:00:00\t29/11/2026 23:00:00\t27 j 23 h 0 m\t671\n"
+                     "Radon 1\t141 Bq/m³\t2 Bq/m³\t672\n"
+                     "Radon 2\t148 Bq/m³\t2 Bq/m³\t672\n"
+                     "Radon 3\t0 Bq/m³\t0 Bq/m³\t672\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(ActivityCli, JsonOutputKeepsTheValuesUnrounded) {
+    CliOutput r = activity(sampleArgument + " --json");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "{\"from\": \"02/11/2026 00:00:00\", \"to\": \"29/11/2026 23:00:00\", \"hours\": 671, "
+              "\"channels\": [{\"channel\": 1, \"unit\": \"Bq/m³\", \"mean\": 141.22767857142858, "
+              "\"limit\": 2.0090348124429145, \"points\": 672, \"below_limit\": false}, "
+              "{\"channel\": 2, \"unit\": \"Bq/m³\", \"mean\": 148.2797619047619, \"limit\": "
+              "2.03324557991493, \"points\": 672, \"below_limit\": false}, {\"channel\": 3, "
+              "\"unit\": \"Bq/m³\", \"mean\": 0, \"limit\": 0, \"points\": 672, \"below_limit\": "
+              "false}]}\n");
+
+    // A period of 2 days 12 h 30 min in Bq/l: 60 whole hours, 61 hourly measures.
+    r = activity(sampleArgument +
+                 " --from '05/11/2026 06:00:00' --to '07/11/2026 18:30:00' --unit Bq/l --json");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "{\"from\": \"05/11/2026 06:00:00\", \"to\": \"07/11/2026 18:30:00\", \"hours\": 60, "
+              "\"channels\": [{\"channel\": 1, \"unit\": \"Bq/l\", \"mean\": 0.18321311475409843, "
+              "\"limit\": 0.002648557292037257, \"points\": 61, \"below_limit\": false}, "
+              "{\"channel\": 2, \"unit\": \"Bq/l\", \"mean\": 0.1924918032786885, \"limit\": "
+              "0.002682942514265824, \"points\": 61, \"below_limit\": false}, {\"channel\": 3, "
+              "\"unit\": \"Bq/l\", \"mean\": 0, \"limit\": 0, \"points\": 61, \"below_limit\": "
+              "false}]}\n");
+}
+
+TEST_F(ActivityCli, AMeanBelowTheLimitAndAPeriodWithoutMeasures) {
+    // A background so high that the limit of channel 1 exceeds its mean.
+    CliOutput r = activity(sampleWith("03;RN1_BCKG;20;", "03;RN1_BCKG;900000;"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("\nRadon 1\t< Sd\t425 Bq/m³\t672\n"));
+    r = activity(sampleWith("03;RN1_BCKG;20;", "03;RN1_BCKG;900000;") + " --json");
+    EXPECT_THAT(r.out, HasSubstr("\"points\": 672, \"below_limit\": true}"));
+
+    // Measures every three hours: 01:00 - 02:30 holds none.
+    const fs::path sparse = scratch / "sparse.bm2";
+    write_bytes(sparse, sample_header_text({{45, "3"}, {46, "180"}}) +
+                            crlf_lines({"MESURES", "1 5/3/19 0:0 6310686 7834160 74 597 58 55 25 0 0 ",
+                                        "2 5/3/19 3:0 6310686 7834160 74 597 58 55 25 0 0 ",
+                                        "3 5/3/19 6:0 6310686 7834160 74 597 58 55 25 0 0 "}));
+    const std::string period = " --from '05/03/2019 01:00:00' --to '05/03/2019 02:30:00'";
+    r = activity(quoted(sparse.string()) + period);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("\nRadon 1\tAucune mesure\t17 Bq/m³\t0\n"));
+    r = activity(quoted(sparse.string()) + period + " --json");
+    EXPECT_THAT(r.out, HasSubstr("{\"channel\": 1, \"unit\": \"Bq/m³\", \"mean\": null, \"limit\": "
+                                 "16.88344337691482, \"points\": 0, \"below_limit\": false}"));
+}
+
+TEST_F(ActivityCli, RefusedPeriodsAndConstantsExitWithAMessage) {
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {sampleArgument + " --from '05/11/2026 06:00:00' --to '05/11/2026 06:59:59'", 1,
+         "L'intervalle sélectionné est inférieur à 1 heure"},
+        {sampleArgument + " --from '06/11/2026 06:00:00' --to '05/11/2026 06:00:00'", 1,
+         "Le début de la période est postérieur à sa fin"},
+        {sampleArgument + " --from '01/11/2026 23:00:00'", 1,
+         "La période doit être comprise dans les mesures du fichier, du 02/11/2026 00:00:00 au "
+         "29/11/2026 23:00:00"},
+        {sampleArgument + " --to '30/11/2026 00:00:00'", 1, "La période doit être comprise"},
+        {sampleWith("04;RN1_BCKG_TIME;48;", "04;RN1_BCKG_TIME;0;"), 1,
+         "Temps de Détermination du Bruit de Fond : '0' doit être supérieur à 0 (entrée 04 de "
+         "l'en-tête)"},
+        {sampleWith("05;RN2_C;1.6;", "05;RN2_C;1,6;"), 1, "'1,6' n'est pas une valeur numérique correcte"},
+        {sampleArgument + " --from '31/11/2026 00:00:00'", 2, "n'est pas une date et heure correcte"},
+        {sampleArgument + " --unit pCi/l", 2, "Bq/m3 or Bq/l"},
+        {"", 2, "no measurement file given"},
+        {quoted((scratch / "missing.bm2").string()), 1, "missing.bm2"},
+    };
+    for (const Case& c : cases) {
+        const CliOutput r = activity(c.arguments);
+        EXPECT_EQ(r.status, c.status) << c.arguments;
+        EXPECT_THAT(r.err, HasSubstr(c.message)) << c.arguments;
+        EXPECT_EQ(r.out, "") << c.arguments;
+    }
+}
