@@ -23,21 +23,6 @@ int usage(std::ostream& out, int status) {
     return status;
 }
 
-// The settings file named on the command line, else the application's own "Talvex2.ini"
-// in its installation folder (the same folder the application resolves at start-up).
-fs::path settings_file(const std::string& option) {
-    if (!option.empty()) {
-        std::error_code ec;
-        if (!fs::is_regular_file(option, ec))
-            throw ConversionError(option, 0, "Fichier de configuration introuvable");
-        return option;
-    }
-    std::error_code ec;
-    const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
-    const fs::path shipped = ec ? fs::path() : find_shipped_settings(executable.parent_path());
-    return resolve_install_directory(Locations::fromEnvironment(), shipped) / SettingsFileName;
-}
-
 } // namespace
 
 int run_convert(const Arguments& arguments) {
