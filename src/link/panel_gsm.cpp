@@ -171,10 +171,26 @@ void TForm_Gsm::ComboBox_DeviceListChange() {
 }
 
 void TForm_Gsm::showNormalSize() {
+    // Modal at normal size, so that it takes input even over a modal window already on
+    // screen (the display options after a reading, when the idle watch hangs up).
+    if (isVisible() && windowModality() != Qt::ApplicationModal)
+        hide();
+    setWindowModality(Qt::ApplicationModal);
     showNormal();
     raise();
+    activateWindow();
     if (mainWindow_)
         mainWindow_->setEnabled(false);
+}
+
+void TForm_Gsm::showMinimizedDuringCall() {
+    // Minimised during the call, and no longer modal: the probe commands need the rest of
+    // the application.
+    hide();
+    setWindowModality(Qt::NonModal);
+    showMinimized();
+    if (mainWindow_)
+        mainWindow_->setEnabled(true);
 }
 
 void TForm_Gsm::clearLog() { Memo->clear(); }
@@ -229,15 +245,15 @@ void TForm_Gsm::reject() {
     if (calling_)
         CancelButtonClick();
     else if (CloseButton->isEnabled())
-        close();
+        QDialog::reject();
 }
 
 void TForm_Gsm::closeEvent(QCloseEvent* event) {
     // Not while a call is placed or hung up: the window shows how it ends.
-    if (!CloseButton->isEnabled())
-        event->ignore();
+    if (CloseButton->isEnabled())
+        event->accept();
     else
-        QDialog::closeEvent(event);
+        event->ignore();
 }
 
 void TForm_Gsm::showEvent(QShowEvent* event) {
@@ -332,8 +348,7 @@ void GsmCommands::ConnectButtonClick() {
         gsm_.showEstablished();
         session.GsmOnline = true;
         OnlineTimer->start();
-        gsm_.showMinimized();
-        main_.hostWindow()->setEnabled(true);
+        gsm_.showMinimizedDuringCall();
     } else {
         gsm_.showReady();
     }

@@ -38,6 +38,8 @@ class TForm_Gsm : public QDialog {
     void showReady();
     // Shown at normal size (from minimised during a call); the main window waits.
     void showNormalSize();
+    // Out of the way while the call is established; the main window is usable.
+    void showMinimizedDuringCall();
     void clearLog();
     // The log's text in the window's normal colour, not bold.
     void normalLog();

@@ -16,6 +16,9 @@ TForm_Online::TForm_Online(QWidget* mainWindow, std::function<LinkClock&()> cloc
                            Qt::WindowStaysOnTopHint),
       mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("Form_Online"));
+    // The question may come while a modal window is open (the display options after a
+    // reading): it must take the answer all the same.
+    setWindowModality(Qt::ApplicationModal);
     auto* layout = new QHBoxLayout(this);
     Image = new QLabel(this);
     Image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
@@ -68,7 +71,7 @@ void TForm_Online::closeEvent(QCloseEvent* event) {
     if (event->spontaneous())
         event->ignore();
     else
-        QDialog::closeEvent(event);
+        event->accept();
 }
 
 void TForm_Online::showEvent(QShowEvent* event) {

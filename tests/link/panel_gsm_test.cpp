@@ -4,6 +4,7 @@
 // hang up, which all end in the same state.
 #include "app/panel_main.h"
 #include "data/standard_header.h"
+#include "display/panel_display.h"
 #include "link/panel_comport.h"
 #include "link/panel_gsm.h"
 #include "link/panel_online.h"
@@ -374,6 +375,21 @@ INSTANTIATE_TEST_SUITE_P(
                                     t.idle(1s);
                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GsmWindow, IdleWatchAndHangUpTakeInputOverTheModalDisplayOptions) {
+    call();
+    QWidget* options = window->displayOptions();
+    options->show(); // as after a reading
+    ASSERT_EQ(QApplication::activeModalWidget(), options);
+    idle(30s);
+    EXPECT_EQ(QApplication::activeModalWidget(), &question());
+    question().ButtonYes->click();
+    EXPECT_EQ(QApplication::activeModalWidget(), &gsm());
+    gsm().CloseButton->click();
+    EXPECT_EQ(QApplication::activeModalWidget(), options);
+    EXPECT_TRUE(options->isEnabled());
+    options->close();
+}
 
 TEST_F(GsmWindow, ModemLostDuringAReadingEndsTheCall) {
     call();
