@@ -11,6 +11,9 @@ constexpr int DialWait = 30000;       // ms, the reply to the dialling
 constexpr int HangUpPause = 2000;     // ms, after "ATH" when a call failed
 // A Hayes modem takes "+++" as its escape only between two quiet moments of this length.
 constexpr Micros GuardTime = milliseconds(1000);
+// Before the dialling the line must have been quiet this long (for at most QuietLimit).
+constexpr Micros QuietTime = milliseconds(100);
+constexpr Micros QuietLimit = milliseconds(2000);
 
 bool contains(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
@@ -56,6 +59,26 @@ std::string GsmModem::ReadModem(int delai, std::size_t count) {
 void GsmModem::pause(int ms) {
     link_.TimeOutFlag = false;
     link_.waitUntil([] { return false; }, milliseconds(ms));
+}
+
+void GsmModem::waitForQuietLine() {
+    SerialPort& port = link_.port();
+    LinkClock& clock = link_.clock();
+    std::size_t seen = port.InputCount();
+    Micros changed = clock.now();
+    link_.waitUntil(
+        [&] {
+            if (link_.AbortFlag)
+                return true;
+            const std::size_t now = port.InputCount();
+            if (now != seen) {
+                seen = now;
+                changed = clock.now();
+            }
+            return clock.now() - changed >= QuietTime;
+        },
+        QuietLimit);
+    link_.TimeOutFlag = false;
 }
 
 void GsmModem::CallModem() {
@@ -142,6 +165,13 @@ int GsmModem::ConnexionModem(std::string& initString, const std::string& number)
                 return cancelCall();
         }
 
+        // The replies to the initialisation are counted, not parsed: a modem that echoes
+        // (after "AT&F") or answers late leaves bytes that the flush before "ATDT" would miss
+        // and the dial reply would be read from. Read as a failure, the call would then be
+        // placed all the same, with the port closed on it.
+        waitForQuietLine();
+        if (link_.AbortFlag)
+            return cancelCall();
         log(call_log::Calling + number);
         WriteModem("ATDT" + number + "\r");
         reply = ReadModem(DialWait, 4);

@@ -100,6 +100,9 @@ private:
     void log(const std::string& line) const;
     // Lets `ms` pass, the interface kept alive (the modem timer).
     void pause(int ms);
+    // Waits until no byte has come for a moment, so that the flush before a command
+    // leaves nothing of the earlier replies behind.
+    void waitForQuietLine();
     int cancelCall();
     void closePort() noexcept;
     std::string portLabel() const;

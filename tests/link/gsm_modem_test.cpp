@@ -153,6 +153,20 @@ TEST(ConnexionModem, InitialisationStringGoesOneCharacterAtATimeWithARepliedCarr
     EXPECT_THAT(b.modem.lines, ElementsAre("ATE0", "AT", "AT&F", "ATS0=0", "ATDT123"));
 }
 
+// After "AT&F" the modem echoes "ATE0" until the command ends: the 6 bytes awaited after it
+// are mostly echo, and the rest of its reply, then of the next one, come on a 19200-baud
+// line after the flushes. The dialling waits for a quiet line, so that its reply is not
+// read from those leftovers (a call taken for failed while the modem places it).
+TEST(ConnexionModem, LateBytesOfAnEchoingModemAreNotTakenForTheDialReply) {
+    Bench b;
+    b.initString = "AT&F;ATE0;ATS0=0";
+    b.modem.factoryEcho = true;
+    b.modem.byteTime = 521us;
+    EXPECT_EQ(b.call(), ModemConnected);
+    EXPECT_EQ(b.log.back(), "*** Connection established ***");
+    EXPECT_THAT(b.modem.lines, ElementsAre("ATE0", "AT", "AT&F", "ATE0", "ATS0=0", "ATDT123"));
+}
+
 TEST(ConnexionModem, EmptyInitialisationStringSendsNothingBeforeTheDialling) {
     Bench b;
     ASSERT_EQ(b.call(), ModemConnected);

@@ -14,6 +14,7 @@ namespace talvex::testing {
 struct ModemBehaviour {
     bool silent = false;                           // no modem on the port
     bool echo = true;                              // until "ATE0"
+    bool factoryEcho = false;                      // "AT&F" turns the echo on again
     std::string atReply = "\r\nOK\r\n";            // to "AT"
     std::string commandReply = "\r\nOK\r\n";       // to the initialisation commands
     std::string dialReply = "\r\nCONNECT 9600\r\n"; // empty: no answer at all
@@ -21,6 +22,7 @@ struct ModemBehaviour {
     std::string escapeReply = "\r\nOK\r\n";        // to "+++"
     std::string hangUpReply = "\r\nOK\r\n";        // to "ATH"
     Micros latency = milliseconds(20);
+    Micros byteTime = Micros(0);                   // 19200 baud is about 521 us
 
     // What the modem saw.
     std::vector<std::string> lines;                // command lines, without their CR
@@ -62,9 +64,12 @@ inline void attach_modem(ScriptedProbe& port, VirtualClock& clock, ModemBehaviou
             toProbe(bytes);
             return;
         }
+        auto send = [&](const std::string& reply, Micros delay) {
+            port.reply(reply, delay, modem.byteTime);
+        };
         for (char c : bytes) {
             if (modem.echo)
-                port.reply(std::string(1, c), modem.latency);
+                send(std::string(1, c), modem.latency);
             if (c != '\r') {
                 *line += c;
                 continue;
@@ -74,18 +79,20 @@ inline void attach_modem(ScriptedProbe& port, VirtualClock& clock, ModemBehaviou
             modem.lines.push_back(command);
             if (command == "ATE0") {
                 modem.echo = false;
-                port.reply("\r\nOK\r\n", modem.latency);
+                send("\r\nOK\r\n", modem.latency);
             } else if (command == "AT") {
-                port.reply(modem.atReply, modem.latency);
+                send(modem.atReply, modem.latency);
             } else if (command == "ATH") {
-                port.reply(modem.hangUpReply, modem.latency);
+                send(modem.hangUpReply, modem.latency);
             } else if (command.rfind("ATDT", 0) == 0) {
                 if (!modem.dialReply.empty()) {
-                    port.reply(modem.dialReply, modem.dialDelay);
+                    send(modem.dialReply, modem.dialDelay);
                     modem.online = modem.dialReply.find("CONNECT") != std::string::npos;
                 }
             } else {
-                port.reply(modem.commandReply, modem.latency);
+                if (command == "AT&F" && modem.factoryEcho)
+                    modem.echo = true;
+                send(modem.commandReply, modem.latency);
             }
         }
     };
