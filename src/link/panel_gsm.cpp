@@ -384,10 +384,13 @@ void GsmCommands::hangUp(HangUpWay way) {
 }
 
 bool GsmCommands::lineAlive() {
-    SerialPort& serial = port_.serialCom();
+    ProbeLink& link = port_.link();
     try {
-        serial.InputCount();
-        return serial.isOpen();
+        // What the command left unread goes first: bytes received before a hang-up would
+        // otherwise hide it.
+        link.ComPortFlush();
+        link.port().InputCount();
+        return link.port().isOpen();
     } catch (const EComError&) {
         return false;
     }

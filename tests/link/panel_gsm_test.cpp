@@ -412,6 +412,37 @@ TEST_F(GsmWindow, ModemLostDuringAReadingEndsTheCall) {
     EXPECT_TRUE(window->isEnabled());
 }
 
+// A modem unplugged with bytes still in the port's buffer: they can be counted, not read.
+class UnpluggedWithBytesLeft : public ScriptedProbe {
+  public:
+    using ScriptedProbe::ScriptedProbe;
+    bool unplugged = false;
+    std::size_t InputCount() override { return unplugged ? 12 : ScriptedProbe::InputCount(); }
+    std::string ReadStr(std::size_t n) override {
+        if (unplugged)
+            throw EComError("ligne coupée");
+        return ScriptedProbe::ReadStr(n);
+    }
+    void WriteStr(std::string_view bytes) override {
+        if (unplugged)
+            throw EComError("ligne coupée");
+        ScriptedProbe::WriteStr(bytes);
+    }
+};
+
+TEST_F(GsmWindow, ModemUnpluggedWithBytesLeftIsNotTakenForALiveLine) {
+    UnpluggedWithBytesLeft line{clock};
+    attach_modem(line, clock, modem, probe);
+    window->formPort()->setTransport(line, clock);
+    call();
+    ASSERT_TRUE(session.GsmOnline);
+    line.unplugged = true;
+    run("Complete");
+    EXPECT_EQ(boxes.texts(), QStringList{"Pas de réponse.\nVérifiez que la sonde est connectée"});
+    expectOffline();
+    EXPECT_FALSE(line.open);
+}
+
 TEST_F(GsmWindow, ClosingTheApplicationHangsUpAnEstablishedCall) {
     call();
     idle(10s);
