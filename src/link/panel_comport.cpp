@@ -113,6 +113,7 @@ QWidget* TForm_Port::buildModemTab() {
     auto* gsmLayout = new QHBoxLayout(GroupBoxGsm);
     Edit_ModemIniString = new QLineEdit(GroupBoxGsm);
     Edit_ModemIniString->setObjectName(QStringLiteral("Edit_ModemIniString"));
+    Edit_ModemIniString->setMinimumWidth(220);
     ButtonLoad = new QPushButton(GroupBoxGsm);
     ButtonSave = new QPushButton(GroupBoxGsm);
     ButtonLoad->setObjectName(QStringLiteral("ButtonLoad"));
