@@ -293,11 +293,10 @@ void GsmCommands::ConnexionClick() {
     }
     QWidget* mainWindow = main_.hostWindow();
     if (session.settings.devices.empty()) {
-        showWarning(mainWindow,
-                    lines(QCoreApplication::translate(
-                        "TForm_Gsm", "Vous devez tout d'abord créer un nouvel appareil.\r\nPour "
-                                     "cela, allez dans le menu Communications, sur l'onglet "
-                                     "\"Liste des appareils\".")));
+        showWarning(mainWindow, lines(TForm_Gsm::tr(
+                                    "Vous devez tout d'abord créer un nouvel appareil.\r\nPour "
+                                    "cela, allez dans le menu Communications, sur l'onglet "
+                                    "\"Liste des appareils\".")));
         return;
     }
     // The port is tried once before the window opens: a modem that is not there is told now.
