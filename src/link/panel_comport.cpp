@@ -408,31 +408,30 @@ void TForm_Port::deviceStored(int index, const Device& device) {
     fillDeviceList(index);
 }
 
-void TForm_Port::ButtonLoadClick() {
-    QFileDialog dialog(this, tr("Charger"),
+QString TForm_Port::chooseModemFile(bool saving) {
+    QFileDialog dialog(this, saving ? tr("Sauver") : tr("Charger"),
                        QString::fromStdString(session_.settings.InstallDirectory.string()),
                        tr("Modem Config File (*.rtc);;Modem Text File (*.txt)"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("rtc"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const fs::path file = dialog.selectedFiles().constFirst().toStdString();
-    Edit_ModemIniString->setText(profileText(read_modem_file(file)));
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void TForm_Port::ButtonLoadClick() {
+    const QString file = chooseModemFile(false);
+    if (!file.isEmpty())
+        Edit_ModemIniString->setText(profileText(read_modem_file(file.toStdString())));
 }
 
 void TForm_Port::ButtonSaveClick() {
-    QFileDialog dialog(this, tr("Sauver"),
-                       QString::fromStdString(session_.settings.InstallDirectory.string()),
-                       tr("Modem Config File (*.rtc);;Modem Text File (*.txt)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("rtc"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString file = chooseModemFile(true);
+    if (file.isEmpty())
         return;
     try {
-        write_modem_file(dialog.selectedFiles().constFirst().toStdString(),
-                         profileBytes(Edit_ModemIniString->text()));
+        write_modem_file(file.toStdString(), profileBytes(Edit_ModemIniString->text()));
     } catch (const std::exception& error) {
         showError(this, fromProgramText(std::string(error.what())));
     }

@@ -102,6 +102,8 @@ class TForm_Port : public QDialog {
     void fillDeviceList(int select);
     void showDevice(int index);
     void deviceStored(int index, const Device& device);
+    // The file dialog of "Charger" (an existing file) or "Sauver"; empty when cancelled.
+    QString chooseModemFile(bool saving);
 
     Session& session_;
     QWidget* mainWindow_;
