@@ -481,6 +481,78 @@
         <translation>The current measures have not been saved.
 <byte value="xd"/>Do you want to save them before reading the probe?</translation>
     </message>
+    <message>
+        <source>Opening Port </source>
+        <translation>Opening Port </translation>
+    </message>
+    <message>
+        <source>Closing Port </source>
+        <translation>Closing Port </translation>
+    </message>
+    <message>
+        <source>Modem detection...</source>
+        <translation>Modem detection...</translation>
+    </message>
+    <message>
+        <source>Initializing Modem...</source>
+        <translation>Initializing Modem...</translation>
+    </message>
+    <message>
+        <source>Calling #</source>
+        <translation>Calling #</translation>
+    </message>
+    <message>
+        <source>*** Connection established ***</source>
+        <translation>*** Connection established ***</translation>
+    </message>
+    <message>
+        <source>*** Connection Cancelled ***</source>
+        <translation>*** Connection Cancelled ***</translation>
+    </message>
+    <message>
+        <source>*** Error : Local Modem not found ***</source>
+        <translation>*** Error : Local Modem not found ***</translation>
+    </message>
+    <message>
+        <source>*** Error : No answer.              ***</source>
+        <translation>*** Error : No answer.              ***</translation>
+    </message>
+    <message>
+        <source>*** GSM may be in power saving mode ***</source>
+        <translation>*** GSM may be in power saving mode ***</translation>
+    </message>
+    <message>
+        <source>*** Try again later...              ***</source>
+        <translation>*** Try again later...              ***</translation>
+    </message>
+    <message>
+        <source>*** Error : Busy ***</source>
+        <translation>*** Error : Busy ***</translation>
+    </message>
+    <message>
+        <source>*** Error : No dialtone ***</source>
+        <translation>*** Error : No dialtone ***</translation>
+    </message>
+    <message>
+        <source>*** Error : Unknown ***</source>
+        <translation>*** Error : Unknown ***</translation>
+    </message>
+    <message>
+        <source>Hanging Up Modem</source>
+        <translation>Hanging Up Modem</translation>
+    </message>
+    <message>
+        <source>*** Connection closed ***</source>
+        <translation>*** Connection closed ***</translation>
+    </message>
+    <message>
+        <source>*** Error : </source>
+        <translation>*** Error : </translation>
+    </message>
+    <message>
+        <source>Erreur de communication avec le modem :</source>
+        <translation>Communication error with the modem:</translation>
+    </message>
 </context>
 <context>
     <name>MeasureNames</name>
@@ -1154,6 +1226,78 @@ File: </translation>
         <source>Aucune mesure</source>
         <translation>No measure</translation>
     </message>
+    <message>
+        <source>Opening Port </source>
+        <translation>Opening Port </translation>
+    </message>
+    <message>
+        <source>Closing Port </source>
+        <translation>Closing Port </translation>
+    </message>
+    <message>
+        <source>Modem detection...</source>
+        <translation>Modem detection...</translation>
+    </message>
+    <message>
+        <source>Initializing Modem...</source>
+        <translation>Initializing Modem...</translation>
+    </message>
+    <message>
+        <source>Calling #</source>
+        <translation>Calling #</translation>
+    </message>
+    <message>
+        <source>*** Connection established ***</source>
+        <translation>*** Connection established ***</translation>
+    </message>
+    <message>
+        <source>*** Connection Cancelled ***</source>
+        <translation>*** Connection Cancelled ***</translation>
+    </message>
+    <message>
+        <source>*** Error : Local Modem not found ***</source>
+        <translation>*** Error : Local Modem not found ***</translation>
+    </message>
+    <message>
+        <source>*** Error : No answer.              ***</source>
+        <translation>*** Error : No answer.              ***</translation>
+    </message>
+    <message>
+        <source>*** GSM may be in power saving mode ***</source>
+        <translation>*** GSM may be in power saving mode ***</translation>
+    </message>
+    <message>
+        <source>*** Try again later...              ***</source>
+        <translation>*** Try again later...              ***</translation>
+    </message>
+    <message>
+        <source>*** Error : Busy ***</source>
+        <translation>*** Error : Busy ***</translation>
+    </message>
+    <message>
+        <source>*** Error : No dialtone ***</source>
+        <translation>*** Error : No dialtone ***</translation>
+    </message>
+    <message>
+        <source>*** Error : Unknown ***</source>
+        <translation>*** Error : Unknown ***</translation>
+    </message>
+    <message>
+        <source>Hanging Up Modem</source>
+        <translation>Hanging Up Modem</translation>
+    </message>
+    <message>
+        <source>*** Connection closed ***</source>
+        <translation>*** Connection closed ***</translation>
+    </message>
+    <message>
+        <source>*** Error : </source>
+        <translation>*** Error : </translation>
+    </message>
+    <message>
+        <source>Erreur de communication avec le modem :</source>
+        <translation>Communication error with the modem:</translation>
+    </message>
 </context>
 <context>
     <name>talvex::ChartArea</name>
@@ -1409,6 +1553,37 @@ Orvane</translation>
     </message>
 </context>
 <context>
+    <name>talvex::TForm_DeviceList</name>
+    <message>
+        <source>Ajout d&apos;un élément</source>
+        <translation>Add an item</translation>
+    </message>
+    <message>
+        <source>Modification d&apos;un élément</source>
+        <translation>Modify an item</translation>
+    </message>
+    <message>
+        <source>Nom :</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Numéro de téléphone :</source>
+        <translation>Telephone number:</translation>
+    </message>
+    <message>
+        <source>Commentaires :</source>
+        <translation>Comments:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>talvex::TForm_Directory</name>
     <message>
         <source>Répertoire Par Défaut</source>
@@ -1550,6 +1725,35 @@ Orvane</translation>
     <message>
         <source>Conversion terminée</source>
         <translation>Conversion finished</translation>
+    </message>
+</context>
+<context>
+    <name>talvex::TForm_Gsm</name>
+    <message>
+        <source> Connexion Modem</source>
+        <translation> Modem Connection</translation>
+    </message>
+    <message>
+        <source>Sélectionnez un instrument :</source>
+        <translation>Select an instrument:</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Connecter</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Vous devez tout d&apos;abord créer un nouvel appareil.<byte value="xd"/>
+Pour cela, allez dans le menu Communications, sur l&apos;onglet &quot;Liste des appareils&quot;.</source>
+        <translation>You must first create a new device.<byte value="xd"/>
+To do so, go to the Communications menu, on the &quot;Device List&quot; tab.</translation>
     </message>
 </context>
 <context>
@@ -2044,6 +2248,25 @@ its current consumption )</translation>
     </message>
 </context>
 <context>
+    <name>talvex::TForm_Online</name>
+    <message>
+        <source>Attention. La connexion modem est toujours active.</source>
+        <translation>Warning. The modem connection is still active.</translation>
+    </message>
+    <message>
+        <source>Voulez-vous terminer la connexion ?</source>
+        <translation>Do you want to end the connection?</translation>
+    </message>
+    <message>
+        <source>Oui</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Non</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
     <name>talvex::TForm_Password</name>
     <message>
         <source>Talvex 2 - Identification</source>
@@ -2108,14 +2331,6 @@ its current consumption )</translation>
         <translation>Initialisation string</translation>
     </message>
     <message>
-        <source>Défaut</source>
-        <translation>Default</translation>
-    </message>
-    <message>
-        <source>Test</source>
-        <translation>Test</translation>
-    </message>
-    <message>
         <source>Préfixe</source>
         <translation>Prefix</translation>
     </message>
@@ -2136,6 +2351,56 @@ its current consumption )</translation>
     <message>
         <source>Réponse incorrecte. Recommencer la</source>
         <translation>Incorrect answer. Try again</translation>
+    </message>
+    <message>
+        <source>Charger</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>Sauver</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Appareils :</source>
+        <translation>Devices:</translation>
+    </message>
+    <message>
+        <source>Nom :</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Numéro de téléphone :</source>
+        <translation>Telephone number:</translation>
+    </message>
+    <message>
+        <source>Commentaires :</source>
+        <translation>Comments:</translation>
+    </message>
+    <message>
+        <source>Ajouter</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Modifier</source>
+        <translation>Modify</translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Le répertoire est plein : il contient déjà %1 appareils.
+<byte value="xd"/>Supprimez un appareil avant d&apos;en ajouter un autre.</source>
+        <translation>The directory is full: it already holds %1 devices.
+<byte value="xd"/>Delete a device before adding another one.</translation>
+    </message>
+    <message>
+        <source>Supprimer l&apos;élément %1 ?</source>
+        <translation>Delete the item %1?</translation>
+    </message>
+    <message>
+        <source>Modem Config File (*.rtc);;Modem Text File (*.txt)</source>
+        <translation>Modem Config File (*.rtc);;Modem Text File (*.txt)</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,8 @@
 #include "display/qt_print.h"
 #include "base/conversion_error.h"
 #include "link/panel_comport.h"
+#include "link/panel_gsm.h"
+#include "link/panel_online.h"
 #include "link/panel_interval.h"
 #include "link/panel_read.h"
 #include "data/panel_conversion.h"
@@ -183,12 +185,21 @@ void TForm_Main::buildMenus() {
     interval_ = new TForm_Interval(this);
     reading_ = new ReadingCommands(*this, *port_, *read_, *interval_);
     port_->onSaved = [this] { UpdateComStatus(); };
-    connect(this, &QObject::destroyed, port_, [p = port_, r = read_, i = interval_, c = reading_] {
-        delete c;
-        delete i;
-        delete r;
-        delete p;
-    });
+    gsm_ = new TForm_Gsm(this);
+    online_ = new TForm_Online(this, [p = port_]() -> LinkClock& { return p->clock(); });
+    gsmCommands_ = new GsmCommands(*this, *port_, *gsm_, *online_);
+    connect(action("Connexion"), &QAction::triggered, this, &TForm_Main::ConnexionClick);
+    connect(this, &QObject::destroyed, port_,
+            [p = port_, r = read_, i = interval_, c = reading_, g = gsm_, o = online_,
+             gc = gsmCommands_] {
+                delete gc;
+                delete o;
+                delete g;
+                delete c;
+                delete i;
+                delete r;
+                delete p;
+            });
     for (const char* name : {"Anglais", "Francais"}) {
         QAction* entry = action(QString::fromLatin1(name));
         connect(entry, &QAction::triggered, this, [this, entry] { LanguageClick(entry); });
@@ -273,7 +284,7 @@ void TForm_Main::setStartState() {
                              "ActiviteVolumique", "Parametre"})
         action(QString::fromLatin1(name))->setEnabled(false);
     // Commands whose windows are not part of this build yet stay visible but inert.
-    for (const char* name : {"Connexion", "Initialisation"})
+    for (const char* name : {"Initialisation"})
         action(QString::fromLatin1(name))->setEnabled(false);
     const bool english = session_.settings.english();
     action("Anglais")->setChecked(english);
@@ -308,11 +319,12 @@ void TForm_Main::UpdateComStatus() {
     linkPanel_->setText(modem ? tr("MODE : Modem (GSM)") : tr("MODE : RS232 (Câble)"));
     probePanel_->setText(!modem ? QString() : online ? tr("Online") : tr("Offline"));
     action("Connexion")->setText(online ? tr("Déconnexion") : tr("Connexion"));
+    action("Connexion")->setEnabled(modem);
     menuLecture_->menuAction()->setEnabled(!modem || online);
     action("ArretSonde")->setEnabled(!modem);
     action("Port")->setEnabled(!online);
     action("Parametrage")->setEnabled(session_.AccessLevel == 2 && (!modem || online));
-    // "Connexion" and "Initialisation" follow the same table once their commands are built.
+    // "Initialisation" follows the same table once its command is built.
 }
 
 void TForm_Main::LectureClick() { reading_->LectureClick(); }
@@ -322,6 +334,8 @@ void TForm_Main::PartielleClick() { reading_->PartielleClick(); }
 void TForm_Main::ArretSondeClick() { reading_->ArretSondeClick(); }
 
 void TForm_Main::PortClick() { port_->PortClick(); }
+
+void TForm_Main::ConnexionClick() { gsmCommands_->ConnexionClick(); }
 
 void TForm_Main::setCommandLineFile(const QString& file) {
     commandLineFile_ = file;
@@ -590,6 +604,8 @@ bool TForm_Main::FormCloseQuery() {
 
 void TForm_Main::closeEvent(QCloseEvent* event) {
     if (FormCloseQuery()) {
+        // A GSM call left established would go on (and be charged) after the program ends.
+        gsmCommands_->hangUpAtExit();
         event->accept();
         QApplication::quit();
     } else {

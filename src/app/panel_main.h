@@ -16,6 +16,9 @@ class QTranslator;
 namespace talvex {
 
 class ReadingCommands;
+class GsmCommands;
+class TForm_Gsm;
+class TForm_Online;
 class TForm_Interval;
 class TForm_Port;
 class TForm_Read;
@@ -71,6 +74,10 @@ public:
     TForm_Port* formPort() const { return port_; }
     TForm_Read* formRead() const { return read_; }
     TForm_Interval* formInterval() const { return interval_; }
+    // The modem window, the idle watch's question and the GSM commands.
+    TForm_Gsm* formGsm() const { return gsm_; }
+    TForm_Online* formOnline() const { return online_; }
+    GsmCommands* gsmCommands() const { return gsmCommands_; }
     // The conversion and merge windows, created with the main window and kept.
     TForm_Conversion* formConversion() const { return conversion_; }
     TForm_Convert* formConvert() const { return convert_; }
@@ -128,6 +135,7 @@ private:
     void PartielleClick();
     void ArretSondeClick();
     void PortClick();
+    void ConnexionClick();
     void LanguageClick(QAction* entry);
     void RepertoireparDefautClick();
     void AffichageClick();
@@ -164,6 +172,9 @@ private:
     TForm_Read* read_ = nullptr;
     TForm_Interval* interval_ = nullptr;
     ReadingCommands* reading_ = nullptr;
+    TForm_Gsm* gsm_ = nullptr;
+    TForm_Online* online_ = nullptr;
+    GsmCommands* gsmCommands_ = nullptr;
 
     QLabel* linkPanel_ = nullptr;
     QLabel* probePanel_ = nullptr;

@@ -69,20 +69,36 @@ AppSettings load_app_settings(const fs::path& installDirectory, const fs::path& 
         s.modemIndic = ini.readString("MODEM", "Indic", "0");
         s.gsmFilterFactor = ini.readFloat("GSM FILTER", "Factor", 2.5);
     }
-    {
-        const IniFile devices(s.deviceFile());
-        const long count = devices.readInteger("NB DEVICE", "NB", 0);
-        for (long i = 1; i <= count && i <= 10000; ++i) {
-            const std::string n = std::to_string(i);
-            s.devices.push_back({devices.readString("DEVICE LIST", "Name" + n, ""),
-                                 devices.readString("DEVICE LIST", "Tel" + n, ""),
-                                 devices.readString("DEVICE LIST", "Comment" + n, "")});
-        }
-    }
+    s.devices = read_device_directory(s.deviceFile());
     std::error_code ec;
     if (!fs::is_directory(s.DefaultDirectory, ec))
         s.DefaultDirectory = home.string();
     return s;
+}
+
+std::vector<Device> read_device_directory(const fs::path& file) {
+    const IniFile ini(file);
+    const long count = ini.readInteger("NB DEVICE", "NB", 0);
+    std::vector<Device> devices;
+    for (long i = 1; i <= count && devices.size() < MaxDevices; ++i) {
+        const std::string n = std::to_string(i);
+        devices.push_back({ini.readString("DEVICE LIST", "Name" + n, ""),
+                           ini.readString("DEVICE LIST", "Tel" + n, "0"),
+                           ini.readString("DEVICE LIST", "Comment" + n, "")});
+    }
+    return devices;
+}
+
+void write_device_directory(const fs::path& file, const std::vector<Device>& devices) {
+    IniFile ini(file);
+    ini.writeInteger("NB DEVICE", "NB", static_cast<long>(devices.size()));
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        ini.writeString("DEVICE LIST", "Name" + n, devices[i].name);
+        ini.writeString("DEVICE LIST", "Tel" + n, devices[i].telephone);
+        ini.writeString("DEVICE LIST", "Comment" + n, devices[i].comment);
+    }
+    ini.save();
 }
 
 fs::path find_shipped_settings(const fs::path& executableDirectory) {

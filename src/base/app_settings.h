@@ -2,6 +2,7 @@
 // defaults a missing file, section or key gives.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,9 +16,15 @@ inline constexpr const char* ApplicationTitle = "Talvex2";
 inline constexpr const char* SettingsFileName = "Talvex2.ini";
 inline constexpr const char* DeviceFileName = "device.ini";
 
+// One probe that can be called through the GSM modem. The texts are kept as "device.ini"
+// holds them (Windows-1252); the windows convert them for display.
 struct Device {
     std::string name, telephone, comment;
+    bool operator==(const Device&) const = default;
 };
+
+// The device directory holds at most this many devices.
+inline constexpr std::size_t MaxDevices = 256;
 
 struct AppSettings {
     fs::path InstallDirectory;
@@ -55,6 +62,14 @@ fs::path resolve_install_directory(const Locations& where, const fs::path& shipp
 
 // Reads "Talvex2.ini" and "device.ini" in `installDirectory`; never writes.
 AppSettings load_app_settings(const fs::path& installDirectory, const fs::path& home);
+
+// "device.ini": NB of section NB DEVICE, then Name<i>, Tel<i>, Comment<i> of section
+// DEVICE LIST for i = 1 to NB (a missing Tel reads as "0"). Reading stops at NB (and at
+// MaxDevices): keys of higher numbers that earlier saves left are ignored.
+std::vector<Device> read_device_directory(const fs::path& file);
+// Writes NB and the three keys of every device, keeping the rest of the file as it is.
+// Throws ConversionError naming the file when it cannot be written.
+void write_device_directory(const fs::path& file, const std::vector<Device>& devices);
 
 // The default port name when none is stored.
 inline constexpr const char* DefaultPortName = "/dev/ttyS0";

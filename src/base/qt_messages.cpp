@@ -59,8 +59,8 @@ void showInformation(QWidget* parent, const QString& text) {
         {{button(QT_TRANSLATE_NOOP("Messages", "OK")), QMessageBox::AcceptRole}});
 }
 
-bool askOkCancel(QWidget* parent, const QString& text) {
-    return run(parent, QMessageBox::Question, text,
+bool askOkCancel(QWidget* parent, const QString& text, QMessageBox::Icon icon) {
+    return run(parent, icon, text,
                {{button(QT_TRANSLATE_NOOP("Messages", "OK")), QMessageBox::AcceptRole},
                 {button(QT_TRANSLATE_NOOP("Messages", "Annuler")), QMessageBox::RejectRole}}) == 0;
 }

@@ -17,8 +17,9 @@ void showWarning(QWidget* parent, const QString& text);
 void showError(QWidget* parent, const QString& text);
 void showInformation(QWidget* parent, const QString& text);
 
-// Confirmation with OK and Annuler: true for OK.
-bool askOkCancel(QWidget* parent, const QString& text);
+// Confirmation with OK and Annuler: true for OK. A question unless another icon is given.
+bool askOkCancel(QWidget* parent, const QString& text,
+                 QMessageBox::Icon icon = QMessageBox::Question);
 // Confirmation with Oui, Non and Annuler.
 enum class Answer { Yes, No, Cancel };
 Answer askYesNoCancel(QWidget* parent, const QString& text);

@@ -2,6 +2,7 @@
 // the messages of the application's reading commands. The application's working files are
 // never touched: the reading goes through a private folder, and the file is written only
 // when the reading is complete.
+#include "cli/cli_dial.h"
 #include "cli/commands.h"
 
 #include "data/bm2_file.h"
@@ -22,7 +23,7 @@ volatile std::sig_atomic_t interrupted = 0;
 void on_interrupt(int) { interrupted = 1; }
 
 const char* ReadUsage =
-    "Usage: talvex2-cli read --port DEV [--from dd/mm/yy --to dd/mm/yy] -o FILE.bm2\n"
+    "Usage: talvex2-cli read --port DEV [--dial NUMBER] [--from dd/mm/yy --to dd/mm/yy] -o FILE.bm2\n"
     "\n"
     "Connects to the probe on the serial port DEV (a device such as /dev/ttyUSB0, or the\n"
     "pseudo-terminal of probe-sim), reads its header and all its measures (or those from\n"
@@ -105,6 +106,7 @@ private:
 
 int run_read(const Arguments& arguments) {
     std::string port, output, from, to;
+    DialOptions dial;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         auto value = [&](std::string& into) {
@@ -116,11 +118,13 @@ int run_read(const Arguments& arguments) {
             return true;
         };
         if (a == "--help" || a == "-h") {
-            std::cout << ReadUsage;
+            std::cout << ReadUsage << DialUsage;
             return 0;
         }
         bool ok = true;
-        if (a == "--port")
+        if (const int taken = take_dial_option(arguments, i, dial, "read"); taken != 0)
+            ok = taken > 0;
+        else if (a == "--port")
             ok = value(port);
         else if (a == "-o" || a == "--output")
             ok = value(output);
@@ -190,6 +194,9 @@ int run_read(const Arguments& arguments) {
     hooks.view.timeLeft = [&](const std::string& t) { progress.time(t); };
     hooks.view.searching = [&](bool on) { progress.searching(on); };
 
+    ModemCall call(link, dial, "read");
+    if (!call.place())
+        return 1;
     std::cerr << "Connexion à la sonde sur " << port << "\n";
     ReadingOutcome outcome;
     if (!startDay) {
@@ -224,7 +231,7 @@ int run_read(const Arguments& arguments) {
         std::cerr << "talvex2-cli read: " << ContinuityWarning << "\n";
     write_bm2_file(output, files.header(), files.measure());
     std::cerr << check.size() << " mesures écrites dans " << output << "\n";
-    return 0;
+    return call.end(0);
 }
 
 } // namespace talvex::cli

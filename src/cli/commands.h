@@ -10,10 +10,6 @@ namespace talvex::cli {
 
 using Arguments = std::vector<std::string>;
 
-// The settings file named by --settings (it must exist), else the application's own
-// "Talvex2.ini" in its installation folder, resolved as the application does at start-up.
-std::filesystem::path settings_file(const std::string& option);
-
 struct Command {
     const char* name;
     const char* synopsis;
@@ -22,6 +18,11 @@ struct Command {
 
 // Every command of the tool, in the order `--help` lists them.
 const std::vector<Command>& commands();
+
+// The settings file named by --settings, else the application's own "Talvex2.ini" in its
+// installation folder (the same folder the application resolves at start-up). Throws
+// ConversionError when the named file does not exist.
+std::filesystem::path settings_file(const std::string& option);
 
 // The regional formats, prepared the way the application's guard would write them, so that
 // a first start of the application opens straight into its main window.

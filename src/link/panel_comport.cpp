@@ -2,10 +2,13 @@
 
 #include "base/ini_file.h"
 #include "base/qt_messages.h"
+#include "link/gsm_modem.h"
+#include "link/panel_devicelist.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -66,36 +69,10 @@ TForm_Port::TForm_Port(Session& session, QWidget* mainWindow)
     portLayout->addStretch(1);
     tabs_->addTab(portTab, QString());
 
-    // The modem tab and the device directory come with the GSM link; shown, not usable yet.
-    auto* modemTab = new QWidget(tabs_);
-    auto* modemLayout = new QVBoxLayout(modemTab);
-    GroupBoxGsm = new QGroupBox(modemTab);
-    GroupBoxGsm->setObjectName(QStringLiteral("GroupBoxGsm"));
-    auto* gsmLayout = new QHBoxLayout(GroupBoxGsm);
-    Edit_ModemIniString = new QLineEdit(GroupBoxGsm);
-    Edit_ModemIniString->setObjectName(QStringLiteral("Edit_ModemIniString"));
-    iniDefault_ = new QPushButton(GroupBoxGsm);
-    iniTest_ = new QPushButton(GroupBoxGsm);
-    gsmLayout->addWidget(Edit_ModemIniString, 1);
-    gsmLayout->addWidget(iniDefault_);
-    gsmLayout->addWidget(iniTest_);
-    modemLayout->addWidget(GroupBoxGsm);
-    auto* prefixRow = new QHBoxLayout;
-    CheckBoxGsm = new QCheckBox(modemTab);
-    CheckBoxGsm->setObjectName(QStringLiteral("CheckBoxGsm"));
-    EditGsmStandard = new QLineEdit(modemTab);
-    EditGsmStandard->setObjectName(QStringLiteral("EditGsmStandard"));
-    EditGsmStandard->setMaximumWidth(40);
-    prefixRow->addWidget(CheckBoxGsm);
-    prefixRow->addWidget(EditGsmStandard);
-    prefixRow->addStretch(1);
-    modemLayout->addLayout(prefixRow);
-    modemLayout->addStretch(1);
-    tabs_->addTab(modemTab, QString());
-    devicesTab_ = new QWidget(tabs_);
-    tabs_->addTab(devicesTab_, QString());
-    tabs_->setTabEnabled(1, false);
-    tabs_->setTabEnabled(2, false);
+    tabs_->addTab(buildModemTab(), QString());
+    tabs_->addTab(buildDevicesTab(), QString());
+    deviceList_ = new TForm_DeviceList(this);
+    deviceList_->stored = [this](int index, const Device& device) { deviceStored(index, device); };
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -126,6 +103,91 @@ TForm_Port::TForm_Port(Session& session, QWidget* mainWindow)
     retranslate();
 }
 
+TForm_Port::~TForm_Port() { delete deviceList_; }
+
+QWidget* TForm_Port::buildModemTab() {
+    auto* modemTab = new QWidget(tabs_);
+    auto* modemLayout = new QVBoxLayout(modemTab);
+    GroupBoxGsm = new QGroupBox(modemTab);
+    GroupBoxGsm->setObjectName(QStringLiteral("GroupBoxGsm"));
+    auto* gsmLayout = new QHBoxLayout(GroupBoxGsm);
+    Edit_ModemIniString = new QLineEdit(GroupBoxGsm);
+    Edit_ModemIniString->setObjectName(QStringLiteral("Edit_ModemIniString"));
+    Edit_ModemIniString->setMinimumWidth(220);
+    ButtonLoad = new QPushButton(GroupBoxGsm);
+    ButtonSave = new QPushButton(GroupBoxGsm);
+    ButtonLoad->setObjectName(QStringLiteral("ButtonLoad"));
+    ButtonSave->setObjectName(QStringLiteral("ButtonSave"));
+    gsmLayout->addWidget(Edit_ModemIniString, 1);
+    gsmLayout->addWidget(ButtonLoad);
+    gsmLayout->addWidget(ButtonSave);
+    modemLayout->addWidget(GroupBoxGsm);
+    auto* prefixRow = new QHBoxLayout;
+    CheckBoxGsm = new QCheckBox(modemTab);
+    CheckBoxGsm->setObjectName(QStringLiteral("CheckBoxGsm"));
+    EditGsmStandard = new QLineEdit(modemTab);
+    EditGsmStandard->setObjectName(QStringLiteral("EditGsmStandard"));
+    EditGsmStandard->setMaximumWidth(40);
+    prefixRow->addWidget(CheckBoxGsm);
+    prefixRow->addWidget(EditGsmStandard);
+    prefixRow->addStretch(1);
+    modemLayout->addLayout(prefixRow);
+    modemLayout->addStretch(1);
+    connect(ButtonLoad, &QPushButton::clicked, this, &TForm_Port::ButtonLoadClick);
+    connect(ButtonSave, &QPushButton::clicked, this, &TForm_Port::ButtonSaveClick);
+    return modemTab;
+}
+
+QWidget* TForm_Port::buildDevicesTab() {
+    auto* tab = new QWidget(tabs_);
+    auto* layout = new QVBoxLayout(tab);
+    deviceLabel_ = new QLabel(tab);
+    layout->addWidget(deviceLabel_);
+    ComboBox_DeviceList = new QComboBox(tab);
+    ComboBox_DeviceList->setObjectName(QStringLiteral("ComboBox_DeviceList"));
+    // The list takes typed text, which may name no device.
+    ComboBox_DeviceList->setEditable(true);
+    ComboBox_DeviceList->setInsertPolicy(QComboBox::NoInsert);
+    layout->addWidget(ComboBox_DeviceList);
+    auto* form = new QFormLayout;
+    EditName = new QLineEdit(tab);
+    EditTel = new QLineEdit(tab);
+    EditComment = new QLineEdit(tab);
+    nameLabel_ = new QLabel(tab);
+    telLabel_ = new QLabel(tab);
+    commentLabel_ = new QLabel(tab);
+    for (QLineEdit* e : {EditName, EditTel, EditComment})
+        e->setReadOnly(true);
+    EditName->setObjectName(QStringLiteral("EditName"));
+    EditTel->setObjectName(QStringLiteral("EditTel"));
+    EditComment->setObjectName(QStringLiteral("EditComment"));
+    form->addRow(nameLabel_, EditName);
+    form->addRow(telLabel_, EditTel);
+    form->addRow(commentLabel_, EditComment);
+    layout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    AddButton = new QPushButton(tab);
+    ModButton = new QPushButton(tab);
+    DelButton = new QPushButton(tab);
+    AddButton->setObjectName(QStringLiteral("AddButton"));
+    ModButton->setObjectName(QStringLiteral("ModButton"));
+    DelButton->setObjectName(QStringLiteral("DelButton"));
+    buttons->addWidget(AddButton);
+    buttons->addWidget(ModButton);
+    buttons->addWidget(DelButton);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+    connect(AddButton, &QPushButton::clicked, this, &TForm_Port::AddButtonClick);
+    connect(ModButton, &QPushButton::clicked, this, &TForm_Port::ModButtonClick);
+    connect(DelButton, &QPushButton::clicked, this, &TForm_Port::DelButtonClick);
+    connect(ComboBox_DeviceList, &QComboBox::currentIndexChanged, this,
+            &TForm_Port::ComboBox_DeviceListChange);
+    connect(ComboBox_DeviceList, &QComboBox::editTextChanged, this,
+            &TForm_Port::ComboBox_DeviceListChange);
+    return tab;
+}
+
 void TForm_Port::setTransport(SerialPort& port, LinkClock& clock) {
     port_ = &port;
     link_ = std::make_unique<ProbeLink>(port, clock);
@@ -146,9 +208,16 @@ void TForm_Port::retranslate() {
     portLabel_->setText(tr("Port"));
     speedLabel_->setText(tr("Vitesse"));
     GroupBoxGsm->setTitle(tr("Chaîne d'initialisation"));
-    iniDefault_->setText(tr("Défaut"));
-    iniTest_->setText(tr("Test"));
+    ButtonLoad->setText(tr("Charger"));
+    ButtonSave->setText(tr("Sauver"));
     CheckBoxGsm->setText(tr("Préfixe"));
+    deviceLabel_->setText(tr("Appareils :"));
+    nameLabel_->setText(tr("Nom :"));
+    telLabel_->setText(tr("Numéro de téléphone :"));
+    commentLabel_->setText(tr("Commentaires :"));
+    AddButton->setText(tr("Ajouter"));
+    ModButton->setText(tr("Modifier"));
+    DelButton->setText(tr("Supprimer"));
     OKButton->setText(tr("OK"));
     CancelButton->setText(tr("Annuler"));
 }
@@ -164,6 +233,7 @@ ProbeLink& TForm_Port::link() {
     if (!port_->isOpen())
         port_->setName(session_.settings.portName);
     link_->ConnectionType = session_.settings.ConnectionType;
+    link_->onlineTimer = onlineTimer;
     return *link_;
 }
 
@@ -206,9 +276,10 @@ void TForm_Port::PortClick() {
     else
         ComboBox_Numeroport->setEditText(saved);
     ComboBox_vitesseport->setCurrentText(QString::fromStdString(s.portSpeed));
-    Edit_ModemIniString->setText(QString::fromStdString(s.modemIniString));
+    Edit_ModemIniString->setText(profileText(s.modemIniString));
     CheckBoxGsm->setChecked(s.modemStandard);
-    EditGsmStandard->setText(QString::fromStdString(s.modemIndic));
+    EditGsmStandard->setText(profileText(s.modemIndic));
+    fillDeviceList(0);
     PortStatus->clear();
     show();
     raise();
@@ -237,9 +308,9 @@ void TForm_Port::OKButtonClick() {
     s.ConnectionType = modemItem->isChecked() ? 1 : 0;
     s.portName = chosen;
     s.portSpeed = ComboBox_vitesseport->currentText().toStdString();
-    s.modemIniString = Edit_ModemIniString->text().toStdString();
+    s.modemIniString = profileBytes(Edit_ModemIniString->text());
     s.modemStandard = CheckBoxGsm->isChecked();
-    s.modemIndic = EditGsmStandard->text().toStdString();
+    s.modemIndic = profileBytes(EditGsmStandard->text());
     try {
         IniFile ini(s.settingsFile());
         ini.writeInteger("CONNEXION", "type", s.ConnectionType);
@@ -249,6 +320,7 @@ void TForm_Port::OKButtonClick() {
         ini.writeBool("MODEM", "Standard", s.modemStandard);
         ini.writeString("MODEM", "Indic", s.modemIndic);
         ini.save();
+        write_device_directory(s.deviceFile(), s.devices);
     } catch (const std::exception& error) {
         QApplication::restoreOverrideCursor();
         showError(this, fromProgramText(std::string(error.what())));
@@ -259,6 +331,110 @@ void TForm_Port::OKButtonClick() {
     if (onSaved)
         onSaved();
     close();
+}
+
+void TForm_Port::fillDeviceList(int select) {
+    const std::vector<Device>& devices = session_.settings.devices;
+    const QSignalBlocker quiet(ComboBox_DeviceList);
+    ComboBox_DeviceList->clear();
+    for (const Device& d : devices)
+        ComboBox_DeviceList->addItem(profileText(d.name));
+    if (devices.empty()) {
+        // Both texts are the program's own, chosen by the language setting.
+        ComboBox_DeviceList->setEditText(session_.settings.english()
+                                             ? QStringLiteral("Empty : Click the \"Add\" Button")
+                                             : QStringLiteral("Liste vide : Cliquer sur Ajouter"));
+        showDevice(-1);
+        return;
+    }
+    ComboBox_DeviceList->setCurrentIndex(select);
+    showDevice(select);
+}
+
+void TForm_Port::showDevice(int index) {
+    const std::vector<Device>& devices = session_.settings.devices;
+    const bool any = index >= 0 && index < static_cast<int>(devices.size());
+    const Device none;
+    const Device& d = any ? devices[static_cast<size_t>(index)] : none;
+    EditName->setText(profileText(d.name));
+    EditTel->setText(profileText(d.telephone));
+    EditComment->setText(profileText(d.comment));
+    ModButton->setEnabled(any);
+    DelButton->setEnabled(any);
+}
+
+void TForm_Port::ComboBox_DeviceListChange() { showDevice(selectedDevice(ComboBox_DeviceList)); }
+
+void TForm_Port::AddButtonClick() {
+    if (session_.settings.devices.size() >= MaxDevices) {
+        showWarning(this, tr("Le répertoire est plein : il contient déjà %1 appareils.\n\r"
+                             "Supprimez un appareil avant d'en ajouter un autre.")
+                              .arg(MaxDevices));
+        return;
+    }
+    deviceList_->openForAdd();
+}
+
+void TForm_Port::ModButtonClick() {
+    const int index = selectedDevice(ComboBox_DeviceList);
+    if (index < 0)
+        return;
+    deviceList_->openForModify(index, session_.settings.devices[static_cast<size_t>(index)]);
+}
+
+void TForm_Port::DelButtonClick() {
+    const int index = selectedDevice(ComboBox_DeviceList);
+    if (index < 0)
+        return;
+    std::vector<Device>& devices = session_.settings.devices;
+    const QString question = tr("Supprimer l'élément %1 ?")
+                                 .arg(profileText(devices[static_cast<size_t>(index)].name));
+    if (!askOkCancel(this, question, QMessageBox::Warning))
+        return;
+    devices.erase(devices.begin() + index);
+    fillDeviceList(0);
+}
+
+void TForm_Port::deviceStored(int index, const Device& device) {
+    std::vector<Device>& devices = session_.settings.devices;
+    if (index >= 0 && index < static_cast<int>(devices.size())) {
+        devices[static_cast<size_t>(index)] = device;
+    } else {
+        if (devices.size() >= MaxDevices)
+            return;
+        devices.push_back(device);
+        index = static_cast<int>(devices.size()) - 1;
+    }
+    fillDeviceList(index);
+}
+
+QString TForm_Port::chooseModemFile(bool saving) {
+    QFileDialog dialog(this, saving ? tr("Sauver") : tr("Charger"),
+                       QString::fromStdString(session_.settings.InstallDirectory.string()),
+                       tr("Modem Config File (*.rtc);;Modem Text File (*.txt)"));
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("rtc"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void TForm_Port::ButtonLoadClick() {
+    const QString file = chooseModemFile(false);
+    if (!file.isEmpty())
+        Edit_ModemIniString->setText(profileText(read_modem_file(file.toStdString())));
+}
+
+void TForm_Port::ButtonSaveClick() {
+    const QString file = chooseModemFile(true);
+    if (file.isEmpty())
+        return;
+    try {
+        write_modem_file(file.toStdString(), profileBytes(Edit_ModemIniString->text()));
+    } catch (const std::exception& error) {
+        showError(this, fromProgramText(std::string(error.what())));
+    }
 }
 
 void TForm_Port::hideEvent(QHideEvent* event) {

@@ -41,7 +41,10 @@ void ProbeLink::ComPortFlush() {
     }
 }
 
-void ProbeLink::ComPortWriteStr(std::string_view bytes) { port_.WriteStr(bytes); }
+void ProbeLink::ComPortWriteStr(std::string_view bytes) {
+    port_.WriteStr(bytes);
+    lastWrite_ = clock_.now();
+}
 
 std::string ProbeLink::ComPortReadStr(std::size_t c, bool useglobaltimeouts) {
     TimeOutFlag = false;

@@ -79,6 +79,9 @@ public:
     void ComPortFlush();
     // Sends the bytes as they are: no line end is added.
     void ComPortWriteStr(std::string_view bytes);
+    // When the program last sent bytes on the line: a modem takes "+++" as its escape only
+    // after a quiet moment.
+    Micros lastWrite() const { return lastWrite_; }
     // With `useglobaltimeouts`, waits up to 3 s for `c` bytes and reads them, or returns
     // "TimeOut" and leaves whatever came in the input. Without it, reads at once under the
     // port's time-outs (the result may be shorter).
@@ -102,6 +105,7 @@ private:
 
     SerialPort& port_;
     LinkClock& clock_;
+    Micros lastWrite_{Micros::min()};
 };
 
 } // namespace talvex

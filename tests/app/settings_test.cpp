@@ -129,3 +129,24 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"UsShortDate", {".", "dddd d MMMM yyyy", "M/d/yy", "HH:mm:ss"}, false},
         GuardCase{"TwelveHourTime", {".", "dddd d MMMM yyyy", "dd/MM/yyyy", "h:mm AP"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DeviceDirectoryFile, ReadsUpToNbAndTheDirectoryLimitWithTheDefaults) {
+    ScratchDir dir;
+    std::vector<std::string> lines = {"[NB DEVICE]", "NB=300", "[DEVICE LIST]", "Name1=Cave"};
+    for (int i = 2; i <= 300; ++i)
+        lines.push_back("Name" + std::to_string(i) + "=Sonde " + std::to_string(i));
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + "\r\n";
+    write_bytes(dir / "device.ini", text);
+    const std::vector<Device> devices = read_device_directory(dir / "device.ini");
+    ASSERT_EQ(devices.size(), MaxDevices);
+    EXPECT_EQ(devices[0], (Device{"Cave", "0", ""})); // a missing number reads as "0"
+    EXPECT_EQ(devices[255].name, "Sonde 256");
+
+    write_device_directory(dir / "device.ini", {{"Puits", "0613", "Nord"}});
+    EXPECT_EQ(read_device_directory(dir / "device.ini"),
+              (std::vector<Device>{{"Puits", "0613", "Nord"}}));
+    // The higher keys of the earlier file stay, unread.
+    EXPECT_EQ(IniFile(dir / "device.ini").readString("DEVICE LIST", "Name300", ""), "Sonde 300");
+}

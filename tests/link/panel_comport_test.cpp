@@ -65,7 +65,7 @@ TEST_F(CommunicationsDialog, OpensOnTheSavedSettingsAndRefreshesThePortListEvery
     EXPECT_TRUE(dialog().directItem->isChecked());
     EXPECT_EQ(dialog().ComboBox_vitesseport->currentText(), "19200");
     EXPECT_EQ(dialog().ComboBox_vitesseport->count(), 16);
-    // The modem tab itself waits for the GSM link; its controls follow the connection type.
+    // The modem tab's controls follow the connection type.
     EXPECT_FALSE(dialog().GroupBoxGsm->isEnabledTo(dialog().GroupBoxGsm->parentWidget()));
     EXPECT_TRUE(dialog().TimerRefresh->isActive());
     EXPECT_EQ(dialog().TimerRefresh->interval(), 1000);

@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <functional>
+#include <map>
+#include <vector>
 #include <ostream>
 #include <memory>
 
@@ -77,5 +79,47 @@ inline void answerNextFileDialog(const QString& file) {
     };
     QTimer::singleShot(0, *poll);
 }
+
+// Every message box that shows is recorded and answered with `button` (OK, or the first
+// button when there is no such button), so an unexpected box cannot hang a test.
+struct BoxRecorder {
+    struct Box {
+        QString text;
+        QMessageBox::Icon icon;
+    };
+    std::vector<Box> boxes;
+    std::map<QString, QString> answers; // text start -> button
+    QTimer timer;
+    BoxRecorder() {
+        timer.setInterval(2);
+        QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
+        timer.start();
+    }
+    void poll() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible())
+                continue;
+            boxes.push_back({box->text(), box->icon()});
+            QString wanted = QStringLiteral("OK");
+            for (const auto& [start, button] : answers)
+                if (box->text().startsWith(start))
+                    wanted = button;
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == wanted) {
+                    b->click();
+                    return;
+                }
+            box->reject();
+            return;
+        }
+    }
+    QStringList texts() const {
+        QStringList t;
+        for (const Box& b : boxes)
+            t << b.text;
+        return t;
+    }
+};
 
 } // namespace talvex::testing

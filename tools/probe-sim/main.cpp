@@ -4,6 +4,7 @@
 // erase and start. Its header, clock and acquisition persist in a state file, so that what
 // one command writes the next reads back. It can pace its bytes at 19200 baud and play a
 // few faults of a real line.
+#include "modem.h"
 #include "probe_state.h"
 
 #include "data/instant.h"
@@ -18,6 +19,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <iostream>
+#include <memory>
 #include <poll.h>
 #include <pty.h>
 #include <string>
@@ -54,6 +56,7 @@ struct Options {
     Micros search = 400ms;
     fs::path link;
     bool verbose = false;
+    ModemOptions modem;
 };
 
 const char* Help =
@@ -97,7 +100,10 @@ SP, SM, SB.
 class Simulator {
 public:
     Simulator(int master, ProbeState state, Options options)
-        : master_(master), st_(std::move(state)), opt_(std::move(options)) {}
+        : master_(master), st_(std::move(state)), opt_(std::move(options)) {
+        if (opt_.modem.enabled)
+            attachModem();
+    }
 
     int run();
 
@@ -109,9 +115,17 @@ private:
     enum class Mode { Command, RiStart, RiEnd, SetDate, SetTime, SetPeriod, Frames };
     enum class Stream { None, Records, Text };
 
+    // The probe's output; behind a modem only what the call carries.
     void send(const std::string& bytes, Micros delay = Micros(0)) {
-        out_.push_back({bytes, now() + delay});
+        if (!modem_) {
+            out_.push_back({bytes, now() + delay});
+            return;
+        }
+        const std::string carried = modem_->fromProbe(bytes);
+        if (!carried.empty())
+            out_.push_back({carried, now() + delay});
     }
+    void attachModem();
     void save() {
         try {
             st_.save(opt_.state);
@@ -146,7 +160,22 @@ private:
     Stream stream_ = Stream::None;
     long next_ = 0, last_ = 0, fault_ = -1;
     bool hungUp_ = false;
+    std::unique_ptr<Modem> modem_;
 };
+
+void Simulator::attachModem() {
+    modem_ = std::make_unique<Modem>(opt_.modem);
+    modem_->toHost = [this](const std::string& bytes) { out_.push_back({bytes, now()}); };
+    modem_->toProbe = [this](char c) { onByte(c); };
+    modem_->callEnded = [this] {
+        // Whatever the probe was sending is lost with the call; it waits for a command.
+        stream_ = Stream::None;
+        mode_ = Mode::Command;
+        cmd_.clear();
+        arg_.clear();
+    };
+    modem_->log = [this](const std::string& what) { log("modem: " + what); };
+}
 
 void Simulator::hangUp() {
     log("hanging up");
@@ -414,6 +443,8 @@ int Simulator::run() {
                 canWrite = true;
             }
         }
+        if (modem_ && modem_->msUntilEvent(t) >= 0)
+            timeout = std::min(timeout, modem_->msUntilEvent(t));
         pollfd p{master_, static_cast<short>(POLLIN | (canWrite ? POLLOUT : 0)), 0};
         const int r = ::poll(&p, 1, canWrite ? 100 : timeout);
         if (r < 0) {
@@ -424,9 +455,13 @@ int Simulator::run() {
         }
         if (p.revents & POLLIN) {
             const ssize_t n = ::read(master_, buffer, sizeof buffer);
-            for (ssize_t i = 0; i < n; ++i)
+            if (modem_ && n > 0)
+                modem_->fromHost(buffer, static_cast<long>(n), now());
+            for (ssize_t i = 0; !modem_ && i < n; ++i)
                 onByte(buffer[i]);
         }
+        if (modem_)
+            modem_->tick(now());
         if ((p.revents & POLLOUT) && canWrite && !out_.empty()) {
             Chunk& c = out_.front();
             size_t allowed = c.bytes.size();
@@ -483,8 +518,9 @@ int main(int argc, char* argv[]) {
             return v;
         };
         if (a == "--help" || a == "-h") {
-            std::cout << Help;
+            std::cout << Help << ModemHelp;
             return 0;
+        } else if (take_modem_option(a, value, opt.modem)) {
         } else if (a == "--state") {
             opt.state = value();
         } else if (a == "--reset") {

@@ -1,0 +1,105 @@
+// End to end over a GSM call: talvex2-cli read --dial against probe-sim --modem on a
+// pseudo-terminal, the modem settings from Talvex2.ini or the options, and the modem's faults.
+#include "base/ini_file.h"
+#include "cli/cli_process.h"
+#include "data/bm2_file.h"
+#include "support/test_support.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace talvex;
+using namespace talvex::testing;
+using ::testing::HasSubstr;
+
+namespace {
+
+// The modem answers 0612 only, after 0.3 s of dialling.
+std::vector<std::string> modem_sim(std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"--modem", "--modem-number", "0612", "--modem-dial-ms",
+                                     "300", "--measures", "300", "--period", "15"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+TEST(DialCommand, CallsWithTheSettingsModemReadsHangsUpAndCanCallAgain) {
+    Simulated probe(modem_sim());
+    fs::create_directories(probe.dir / "home");
+    write_bytes(probe.dir / "home" / "Talvex2.ini",
+                crlf_lines({"[MODEM]", "IniString=AT&F;ATE0;ATS0=0", "Standard=1", "Indic=0"}));
+    for (int call = 0; call < 2; ++call) {
+        const fs::path out = probe.dir / ("call" + std::to_string(call) + ".bm2");
+        std::string errors;
+        ASSERT_EQ(probe.read({"--dial", "612", "-o", out.string()}, &errors), 0) << errors;
+        EXPECT_EQ(load_bm2_in_memory(out).measurement.size(), 300u);
+        const std::string opening = "Opening Port " + probe.port + "\n";
+        EXPECT_THAT(errors, HasSubstr(opening + "Modem detection...\nInitializing Modem...\n"
+                                                "Calling #0612\n*** Connection established ***\n"));
+        EXPECT_THAT(errors, HasSubstr("300 mesures écrites"));
+        EXPECT_THAT(errors, HasSubstr("Hanging Up Modem\nClosing Port " + probe.port +
+                                      "\n*** Connection closed ***\n"));
+    }
+}
+
+TEST(DialCommand, OptionsOverrideTheSettingsAndThePartialReadingKeepsTheCall) {
+    Simulated probe(modem_sim());
+    fs::create_directories(probe.dir / "home");
+    write_bytes(probe.dir / "home" / "Talvex2.ini",
+                crlf_lines({"[MODEM]", "IniString=ATZ", "Standard=1", "Indic=9"}));
+    const fs::path out = probe.dir / "part.bm2";
+    std::string errors;
+    ASSERT_EQ(probe.read({"--dial", "0612", "--prefix", "", "--init-string", "ATE0", "--from",
+                          today(1), "--to", today(0), "-o", out.string()},
+                         &errors),
+              0)
+        << errors;
+    EXPECT_THAT(errors, HasSubstr("Calling #0612\n"));
+    EXPECT_GT(load_bm2_in_memory(out).measurement.size(), 90u);
+    EXPECT_THAT(errors, HasSubstr("*** Connection closed ***"));
+}
+
+struct DialFault {
+    const char* name;
+    std::vector<std::string> sim; // more probe-sim options
+    const char* said;             // part of stderr
+    bool hungUp;                  // the call was established and is hung up at the end
+};
+class DialFaults : public ::testing::TestWithParam<DialFault> {};
+
+TEST_P(DialFaults, FailWithTheCallLogsErrorAndLeaveTheOutputAlone) {
+    Simulated probe(modem_sim(GetParam().sim));
+    const fs::path out = probe.dir / "probe.bm2";
+    write_bytes(out, "an older reading");
+    std::string errors;
+    EXPECT_EQ(probe.read({"--dial", "0612", "--prefix", "", "-o", out.string()}, &errors), 1)
+        << errors;
+    EXPECT_THAT(errors, HasSubstr(GetParam().said)) << errors;
+    EXPECT_EQ(errors.find("Hanging Up Modem") != std::string::npos, GetParam().hungUp) << errors;
+    EXPECT_EQ(read_bytes(out), "an older reading");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Simulator, DialFaults,
+    ::testing::Values(
+        DialFault{"no_modem", {"--modem-fault", "absent"}, "*** Error : Local Modem not found ***\n", false},
+        DialFault{"busy", {"--modem-fault", "busy"}, "*** Error : Busy ***\nClosing Port", false},
+        DialFault{"no_carrier", {"--modem-fault", "no-carrier"}, "*** Error : No dialtone ***", false},
+        DialFault{"error_reply", {"--modem-fault", "error"}, "*** Error : Unknown ***", false},
+        DialFault{"wrong_number", {"--modem-number", "0699"}, "*** Error : No dialtone ***", false},
+        DialFault{"carrier_lost", {"--modem-fault", "lost-carrier", "--modem-lost-after", "5000"},
+                  "La lecture des mesures a été interrompue", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DialCommand, PortThatDoesNotOpenIsTheModemsError) {
+    ScratchDir dir;
+    Child cli(BinaryDir / "talvex2-cli",
+              {"read", "--port", (dir / "no-such-port").string(), "--dial", "0612", "--prefix",
+               "", "--init-string", "", "-o", (dir / "x.bm2").string()},
+              {"TALVEX2_HOME=" + (dir / "home").string()});
+    EXPECT_EQ(cli.wait(30s), 1);
+    EXPECT_THAT(cli.errors(), HasSubstr("Erreur de communication avec le modem :"));
+    EXPECT_THAT(cli.errors(), HasSubstr("*** Error : "));
+    EXPECT_FALSE(fs::exists(dir / "x.bm2"));
+}
+
+} // namespace
