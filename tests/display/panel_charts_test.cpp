@@ -190,6 +190,36 @@ TEST_F(Charts, OkDecidesTheShownWindowsAndTheInterval) {
                                               QString::fromStdString(session.current->header.value(1)));
 }
 
+TEST_F(Charts, MinimisingAndRestoringTheDialogKeepsTheUnsavedEdits) {
+    useMeasurement(measurement());
+    writeDisplay("window1=1\r\ncourbe f1c1=1\r\nlissage f1c1=2\r\ncumul=1\r\n");
+    dialog->show();
+    ASSERT_EQ(dialog->Courbe[0][0]->currentIndex(), 1);
+    dialog->CheckBoxWindow[1]->setChecked(true);
+    dialog->Courbe[0][0]->setCurrentIndex(7);
+    dialog->Lissage[0][0]->setText(QStringLiteral("5"));
+    dialog->ValeurCumul->setText(QStringLiteral("3"));
+    dialog->setSwatchColour(0, 0, QColor(0x12, 0x34, 0x56));
+
+    dialog->showMinimized();
+    dialog->showNormal();
+    EXPECT_TRUE(dialog->CheckBoxWindow[1]->isChecked());
+    EXPECT_TRUE(dialog->PanelWindow[1]->isEnabled());
+    EXPECT_EQ(dialog->Courbe[0][0]->currentIndex(), 7);
+    EXPECT_EQ(dialog->Lissage[0][0]->text(), QStringLiteral("5"));
+    EXPECT_EQ(dialog->ValeurCumul->text(), QStringLiteral("3"));
+    EXPECT_EQ(dialog->swatchColour(0, 0), QColor(0x12, 0x34, 0x56));
+
+    // Closed without OK and shown again by a command: the stored choices come back.
+    dialog->ButtonCancelClick();
+    dialog->show();
+    EXPECT_FALSE(dialog->CheckBoxWindow[1]->isChecked());
+    EXPECT_EQ(dialog->Courbe[0][0]->currentIndex(), 1);
+    EXPECT_EQ(dialog->Lissage[0][0]->text(), QStringLiteral("2"));
+    EXPECT_EQ(dialog->swatchColour(0, 0), QColor(255, 0, 0));
+    dialog->close();
+}
+
 TEST_F(Charts, AnInvalidSelectionDateKeepsTheDialogAndTheSettings) {
     useMeasurement(measurement());
     dialog->show();
