@@ -456,18 +456,16 @@ TEST_F(Cursor, ZoomRectangleDirectionChoosesZoomOrUndo) {
 namespace {
 // Answers the scale dialog with the two texts when it shows.
 void answerScale(const QString& minimum, const QString& maximum) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [=]() {
+    pollUntil([=]() {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* scale = qobject_cast<TForm_Echelle*>(w); scale && scale->isVisible()) {
                 (scale->showsDates() ? scale->MinEditDate : scale->MinEditReal)->setText(minimum);
                 (scale->showsDates() ? scale->MaxEditDate : scale->MaxEditReal)->setText(maximum);
                 scale->accept();
-                return;
+                return true;
             }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+        return false;
+    });
 }
 } // namespace
 
@@ -599,8 +597,7 @@ TEST(StatusStrip, FillsTheStairUpToEachFlagAndLeavesTheRestWhite) {
 namespace {
 // Answers the next colour dialog: picks `colour` and accepts, or cancels when invalid.
 void answerColourDialog(const QColor& colour) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [=]() {
+    pollUntil([=]() {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* dialog = qobject_cast<QColorDialog*>(w); dialog && dialog->isVisible()) {
                 if (colour.isValid()) {
@@ -609,11 +606,10 @@ void answerColourDialog(const QColor& colour) {
                 } else {
                     dialog->reject();
                 }
-                return;
+                return true;
             }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+        return false;
+    });
 }
 } // namespace
 
