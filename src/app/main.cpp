@@ -29,8 +29,11 @@ int main(int argc, char* argv[]) {
     const bool openAtFirstActivation = arguments.size() > 1;
     if (openAtFirstActivation)
         commandLineFile = arguments.at(1);
+    // The application's name ("Talvex2") is what the task bar groups the windows under (the
+    // window class) and what the desktop entry launches. It is not set as the display name:
+    // the toolkit would then append " — Talvex2" to every window title, and the titles are
+    // the program's own.
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
 
     Session session;
     session.where = Locations::fromEnvironment();

@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -248,7 +249,10 @@ void TForm_Display::changeEvent(QEvent* event) {
 
 void TForm_Display::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    // A restore from the task bar (or the window manager mapping the window again) is a
+    // spontaneous show: the user's unsaved edits stay. Only a command's show reloads.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 QColor TForm_Display::swatchColour(int window, int curve) const { return colours_[window][curve]; }

@@ -28,8 +28,8 @@ class TForm_Display : public QDialog {
 public:
     TForm_Display(Session& session, ChartArea& charts, QWidget* parent = nullptr);
 
-    // Fills the dialog from the settings file and the current measurement (also run by
-    // every showing).
+    // Fills the dialog from the settings file and the current measurement (also run each
+    // time a command shows it; not when it comes back from being minimised).
     void FormShow();
     // Stores the choices, lays the windows out, builds the curves and closes. False (the
     // dialog stays open) when a field does not hold a valid number or date.

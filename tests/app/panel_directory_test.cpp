@@ -36,17 +36,15 @@ class DefaultDirectory : public ::testing::Test {
     // The folder the next "Ouvrir" starts in; the dialog is cancelled.
     QString openDialogFolder() {
         QString folder;
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [&folder, poll]() {
+        pollUntil([&folder]() {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
                     folder = d->directory().absolutePath();
                     d->reject();
-                    return;
+                    return true;
                 }
-            QTimer::singleShot(10, *poll);
-        };
-        QTimer::singleShot(0, *poll);
+            return false;
+        });
         window->action("Ouvrir")->trigger();
         return folder;
     }

@@ -27,8 +27,7 @@ struct SeenDialog {
 // (empty: cancels).
 std::shared_ptr<SeenDialog> answerOpenDialog(const QString& file) {
     auto seen = std::make_shared<SeenDialog>();
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [seen, file, poll]() {
+    pollUntil([seen, file]() {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
             if (!dialog || !dialog->isVisible())
@@ -37,11 +36,10 @@ std::shared_ptr<SeenDialog> answerOpenDialog(const QString& file) {
             seen->filters = dialog->nameFilters();
             seen->folder = dialog->directory().absolutePath();
             answerNextFileDialog(file);
-            return;
+            return true;
         }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+        return false;
+    });
     return seen;
 }
 
@@ -55,10 +53,9 @@ struct MaybeBox {
 
 std::unique_ptr<MaybeBox> answerBoxIfAny(const QString& button) {
     auto box = std::make_unique<MaybeBox>();
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [seen = box->seen, stopped = box->stopped, button, poll]() {
+    pollUntil([seen = box->seen, stopped = box->stopped, button]() {
         if (*stopped)
-            return;
+            return true;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* shown = qobject_cast<QMessageBox*>(w);
             if (!shown || !shown->isVisible())
@@ -71,14 +68,13 @@ std::unique_ptr<MaybeBox> answerBoxIfAny(const QString& button) {
             for (QAbstractButton* b : shown->buttons())
                 if (b->text() == button) {
                     b->click();
-                    return;
+                    return true;
                 }
             shown->reject();
-            return;
+            return true;
         }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+        return false;
+    });
     return box;
 }
 

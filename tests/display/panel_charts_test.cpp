@@ -190,6 +190,67 @@ TEST_F(Charts, OkDecidesTheShownWindowsAndTheInterval) {
                                               QString::fromStdString(session.current->header.value(1)));
 }
 
+TEST_F(Charts, MinimisingAndRestoringTheDialogKeepsTheUnsavedEdits) {
+    useMeasurement(measurement());
+    writeDisplay("window1=1\r\ncourbe f1c1=1\r\nlissage f1c1=2\r\ncumul=1\r\n");
+    dialog->show();
+    ASSERT_EQ(dialog->Courbe[0][0]->currentIndex(), 1);
+    dialog->CheckBoxWindow[1]->setChecked(true);
+    dialog->Courbe[0][0]->setCurrentIndex(7);
+    dialog->Lissage[0][0]->setText(QStringLiteral("5"));
+    dialog->ValeurCumul->setText(QStringLiteral("3"));
+    dialog->setSwatchColour(0, 0, QColor(0x12, 0x34, 0x56));
+
+    dialog->showMinimized();
+    dialog->showNormal();
+    EXPECT_TRUE(dialog->CheckBoxWindow[1]->isChecked());
+    EXPECT_TRUE(dialog->PanelWindow[1]->isEnabled());
+    EXPECT_EQ(dialog->Courbe[0][0]->currentIndex(), 7);
+    EXPECT_EQ(dialog->Lissage[0][0]->text(), QStringLiteral("5"));
+    EXPECT_EQ(dialog->ValeurCumul->text(), QStringLiteral("3"));
+    EXPECT_EQ(dialog->swatchColour(0, 0), QColor(0x12, 0x34, 0x56));
+
+    // Closed without OK and shown again by a command: the stored choices come back.
+    dialog->ButtonCancelClick();
+    dialog->show();
+    EXPECT_FALSE(dialog->CheckBoxWindow[1]->isChecked());
+    EXPECT_EQ(dialog->Courbe[0][0]->currentIndex(), 1);
+    EXPECT_EQ(dialog->Lissage[0][0]->text(), QStringLiteral("2"));
+    EXPECT_EQ(dialog->swatchColour(0, 0), QColor(255, 0, 0));
+    dialog->close();
+}
+
+TEST_F(Charts, TheGsmFilterUsesTheFactorOfTheSettingsFile) {
+    // A radon spike between neighbours of 10: filtered (their mean, 10) only when it is
+    // above the factor times both.
+    struct Case {
+        const char* settings;
+        double spike, shown;
+    };
+    const Case cases[] = {
+        {"[GSM FILTER]\r\nFactor=3\r\n", 28, 28},
+        {"[GSM FILTER]\r\nFactor=3\r\n", 31, 10},
+        {"[GSM FILTER]\r\nFactor=2\r\n", 22, 10},
+        {"", 24, 24}, // no key: 2.5
+        {"", 26, 10},
+    };
+    for (const Case& c : cases) {
+        write_bytes(dir / "Talvex2.ini", std::string("[SENSORS]\r\ntype3=255\r\n[DISPLAY]\r\n"
+                                                     "window1=1\r\ncourbe f1c1=2\r\n") +
+                                             c.settings);
+        session.settings = load_app_settings(dir.path(), dir.path()); // as at start-up
+        auto m = measurement(5);
+        m->calculated[Calc_Series_Radon1Bq] = {10, 10, c.spike, 10, 10};
+        useMeasurement(m);
+        dialog->show();
+        dialog->CheckBoxFilter->setChecked(true);
+        ASSERT_TRUE(dialog->ButtonOKClick());
+        ASSERT_EQ(dialog->Courbe[0][0]->currentText(), QStringLiteral("Radon 1 (Bq/m³)"));
+        EXPECT_EQ(area->displayed().curves[0][0].y, (std::vector<double>{10, 10, c.shown, 10, 10}))
+            << c.settings << c.spike;
+    }
+}
+
 TEST_F(Charts, AnInvalidSelectionDateKeepsTheDialogAndTheSettings) {
     useMeasurement(measurement());
     dialog->show();
@@ -248,8 +309,9 @@ TEST_F(Charts, WindowsShareTheHeightAboveTheScrollBar) {
 
 namespace {
 
-// Windows 1 and 3 shown: window 1 radon 1 Bq/m3 and temperature, window 3 radon 2 counts;
-// window 2 (radon 1 counts) closed.
+// Laid out and drawn through the display options, as a user gets them: windows 1 and 3
+// shown, window 1 radon 1 Bq/m3 and temperature, window 3 radon 2 counts and no second
+// curve; window 2 (radon 1 counts) unticked; the strips "Pompe" and "Cnx."; no GSM filter.
 class Cursor : public Charts {
 protected:
     Cursor() {
@@ -257,26 +319,15 @@ protected:
         m->calculated[Calc_Series_Radon1Bq] = {1, 2, 3, 4, 122.5, 123.5, 7, 8, 9, 10};
         m->calculated[Calc_Series_Temperature][4] = 21.3749;
         useMeasurement(m);
-        session.display.WindowShown = {true, false, true, true};
-        session.display.DisplayFrom = Day0;
-        session.display.DisplayTo = Day0 + 1;
-        DisplayRequest r;
-        r.shown = session.display.WindowShown;
-        r.curves[0] = {CurveChoice{"Radon 1 (Bq/m³)", 0}, CurveChoice{"Température (°C)", 0}};
-        r.curves[1][0] = {"Radon 1 (Cps/h)", 0};
-        r.curves[2][0] = {"Radon 2 (Cps/h)", 0};
-        r.controls = {"Pompe", "Cnx."};
-        r.gsmFilter = false;
-        r.interval = {Day0, Day0 + 1};
-        area->setLegend(1, 0, "Radon 1 (Bq/m³)", true, Qt::red);
-        area->setLegend(1, 1, QString::fromUtf8("Température (°C)"), true, Qt::blue);
-        area->setLegend(2, 0, "Radon 1 (Cps/h)", true, Qt::red);
-        area->setLegend(3, 0, "Radon 2 (Cps/h)", true, Qt::red);
-        area->setLegend(3, 1, "<Aucune>", false, Qt::blue);
+        // List positions of probe type 3 (mask 255): 2 "Radon 1 (Bq/m³)", 7 "Température
+        // (°C)", 1 "Radon 1 (Cps/h)", 3 "Radon 2 (Cps/h)"; strips 1 "Pompe", 5 "Cnx.".
+        writeDisplay("window1=1\r\nwindow2=0\r\nwindow3=1\r\ncontroles=1\r\n"
+                     "courbe f1c1=2\r\ncourbe f1c2=7\r\ncourbe f2c1=1\r\ncourbe f3c1=3\r\n"
+                     "courbe f4c1=1\r\ncourbe f4c2=5\r\ncolor f3c1=65280\r\n");
         showArea();
-        area->Display_Windows();
-        area->showCurves(Display_Charts(*session.current, session.MeasureNames, r),
-                         {{{Qt::red, Qt::blue}, {Qt::red, Qt::blue}, {Qt::red, Qt::blue}}});
+        dialog->show();
+        dialog->CheckBoxFilter->setChecked(false);
+        EXPECT_TRUE(dialog->ButtonOKClick());
         for (int g = 1; g <= 5; ++g)
             area->graphe(g)->replot();
     }
@@ -290,6 +341,38 @@ protected:
 };
 
 } // namespace
+
+TEST_F(Cursor, TheDisplayOptionsOkGivesEachLegendItsNameColourAndVisibility) {
+    struct Case {
+        int window, curve;
+        QString label;
+        bool shown;
+        QColor colour;
+    };
+    const Case cases[] = {
+        {1, 0, QStringLiteral("Radon 1 (Bq/m³)"), true, QColor(255, 0, 0)},
+        {1, 1, QStringLiteral("Température (°C)"), true, QColor(0, 0, 255)},
+        {3, 0, QStringLiteral("Radon 2 (Cps/h)"), true, QColor(0, 255, 0)},
+        {3, 1, QStringLiteral("<Aucune>"), false, QColor(0, 0, 255)},
+    };
+    auto named = [this](const char* prefix, const Case& c) {
+        return area->findChild<QWidget*>(QStringLiteral("%1F%2C%3")
+                                              .arg(QString::fromLatin1(prefix))
+                                              .arg(c.window)
+                                              .arg(c.curve + 1));
+    };
+    for (const Case& c : cases) {
+        const std::string where = "window " + std::to_string(c.window) + " curve " + std::to_string(c.curve + 1);
+        EXPECT_EQ(static_cast<QLabel*>(named("Mesure", c))->text(), c.label) << where;
+        EXPECT_EQ(named("legende", c)->isHidden(), !c.shown) << where;
+        EXPECT_EQ(named("color", c)->palette().color(QPalette::Window), c.colour) << where;
+        EXPECT_EQ(area->graphe(c.window)->valueAxis(c.curve)->label(), c.shown ? c.label : QString())
+            << where;
+    }
+    EXPECT_EQ(area->findChild<QLabel*>(QStringLiteral("Titre_Graphe4"))->text(), QStringLiteral("Pompe"));
+    EXPECT_EQ(area->findChild<QLabel*>(QStringLiteral("Titre_Graphe5"))->text(), QStringLiteral("Cnx."));
+    EXPECT_EQ(area->displayed().strips[0].y, session.current->calculated[Calc_Series_Pompe]);
+}
 
 TEST_F(Cursor, MovingOverOneChartDrawsTheCursorInEveryShownChart) {
     Chart* over = area->graphe(3);
@@ -373,18 +456,16 @@ TEST_F(Cursor, ZoomRectangleDirectionChoosesZoomOrUndo) {
 namespace {
 // Answers the scale dialog with the two texts when it shows.
 void answerScale(const QString& minimum, const QString& maximum) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [=]() {
+    pollUntil([=]() {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* scale = qobject_cast<TForm_Echelle*>(w); scale && scale->isVisible()) {
                 (scale->showsDates() ? scale->MinEditDate : scale->MinEditReal)->setText(minimum);
                 (scale->showsDates() ? scale->MaxEditDate : scale->MaxEditReal)->setText(maximum);
                 scale->accept();
-                return;
+                return true;
             }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+        return false;
+    });
 }
 } // namespace
 
@@ -470,7 +551,7 @@ TEST_F(Cursor, HidingTheWindowsReturnsTheAreaToItsStartState) {
     area->GrapheZoom(Day0 + Hour, Day0 + 3 * Hour);
     area->GrapheMouseMove(over, at(over, Day0 + 2 * Hour));
     ASSERT_FALSE(area->AbscisseEdit->text().isEmpty());
-    area->setStripTitle(0, QStringLiteral("Pompe"));
+    ASSERT_EQ(area->findChild<QLabel*>(QStringLiteral("Titre_Graphe4"))->text(), QStringLiteral("Pompe"));
 
     area->hideWindows();
     for (int w = 1; w <= 4; ++w)
@@ -516,8 +597,7 @@ TEST(StatusStrip, FillsTheStairUpToEachFlagAndLeavesTheRestWhite) {
 namespace {
 // Answers the next colour dialog: picks `colour` and accepts, or cancels when invalid.
 void answerColourDialog(const QColor& colour) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [=]() {
+    pollUntil([=]() {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* dialog = qobject_cast<QColorDialog*>(w); dialog && dialog->isVisible()) {
                 if (colour.isValid()) {
@@ -526,11 +606,10 @@ void answerColourDialog(const QColor& colour) {
                 } else {
                     dialog->reject();
                 }
-                return;
+                return true;
             }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+        return false;
+    });
 }
 } // namespace
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 using namespace talvex;
@@ -118,4 +119,31 @@ TEST_F(MainWindowCalcul, TheLoadingPopUpNamesEachStageAndClosesAtTheEnd) {
                                      QStringLiteral("Calcul des valeurs...")}));
     EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(FirstStart, TheShippedSettingsDrawTheSampleAtTheDisplayOptionsOk) {
+    // A new user's folder, seeded with the shipped "Talvex2.ini" as at a first start.
+    ScratchDir dir;
+    Session session;
+    session.where.installOverride = (dir / "install").string();
+    const fs::path shipped = fs::path(TALVEX2_SOURCE_DIR) / "packaging" / "Talvex2.ini";
+    session.settings =
+        load_app_settings(resolve_install_directory(session.where, shipped), dir.path());
+    session.working.directory = session.settings.InstallDirectory;
+    TForm_Main window(session);
+    const fs::path sample = fs::path(TALVEX2_SOURCE_DIR) / "packaging" / "samples" / "sample.bm2";
+    ASSERT_TRUE(window.OuvrirFichier(QString::fromStdString(sample.string())));
+    ASSERT_TRUE(window.displayOptions()->ButtonOKClick());
+
+    EXPECT_EQ(session.display.WindowShown, (std::array<bool, 4>{true, false, false, true}));
+    ChartArea* area = window.charts();
+    auto text = [area](const char* name) { return area->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+    EXPECT_EQ(text("MesureF1C1"), QStringLiteral("Radon 1 (Bq/m³)"));
+    EXPECT_EQ(text("MesureF1C2"), QStringLiteral("Température (°C)"));
+    EXPECT_EQ(text("Titre_Graphe4"), QStringLiteral("Bat."));
+    EXPECT_EQ(text("Titre_Graphe5"), QStringLiteral("Pompe"));
+    const DisplayCurves& drawn = area->displayed();
+    EXPECT_EQ(drawn.curves[0][0].size(), session.current->instants.size());
+    EXPECT_EQ(drawn.curves[0][1].size(), session.current->instants.size());
+    EXPECT_EQ(drawn.strips[1].size(), session.current->instants.size());
 }

@@ -19,6 +19,22 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace talvex::testing {
 
+// Calls `attempt` at the next turn of the event loop, then every 10 ms until it answers true
+// (the window it waits for has shown and been answered). Each call is over before the next is
+// planned, so a modal window `attempt` opens cannot make it run twice at once. The timer
+// belongs to the application: a watch that never succeeds ends with it, nothing is left.
+inline void pollUntil(std::function<bool()> attempt) {
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, attempt = std::move(attempt)] {
+        if (attempt())
+            timer->deleteLater();
+        else
+            timer->start(10);
+    });
+    timer->start(0);
+}
+
 struct SeenBox {
     QString text;
     QStringList buttons;
@@ -29,8 +45,7 @@ struct SeenBox {
 // When the next QMessageBox is shown, records it and clicks the button labelled `button`.
 inline std::shared_ptr<SeenBox> answerNextMessageBox(const QString& button) {
     auto seen = std::make_shared<SeenBox>();
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [seen, button, poll]() {
+    pollUntil([seen, button]() {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(w);
             if (!box || !box->isVisible())
@@ -44,21 +59,19 @@ inline std::shared_ptr<SeenBox> answerNextMessageBox(const QString& button) {
             for (QAbstractButton* b : box->buttons())
                 if (b->text() == button) {
                     b->click();
-                    return;
+                    return true;
                 }
             box->reject();
-            return;
+            return true;
         }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+        return false;
+    });
     return seen;
 }
 
 // When the next QFileDialog is shown, types `file` and accepts it (empty: cancels).
 inline void answerNextFileDialog(const QString& file) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [file, poll]() {
+    pollUntil([file]() {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
             if (!dialog || !dialog->isVisible())
@@ -73,11 +86,10 @@ inline void answerNextFileDialog(const QString& file) {
                     name->setText(file);
                 QMetaObject::invokeMethod(dialog, "accept");
             }
-            return;
+            return true;
         }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+        return false;
+    });
 }
 
 // Every message box that shows is recorded and answered with `button` (OK, or the first
