@@ -175,11 +175,8 @@ bool send_parameter_image(ProbeLink& link, const PreparedParameters& prepared, S
 ParameterReading read_probe_parameters(ProbeLink& link, const fs::path& headerFile,
                                        const ExchangeHooks& hooks) {
     ParameterReading out;
-    const int code = open_and_connect(link);
-    if (code != LinkOk) {
-        hooks.tell(NoticeKind::Error, hooks.messages.text(code));
-    } else {
-        out.connected = true;
+    out.connected = connect_probe(link, hooks);
+    if (out.connected) {
         std::string serialFailure;
         try {
             const DownloadResult download = Read_Probe_Param(
@@ -218,12 +215,9 @@ ParameterWriting write_probe_parameters(ProbeLink& link, const PreparedParameter
     ParameterWriting out;
     out.header = prepared.header;
     hooks.showStatus(ConnectingStatus);
-    const int code = open_and_connect(link);
+    out.connected = connect_probe(link, hooks);
     std::string serialFailure;
-    if (code != LinkOk) {
-        hooks.tell(NoticeKind::Error, hooks.messages.text(code));
-    } else {
-        out.connected = true;
+    if (out.connected) {
         try {
             link.ComPortFlush();
             if (!send_parameter_image(link, prepared, SendingStyle::Write, hooks, limits)) {
@@ -260,11 +254,8 @@ Initialisation initialise_probe(ProbeLink& link, const PreparedParameters& prepa
     Initialisation out;
     out.header = prepared.header;
     hooks.showStatus(ConnectingStatus);
-    const int code = open_and_connect(link);
-    if (code != LinkOk) {
-        hooks.tell(NoticeKind::Error, hooks.messages.text(code));
-    } else {
-        out.connected = true;
+    out.connected = connect_probe(link, hooks);
+    if (out.connected) {
         try {
             if (link.ConnectionType == 1) {
                 // Over the modem only the period is set; the parameters stay as they are.

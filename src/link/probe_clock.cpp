@@ -111,10 +111,8 @@ StartHeader read_header_for_initialisation(ProbeLink& link, const fs::path& head
                                            const CivilDateTime& probeClock, bool setClock,
                                            const ExchangeHooks& hooks) {
     StartHeader out;
-    const int code = open_and_connect(link);
-    if (code != LinkOk) {
+    if (!connect_probe(link, hooks)) {
         link.closeLink();
-        hooks.tell(NoticeKind::Error, hooks.messages.text(code));
         return out;
     }
     out.connected = true;

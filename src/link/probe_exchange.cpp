@@ -23,13 +23,17 @@ DownloadView ExchangeHooks::headerView() const {
     return view;
 }
 
-int open_and_connect(ProbeLink& link) {
+bool connect_probe(ProbeLink& link, const ExchangeHooks& hooks) {
+    int code = LinkNoReply;
     try {
         link.openLink();
-        return link.ProbeConnect();
+        code = link.ProbeConnect();
     } catch (const EComError&) {
-        return LinkNoReply;
+        code = LinkNoReply;
     }
+    if (code != LinkOk)
+        hooks.tell(NoticeKind::Error, hooks.messages.text(code));
+    return code == LinkOk;
 }
 
 } // namespace talvex

@@ -26,9 +26,9 @@ struct ExchangeHooks {
 };
 
 // Opens the link (over the cable the port; over the modem the idle timer stops) and
-// identifies the probe: 0, or the code whose LinkMessages text tells the failure. A port
+// identifies the probe. False after telling the LinkMessages text of the failure; a port
 // that cannot be opened counts as no reply. The link stays open either way: the caller
 // closes it.
-int open_and_connect(ProbeLink& link);
+bool connect_probe(ProbeLink& link, const ExchangeHooks& hooks);
 
 } // namespace talvex

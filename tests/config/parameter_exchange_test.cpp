@@ -20,36 +20,19 @@ using ::testing::StartsWith;
 
 namespace {
 
-struct Bench {
-    VirtualClock clock;
-    TranscriptProbe port{clock};
-    ProbeBehaviour behaviour;
-    ParameterProbe probe;
-    ProbeLink link{port, clock};
-    ScratchDir dir;
-    fs::path headerFile = dir / "header.tmp";
+struct Bench : ParameterBench {
     ParameterFields fields = designed_parameter_fields();
     PreparedParameters prepared;
-    std::vector<Notice> notices;
     // "status:<text>" and "progress:<n>" as the editor would show them, in order.
     std::vector<std::string> shown;
-    ExchangeHooks hooks;
 
     Bench() {
-        probe.attachTo(port, behaviour);
-        hooks.notify = [this](const Notice& n) { notices.push_back(n); };
         hooks.status = [this](const std::string& t) { shown.push_back("status:" + t); };
         hooks.progress = [this](int p) { shown.push_back("progress:" + std::to_string(p)); };
         Display_Probe_Parameters(probe.stored, fields);
         prepared = Prepare_Data(fields);
     }
 
-    std::vector<std::string> texts() const {
-        std::vector<std::string> t;
-        for (const Notice& n : notices)
-            t.push_back(n.text);
-        return t;
-    }
     // What the editor showed after the status `text`, up to the next status.
     std::vector<int> progressAfter(const std::string& text) const {
         std::vector<int> values;

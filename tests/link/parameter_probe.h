@@ -8,7 +8,10 @@
 #pragma once
 
 #include "data/standard_header.h"
+#include "link/probe_exchange.h"
 #include "link/scripted_probe.h"
+#include "support/test_support.h"
+#include "probe-sim/parameters.h"
 
 #include <memory>
 #include <string>
@@ -98,9 +101,7 @@ struct ParameterProbe {
             }
             if (bytes == "SH") {
                 send("SH OK\r\n\r\n", latency);
-                for (int i = 1; i < HeaderEntryCount; ++i)
-                    if (i != entry::MeasureCount)
-                        stored.setValue(i, "");
+                probesim::erase_parameters(stored);
                 inFrames_ = true;
                 lastEntry_ = 0;
             } else if (bytes == "SP" || bytes == "SD" || bytes == "ST") {
@@ -134,25 +135,8 @@ struct ParameterProbe {
 private:
     template <typename Send> void frameDone(Send& send, Micros latency) {
         frames.push_back(frame_);
-        const size_t separator = frame_.find(';');
-        const std::string key = frame_.substr(0, separator);
-        const std::string value = frame_.substr(separator + 1, frame_.size() - separator - 2);
-        // Frames come in entry order: a key met twice ("RESERVED") is the next entry of
-        // that name.
-        const auto& keys = standard_header_keys();
-        for (int i = lastEntry_ + 1; i < HeaderEntryCount; ++i) {
-            if (keys[static_cast<size_t>(i)] != key)
-                continue;
-            lastEntry_ = i;
-            std::string text = value;
-            if ((i >= 46 && i <= 53) || i == 57)
-                text = std::to_string(static_cast<unsigned char>(value[0]));
-            else if (i >= 54 && i <= 56)
-                text = std::to_string(static_cast<unsigned char>(value[0]) * 256 +
-                                      static_cast<unsigned char>(value[1]));
-            stored.setValue(i, text);
-            break;
-        }
+        const std::string key = frame_.substr(0, frame_.find(';'));
+        probesim::store_frame(stored, frame_, lastEntry_);
         frame_.clear();
         separators_ = 0;
         send("\r\n", latency);
@@ -166,6 +150,31 @@ private:
     std::string frame_, awaiting_;
     int separators_ = 0;
     int lastEntry_ = 0;
+};
+
+// A parameter probe on a virtual clock behind a link, with the hooks of an exchange
+// recording the messages.
+struct ParameterBench {
+    VirtualClock clock;
+    TranscriptProbe port{clock};
+    ProbeBehaviour behaviour;
+    ParameterProbe probe;
+    ProbeLink link{port, clock};
+    ScratchDir dir;
+    fs::path headerFile = dir / "header.tmp";
+    std::vector<Notice> notices;
+    ExchangeHooks hooks;
+
+    ParameterBench() {
+        probe.attachTo(port, behaviour);
+        hooks.notify = [this](const Notice& n) { notices.push_back(n); };
+    }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> t;
+        for (const Notice& n : notices)
+            t.push_back(n.text);
+        return t;
+    }
 };
 
 } // namespace talvex::testing

@@ -16,28 +16,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Bench {
-    VirtualClock clock;
-    TranscriptProbe port{clock};
-    ProbeBehaviour behaviour;
-    ParameterProbe probe;
-    ProbeLink link{port, clock};
-    ScratchDir dir;
-    fs::path headerFile = dir / "header.tmp";
-    std::vector<Notice> notices;
-    ExchangeHooks hooks;
-
-    Bench() {
-        probe.attachTo(port, behaviour);
-        hooks.notify = [this](const Notice& n) { notices.push_back(n); };
-    }
-    std::vector<std::string> texts() const {
-        std::vector<std::string> t;
-        for (const Notice& n : notices)
-            t.push_back(n.text);
-        return t;
-    }
-};
+using Bench = ParameterBench;
 
 CivilDateTime at(int year, int month, int day, int hour, int minute) {
     CivilDateTime t;
