@@ -72,8 +72,10 @@ TForm_Hourdate::TForm_Hourdate(CommandHost& host, TForm_Port& port)
     };
     layout->addWidget(
         group(systemGroup_, Edit_SystemDate, "Edit_SystemDate", Edit_SystemHour, "Edit_SystemHour"));
-    Edit_SystemDate->setReadOnly(true);
-    Edit_SystemHour->setReadOnly(true);
+    for (QLineEdit* shown : {Edit_SystemDate, Edit_SystemHour}) {
+        shown->setReadOnly(true);
+        shown->setFocusPolicy(Qt::NoFocus);
+    }
     CheckBoxHourDate = new QCheckBox(this);
     CheckBoxHourDate->setObjectName(QStringLiteral("CheckBoxHourDate"));
     CheckBoxHourDate->setChecked(true);
@@ -204,6 +206,10 @@ InitialisationCommand::InitialisationCommand(CommandHost& host, TForm_Port& port
     : host_(host), port_(port), clock_(clock) {}
 
 void InitialisationCommand::InitialisationClick() {
+    // The initialisation ends by erasing the probe's memory: a reading of it that is not
+    // saved would be lost on both sides.
+    if (!keepUnsavedMeasures(host_, fromProgramText(std::string(UnsavedBeforeInitialisationQuestion))))
+        return;
     ClockReading reading;
     {
         CommandGuard oneCommand;

@@ -245,19 +245,7 @@ bool ReadingCommands::askConnected() {
 }
 
 bool ReadingCommands::keepUnsavedReading() {
-    // A reading not saved yet exists only in the working files, which the new reading
-    // rewrites: the user may save it first.
-    if (main_.session().MeasuresSaved)
-        return true;
-    switch (askYesNoCancel(main_.hostWindow(), fromProgramText(linkText(UnsavedReadingQuestion)))) {
-    case Answer::Yes:
-        return main_.Save_bm2file();
-    case Answer::No:
-        return true;
-    case Answer::Cancel:
-        return false;
-    }
-    return false;
+    return keepUnsavedMeasures(main_, fromProgramText(linkText(UnsavedReadingQuestion)));
 }
 
 void ReadingCommands::closeShownMeasurement() {

@@ -13,6 +13,11 @@
 
 namespace talvex {
 
+// An initialisation erases the probe's memory: a reading not saved yet would be lost.
+inline constexpr const char* UnsavedBeforeInitialisationQuestion =
+    "Les mesures en cours n'ont pas été sauvegardées.\n\rVoulez-vous les sauvegarder avant "
+    "l'initialisation de la sonde ?";
+
 // Followed by the field's text.
 inline constexpr const char* ProbeDateRefusedMessage =
     "La date de la sonde n'est pas une date correcte :";

@@ -183,6 +183,25 @@ TEST_F(ClockWindow, AnnulerSendsNothingAndGivesTheMainWindowBack) {
     EXPECT_TRUE(window->isEnabled());
 }
 
+// The initialisation erases the probe's memory: a reading not saved yet is offered to be
+// saved first, as before a new reading.
+TEST_F(ClockWindow, AnUnsavedReadingIsOfferedToBeSavedFirst) {
+    for (const char* answer : {"Annuler", "Non"}) {
+        session.MeasuresSaved = false;
+        boxes.boxes.clear();
+        port.sent.clear();
+        boxes.answers[QStringLiteral("Les mesures en cours")] = QString::fromLatin1(answer);
+        run("Initialisation");
+        ASSERT_FALSE(boxes.boxes.empty()) << answer;
+        EXPECT_EQ(boxes.texts()[0],
+                  QStringLiteral("Les mesures en cours n'ont pas été sauvegardées.\nVoulez-vous "
+                                 "les sauvegarder avant l'initialisation de la sonde ?"));
+        const bool goesOn = std::string(answer) == "Non";
+        EXPECT_EQ(port.sent.empty(), !goesOn) << answer;
+        EXPECT_EQ(hourdate->isVisible(), goesOn) << answer;
+    }
+}
+
 TEST_F(ClockWindow, InitialisationWithoutAnAnswerShowsTheLinkMessageAndNoWindow) {
     behaviour.silent = true;
     run("Initialisation");
