@@ -242,6 +242,31 @@ TEST(InitCommand, TakesAParameterFileButNotItsStartVersionOrCount) {
     EXPECT_EQ(now[field::pic_param], "2.4");
 }
 
+// Over a GSM call the probe keeps its parameters: only the period is set ("SP"), then the
+// memory is erased and the acquisition started. Writing parameters is for the cable only.
+TEST(InitCommand, OverAGsmCallSetsThePeriodErasesAndStartsWithoutParameters) {
+    Probe probe({"--modem", "--modem-number", "0612", "--modem-dial-ms", "300"});
+    const std::string call = "--dial 0612 --prefix '' --init-string ATE0 ";
+    const CliRun r = probe.run("init", call + "--yes");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("*** Connection established ***"));
+    EXPECT_THAT(r.err, HasSubstr("Initialisation terminée.\n"));
+    EXPECT_THAT(r.err, Not(HasSubstr("Vous pouvez déconnecter")));
+    EXPECT_THAT(r.err, Not(HasSubstr("Envoi des paramètres")));
+    EXPECT_THAT(r.err, HasSubstr("*** Connection closed ***"));
+
+    const CliRun params =
+        probe.run("params", call + "-o " + shell_quoted((probe.dir() / "after.par").string()));
+    ASSERT_EQ(params.status, 0) << params.err;
+    const ParameterFields after = load_parameter_file(probe.dir() / "after.par");
+    EXPECT_EQ(after[field::eep_param_45], "0");
+    EXPECT_EQ(after[field::eep_param_46], "15");
+
+    const CliRun write = probe.run("write", call + shell_quoted((probe.dir() / "after.par").string()));
+    EXPECT_EQ(write.status, 2);
+    EXPECT_THAT(write.err, HasSubstr("over the cable only"));
+}
+
 // The simulator's faults end a write or an initialisation as failures, with their message.
 struct Fault {
     const char* name;
