@@ -553,6 +553,20 @@
         <source>Erreur de communication avec le modem :</source>
         <translation>Communication error with the modem:</translation>
     </message>
+    <message>
+        <source>Les mesures en cours n&apos;ont pas été sauvegardées.
+<byte value="xd"/>Voulez-vous les sauvegarder avant l&apos;initialisation de la sonde ?</source>
+        <translation>The current measures have not been saved.
+<byte value="xd"/>Do you want to save them before initialising the probe?</translation>
+    </message>
+    <message>
+        <source>La date de la sonde n&apos;est pas une date correcte :</source>
+        <translation>The probe&apos;s date is not a valid date:</translation>
+    </message>
+    <message>
+        <source>L&apos;heure de la sonde n&apos;est pas une heure correcte :</source>
+        <translation>The probe&apos;s time is not a valid time:</translation>
+    </message>
 </context>
 <context>
     <name>MeasureNames</name>
@@ -1298,6 +1312,108 @@ File: </translation>
         <source>Erreur de communication avec le modem :</source>
         <translation>Communication error with the modem:</translation>
     </message>
+    <message>
+        <source>Les mesures en cours n&apos;ont pas été sauvegardées.
+<byte value="xd"/>Voulez-vous les sauvegarder avant l&apos;initialisation de la sonde ?</source>
+        <translation>The current measures have not been saved.
+<byte value="xd"/>Do you want to save them before initialising the probe?</translation>
+    </message>
+    <message>
+        <source>La date de la sonde n&apos;est pas une date correcte :</source>
+        <translation>The probe&apos;s date is not a valid date:</translation>
+    </message>
+    <message>
+        <source>L&apos;heure de la sonde n&apos;est pas une heure correcte :</source>
+        <translation>The probe&apos;s time is not a valid time:</translation>
+    </message>
+    <message>
+        <source>&apos; n&apos;est pas une valeur entière correcte (champ </source>
+        <translation>&apos; is not a valid integer value (field </translation>
+    </message>
+    <message>
+        <source>La période de mesure choisie est : </source>
+        <translation>The chosen measurement period is: </translation>
+    </message>
+    <message>
+        <source> minutes</source>
+        <translation> minutes</translation>
+    </message>
+    <message>
+        <source>Connexion à la sonde...</source>
+        <translation>Connecting to the probe...</translation>
+    </message>
+    <message>
+        <source>Effacement des paramètres...</source>
+        <translation>Erasing the parameters...</translation>
+    </message>
+    <message>
+        <source>Envoi des paramètres...</source>
+        <translation>Sending the parameters...</translation>
+    </message>
+    <message>
+        <source>Vérification...</source>
+        <translation>Checking...</translation>
+    </message>
+    <message>
+        <source>Header ok</source>
+        <translation>Header ok</translation>
+    </message>
+    <message>
+        <source>Effacement de la mémoire ..</source>
+        <translation>Erasing the memory ..</translation>
+    </message>
+    <message>
+        <source>Lancement acquisition...</source>
+        <translation>Starting acquisition...</translation>
+    </message>
+    <message>
+        <source>Déconnexion...</source>
+        <translation>Disconnecting...</translation>
+    </message>
+    <message>
+        <source>Attention. La période ne peut pas être nulle.</source>
+        <translation>Warning. The period cannot be zero.</translation>
+    </message>
+    <message>
+        <source>Toutes les données de la sonde seront effacées !
+<byte value="xd"/>Voulez-vous continuer ?</source>
+        <translation>All the data in the probe will be erased!
+<byte value="xd"/>Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>Attention, la sonde sera accessible via GSM uniquement<byte value="xd"/>
+durant les périodes programmées sur l&apos;onglet &quot;Option GSM&quot;</source>
+        <translation>Warning, the probe will be reachable through GSM only<byte value="xd"/>
+during the periods programmed on the &quot;GSM Option&quot; tab</translation>
+    </message>
+    <message>
+        <source>Ecriture du header terminée.</source>
+        <translation>Header written.</translation>
+    </message>
+    <message>
+        <source>Erreur d&apos;écriture du header</source>
+        <translation>Header write error</translation>
+    </message>
+    <message>
+        <source>Initialisation terminée.
+<byte value="xd"/>Vous pouvez déconnecter la sonde.</source>
+        <translation>Initialisation complete.
+<byte value="xd"/>You can disconnect the probe.</translation>
+    </message>
+    <message>
+        <source>Initialisation terminée.</source>
+        <translation>Initialisation complete.</translation>
+    </message>
+    <message>
+        <source>Erreur d&apos;écriture du header : la sonde ne renvoie plus les octets envoyés, l&apos;envoi des paramètres a été interrompu.</source>
+        <translation>Header write error: the probe no longer echoes the bytes sent, the sending of the parameters was stopped.</translation>
+    </message>
+    <message>
+        <source>L&apos;effacement de la mémoire n&apos;a pas abouti : la sonde a cessé de répondre.
+<byte value="xd"/>La sonde n&apos;a pas été lancée ; recommencez l&apos;initialisation.</source>
+        <translation>The memory erase did not complete: the probe stopped answering.
+<byte value="xd"/>The probe was not started; initialise it again.</translation>
+    </message>
 </context>
 <context>
     <name>talvex::ChartArea</name>
@@ -1754,6 +1870,37 @@ Orvane</translation>
 Pour cela, allez dans le menu Communications, sur l&apos;onglet &quot;Liste des appareils&quot;.</source>
         <translation>You must first create a new device.<byte value="xd"/>
 To do so, go to the Communications menu, on the &quot;Device List&quot; tab.</translation>
+    </message>
+</context>
+<context>
+    <name>talvex::TForm_Hourdate</name>
+    <message>
+        <source>Date et Heure</source>
+        <translation>Date and Time</translation>
+    </message>
+    <message>
+        <source>Horloge Système</source>
+        <translation>System Clock</translation>
+    </message>
+    <message>
+        <source>Horloge Sonde</source>
+        <translation>Probe Clock</translation>
+    </message>
+    <message>
+        <source>Utiliser l&apos;heure système</source>
+        <translation>Use the system time</translation>
+    </message>
+    <message>
+        <source>&amp;Annuler</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Modifier</source>
+        <translation>&amp;Modify</translation>
+    </message>
+    <message>
+        <source>&amp;Conserver</source>
+        <translation>&amp;Keep</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,7 @@
 #include "link/panel_comport.h"
 #include "link/panel_gsm.h"
 #include "link/panel_online.h"
+#include "link/panel_hour.h"
 #include "link/panel_interval.h"
 #include "link/panel_read.h"
 #include "data/panel_conversion.h"
@@ -37,6 +38,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTranslator>
@@ -228,13 +230,31 @@ void TForm_Main::buildMenus() {
     // at its creation when the per-user mode is "Auto".
     password_ = new TForm_Password(session_, this);
     admin_ = new TForm_Admin(session_, this);
-    init_ = new TForm_Init(session_, this);
+    init_ = new TForm_Init(session_, *port_, this);
     password_->onAccessGranted = [this] { UpdateComStatus(); };
     password_->onAdministrator = [this] {
         admin_->show();
         admin_->raise();
     };
     init_->onInitialisationCancelled = [this] { action("Parametre")->setEnabled(true); };
+    init_->onInitialised = init_->onInitialisationCancelled;
+    init_->onWorkingFilesReplaced = [this] { workingFilesReplaced(); };
+    // The probe menu's "Initialisation": the probe's clock, then the editor.
+    hourdate_ = new TForm_Hourdate(*this, *port_);
+    initialisation_ = new InitialisationCommand(*this, *port_, *hourdate_);
+    hourdate_->prepareEditor = [this](const ProbeHeader& header) {
+        return init_->prepareInitialisationMode(header);
+    };
+    hourdate_->showEditor = [this] {
+        init_->show();
+        init_->raise();
+    };
+    hourdate_->headerProgress = [this](int percent) { init_->ProgressBar->setValue(percent); };
+    connect(action("Initialisation"), &QAction::triggered, this, &TForm_Main::InitialisationClick);
+    connect(this, &QObject::destroyed, hourdate_, [h = hourdate_, c = initialisation_] {
+        delete c;
+        delete h;
+    });
     for (QWidget* w : std::initializer_list<QWidget*>{password_, admin_, init_})
         connect(this, &QObject::destroyed, w, [w] { delete w; });
     connect(menuMaintenance_, &QAction::triggered, this, &TForm_Main::IdentificationClick);
@@ -280,11 +300,9 @@ void TForm_Main::retranslate() {
 
 void TForm_Main::setStartState() {
     setWindowTitle(programTitle());
+    measurementOnDisplay_ = false;
     for (const char* name : {"EnregistrerSous", "Imprimer", "Parametrage", "Affichage",
                              "ActiviteVolumique", "Parametre"})
-        action(QString::fromLatin1(name))->setEnabled(false);
-    // Commands whose windows are not part of this build yet stay visible but inert.
-    for (const char* name : {"Initialisation"})
         action(QString::fromLatin1(name))->setEnabled(false);
     const bool english = session_.settings.english();
     action("Anglais")->setChecked(english);
@@ -321,10 +339,10 @@ void TForm_Main::UpdateComStatus() {
     action("Connexion")->setText(online ? tr("Déconnexion") : tr("Connexion"));
     action("Connexion")->setEnabled(modem);
     menuLecture_->menuAction()->setEnabled(!modem || online);
+    action("Initialisation")->setEnabled(!modem || online);
     action("ArretSonde")->setEnabled(!modem);
     action("Port")->setEnabled(!online);
     action("Parametrage")->setEnabled(session_.AccessLevel == 2 && (!modem || online));
-    // "Initialisation" follows the same table once its command is built.
 }
 
 void TForm_Main::LectureClick() { reading_->LectureClick(); }
@@ -336,6 +354,8 @@ void TForm_Main::ArretSondeClick() { reading_->ArretSondeClick(); }
 void TForm_Main::PortClick() { port_->PortClick(); }
 
 void TForm_Main::ConnexionClick() { gsmCommands_->ConnexionClick(); }
+
+void TForm_Main::InitialisationClick() { initialisation_->InitialisationClick(); }
 
 void TForm_Main::setCommandLineFile(const QString& file) {
     commandLineFile_ = file;
@@ -442,6 +462,7 @@ void TForm_Main::showLoadedMeasurement(std::shared_ptr<Measurement> measurement,
     // the windows come back with the new curves at the display options' OK.
     chartArea_->hideWindows();
     session_.current = std::move(measurement);
+    measurementOnDisplay_ = true;
     session_.currentFile = title.toStdString();
     session_.display.StartSelection = session_.current->StartSelection;
     session_.display.EndSelection = session_.current->EndSelection;
@@ -464,6 +485,7 @@ void TForm_Main::FermerSession() {
     chartArea_->hideWindows();
     setWindowTitle(programTitle());
     session_.MeasuresSaved = true;
+    measurementOnDisplay_ = false;
 }
 
 bool TForm_Main::Save_bm2file() {
@@ -564,10 +586,11 @@ void TForm_Main::ParametreClick() {
     Delete_Cursors();
     ProbeHeader header;
     try {
-        // The loaded measurement's header; after an initialisation left with "ANNULER", the
-        // header read from the probe, which the header work file holds.
-        header = session_.current ? session_.current->header
-                                  : Load_Probe_Param(session_.working.header());
+        // The header of the measurement on display; after an initialisation (done, or left
+        // with "ANNULER"), the probe's, which the header work file holds.
+        header = session_.current && measurementOnDisplay_
+                     ? session_.current->header
+                     : Load_Probe_Param(session_.working.header());
     } catch (const std::exception& error) {
         showError(this, fromProgramText(std::string(error.what())));
         return;

@@ -19,6 +19,8 @@ class ReadingCommands;
 class GsmCommands;
 class TForm_Gsm;
 class TForm_Online;
+class InitialisationCommand;
+class TForm_Hourdate;
 class TForm_Interval;
 class TForm_Port;
 class TForm_Read;
@@ -78,6 +80,8 @@ public:
     TForm_Gsm* formGsm() const { return gsm_; }
     TForm_Online* formOnline() const { return online_; }
     GsmCommands* gsmCommands() const { return gsmCommands_; }
+    // The clock window of an initialisation.
+    TForm_Hourdate* formHourdate() const { return hourdate_; }
     // The conversion and merge windows, created with the main window and kept.
     TForm_Conversion* formConversion() const { return conversion_; }
     TForm_Convert* formConvert() const { return convert_; }
@@ -136,6 +140,7 @@ private:
     void ArretSondeClick();
     void PortClick();
     void ConnexionClick();
+    void InitialisationClick();
     void LanguageClick(QAction* entry);
     void RepertoireparDefautClick();
     void AffichageClick();
@@ -175,6 +180,10 @@ private:
     TForm_Gsm* gsm_ = nullptr;
     TForm_Online* online_ = nullptr;
     GsmCommands* gsmCommands_ = nullptr;
+    TForm_Hourdate* hourdate_ = nullptr;
+    InitialisationCommand* initialisation_ = nullptr;
+    // The measurement loaded is on display (FermerSession takes it off, the data stay).
+    bool measurementOnDisplay_ = false;
 
     QLabel* linkPanel_ = nullptr;
     QLabel* probePanel_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "base/session.h"
 
+class QString;
 class QWidget;
 
 namespace talvex {
@@ -30,5 +31,10 @@ class CommandHost {
     virtual void Delete_Cursors() = 0;
     virtual void UpdateComStatus() = 0;
 };
+
+// A probe reading not saved yet exists only in the working files, which a probe command
+// rewrites: asks `question` (Oui, Non, Annuler) and saves on Oui. False when the command is
+// to stop: Annuler, or a save that did not happen.
+bool keepUnsavedMeasures(CommandHost& host, const QString& question);
 
 } // namespace talvex

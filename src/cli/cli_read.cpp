@@ -2,25 +2,18 @@
 // the messages of the application's reading commands. The application's working files are
 // never touched: the reading goes through a private folder, and the file is written only
 // when the reading is complete.
-#include "cli/cli_dial.h"
+#include "cli/cli_probe.h"
 #include "cli/commands.h"
 
 #include "data/bm2_file.h"
-#include "base/conversion_error.h"
-#include "link/posix_serial_port.h"
 #include "link/reading.h"
 
-#include <csignal>
-#include <cstdlib>
 #include <iostream>
 #include <unistd.h>
 
 namespace talvex::cli {
 
 namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-void on_interrupt(int) { interrupted = 1; }
 
 const char* ReadUsage =
     "Usage: talvex2-cli read --port DEV [--dial NUMBER] [--from dd/mm/yy --to dd/mm/yy] -o FILE.bm2\n"
@@ -31,36 +24,6 @@ const char* ReadUsage =
     "its clock), releases it and writes FILE.bm2. Progress and messages go to stderr.\n"
     "Ctrl-C cancels the reading as the reading window's Cancel button does. The exit status\n"
     "is 0 only when the file was written; nothing is written otherwise.\n";
-
-// The program's texts use "\n\r" for one line break.
-std::string plain(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        out += text[i];
-        if (text[i] == '\n' && i + 1 < text.size() && text[i + 1] == '\r')
-            ++i;
-    }
-    return out;
-}
-
-// A private folder for the working files of one reading, removed at the end.
-class PrivateFolder {
-public:
-    PrivateFolder() {
-        std::string pattern = (fs::temp_directory_path() / "talvex2-read-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw ConversionError("Impossible de créer un dossier de travail temporaire");
-        path_ = pattern;
-    }
-    ~PrivateFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // Progress on stderr: one line rewritten in place on a terminal, a line per 10 % otherwise.
 class Progress {
@@ -105,8 +68,8 @@ private:
 } // namespace
 
 int run_read(const Arguments& arguments) {
-    std::string port, output, from, to;
-    DialOptions dial;
+    ProbeOptions probe;
+    std::string output, from, to;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         auto value = [&](std::string& into) {
@@ -118,14 +81,12 @@ int run_read(const Arguments& arguments) {
             return true;
         };
         if (a == "--help" || a == "-h") {
-            std::cout << ReadUsage << DialUsage;
+            std::cout << ReadUsage << probe_options_usage();
             return 0;
         }
         bool ok = true;
-        if (const int taken = take_dial_option(arguments, i, dial, "read"); taken != 0)
+        if (const int taken = take_probe_option(arguments, i, probe, "read"); taken != 0)
             ok = taken > 0;
-        else if (a == "--port")
-            ok = value(port);
         else if (a == "-o" || a == "--output")
             ok = value(output);
         else if (a == "--from")
@@ -139,7 +100,7 @@ int run_read(const Arguments& arguments) {
         if (!ok)
             return 2;
     }
-    if (port.empty() || output.empty() || from.empty() != to.empty()) {
+    if (probe.port.empty() || output.empty() || from.empty() != to.empty()) {
         std::cerr << ReadUsage;
         return 2;
     }
@@ -155,21 +116,10 @@ int run_read(const Arguments& arguments) {
         }
     }
 
-    PrivateFolder folder;
-    const WorkingFiles files{folder.path()};
-    PosixSerialPort serial(port);
-    serial.SetTimeOuts(ReadTimeOuts::fromMilliseconds(link_timing::PortTimeOut));
-    SystemLinkClock clock;
-    ProbeLink link(serial, clock);
-
-    struct sigaction action{};
-    action.sa_handler = on_interrupt;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
-    clock.onPump = [&] {
-        if (interrupted)
-            link.AbortFlag = true;
-    };
+    ProbeConnection connection(probe, "read");
+    connection.cancelOnInterrupt();
+    ProbeLink& link = connection.link();
+    const WorkingFiles& files = connection.files();
 
     Progress progress;
     bool failed = false;
@@ -194,10 +144,9 @@ int run_read(const Arguments& arguments) {
     hooks.view.timeLeft = [&](const std::string& t) { progress.time(t); };
     hooks.view.searching = [&](bool on) { progress.searching(on); };
 
-    ModemCall call(link, dial, "read");
-    if (!call.place())
+    if (!connection.placeCall())
         return 1;
-    std::cerr << "Connexion à la sonde sur " << port << "\n";
+    std::cerr << "Connexion à la sonde sur " << probe.port << "\n";
     ReadingOutcome outcome;
     if (!startDay) {
         outcome = run_complete_reading(link, files, hooks);
@@ -231,7 +180,7 @@ int run_read(const Arguments& arguments) {
         std::cerr << "talvex2-cli read: " << ContinuityWarning << "\n";
     write_bm2_file(output, files.header(), files.measure());
     std::cerr << check.size() << " mesures écrites dans " << output << "\n";
-    return call.end(0);
+    return connection.end(0);
 }
 
 } // namespace talvex::cli

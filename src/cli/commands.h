@@ -41,11 +41,20 @@ int run_merge(const Arguments& arguments);
 // A probe read over a serial port into a ".bm2" file, with the application's link code.
 int run_read(const Arguments& arguments);
 
-// A parameter file collected as a write to a probe would send it; --dry-run prints the
-// frames instead of sending them.
+// A parameter file written to a probe and verified, as the editor's "Ecriture" does;
+// --dry-run prints the frames instead of sending them.
 int run_write(const Arguments& arguments);
 // The mean radon concentration and the detection limit of each channel over a period, as
 // the volumetric activity window computes them.
 int run_activity(const Arguments& arguments);
+
+// The probe's clock printed, or set and printed.
+int run_clock(const Arguments& arguments);
+
+// A probe's parameters saved as a parameter file.
+int run_params(const Arguments& arguments);
+
+// A probe initialised: clock, parameters, verification, memory erase, start.
+int run_init(const Arguments& arguments);
 
 } // namespace talvex::cli

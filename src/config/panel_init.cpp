@@ -1,8 +1,12 @@
 #include "config/panel_init.h"
 
+#include "base/qt_command_guard.h"
 #include "base/qt_messages.h"
 #include "base/text_file.h"
+#include "config/parameter_exchange.h"
 #include "config/parameter_file.h"
+#include "link/panel_comport.h"
+#include "link/panel_read.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -101,8 +105,8 @@ std::string toBytes(const QString& text) { return utf8_to_cp1252(text.toStdStrin
 
 } // namespace
 
-TForm_Init::TForm_Init(Session& session, QWidget* mainWindow)
-    : QDialog(nullptr), session_(session), mainWindow_(mainWindow) {
+TForm_Init::TForm_Init(Session& session, TForm_Port& port, QWidget* mainWindow)
+    : QDialog(nullptr), session_(session), port_(port), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("Form_Init"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowModality(Qt::ApplicationModal);
@@ -752,11 +756,130 @@ void TForm_Init::LoadParamButtonClick() {
     AccessControl();
 }
 
-// The probe exchanges behind these three buttons come with the parameter write and the
-// probe initialisation; until then the buttons do nothing.
-void TForm_Init::ReadParamButtonClick() {}
-void TForm_Init::WriteParamButtonClick() {}
-void TForm_Init::InitButtonClick() {}
+ExchangeHooks TForm_Init::exchangeHooks() {
+    ExchangeHooks hooks;
+    hooks.notify = [this](const Notice& n) {
+        show_notice(isVisible() ? static_cast<QWidget*>(this) : mainWindow_, n);
+    };
+    hooks.progress = [this](int percent) { ProgressBar->setValue(percent); };
+    hooks.status = [this](const std::string& text) {
+        StatusBar->showMessage(text.empty() ? QString() : fromProgramText(text));
+    };
+    hooks.messages = port_.linkMessages();
+    return hooks;
+}
+
+void TForm_Init::setBusy(QWidget* button, bool busy) {
+    // The hourglass over the tabs, the button pressed and the window.
+    std::vector<QWidget*> widgets = {TabSheet_general, TabSheet_Radon,    TabSheet_Pression,
+                                     TabSheet_Temperature, TabSheet_Humidite, TabSheet_Gsm,
+                                     TabSheet_Commentaires, PageControl,     button, this};
+    if (button == WriteParamButton)
+        widgets.push_back(PanelButton1);
+    for (QWidget* w : widgets) {
+        if (busy)
+            w->setCursor(Qt::WaitCursor);
+        else
+            w->unsetCursor();
+    }
+}
+
+void TForm_Init::workingFilesReplaced() {
+    if (onWorkingFilesReplaced)
+        onWorkingFilesReplaced();
+}
+
+long TForm_Init::checkedPeriod() {
+    PeriodCheck check;
+    try {
+        check = check_period(toBytes(edit(eep_param_46)->text()));
+    } catch (const std::exception& error) {
+        showError(this, fromProgramText(std::string(error.what())));
+        return 0;
+    }
+    if (check.refused) {
+        showWarning(this, fromProgramText(std::string(PeriodZeroMessage)));
+        return 0;
+    }
+    if (check.limited)
+        edit(eep_param_46)->setText(QString::number(check.period));
+    return check.period;
+}
+
+bool TForm_Init::collect(PreparedParameters& prepared) {
+    try {
+        prepared = Prepare_Data(fields());
+        return true;
+    } catch (const std::exception& error) {
+        showError(this, fromProgramText(std::string(error.what())));
+        return false;
+    }
+}
+
+void TForm_Init::ReadParamButtonClick() {
+    CommandGuard oneCommand;
+    setBusy(ReadParamButton, true);
+    const ParameterReading reading =
+        read_probe_parameters(port_.link(), session_.working.header(), exchangeHooks());
+    if (reading.connected)
+        workingFilesReplaced();
+    // A header that could not be read leaves the fields, caption and buttons as they were.
+    if (reading.read)
+        prepareAfterReadMode(reading.header);
+    ProgressBar->setValue(0);
+    setBusy(ReadParamButton, false);
+}
+
+void TForm_Init::WriteParamButtonClick() {
+    const long period = checkedPeriod();
+    if (period == 0)
+        return;
+    if (!askYesNo(this, fromProgramText(period_question(period))))
+        return;
+    setBusy(WriteParamButton, true);
+    PreparedParameters prepared;
+    if (collect(prepared)) {
+        CommandGuard oneCommand;
+        write_probe_parameters(port_.link(), prepared, session_.working.header(), exchangeHooks());
+        workingFilesReplaced();
+    }
+    ProgressBar->setValue(0);
+    StatusBar->clearMessage();
+    setBusy(WriteParamButton, false);
+}
+
+void TForm_Init::InitButtonClick() {
+    const long period = checkedPeriod();
+    if (period == 0)
+        return;
+    if (!askYesNo(this, fromProgramText(initialisation_question(period))))
+        return;
+    if (asks_gsm_only_question(fields()) &&
+        !askOkCancel(this, fromProgramText(std::string(GsmOnlyQuestion))))
+        return;
+    setBusy(InitButton, true);
+    CANCELButton->setEnabled(false);
+    InitButton->setEnabled(false);
+    PreparedParameters prepared;
+    Initialisation done;
+    if (collect(prepared)) {
+        CommandGuard oneCommand;
+        done = initialise_probe(port_.link(), prepared, period, session_.working.header(),
+                                exchangeHooks());
+        if (done.connected)
+            workingFilesReplaced();
+    }
+    ProgressBar->setValue(0);
+    StatusBar->clearMessage();
+    setBusy(InitButton, false);
+    CANCELButton->setEnabled(true);
+    InitButton->setEnabled(true);
+    if (done.done) {
+        hide();
+        if (onInitialised)
+            onInitialised();
+    }
+}
 
 void TForm_Init::CANCELButtonClick() {
     hide();

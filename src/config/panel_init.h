@@ -7,6 +7,7 @@
 
 #include "base/session.h"
 #include "config/parameter_fields.h"
+#include "config/parameter_image.h"
 
 #include <QDialog>
 #include <array>
@@ -29,11 +30,15 @@ class QTabWidget;
 
 namespace talvex {
 
+class TForm_Port;
+struct ExchangeHooks;
+
 class TForm_Init : public QDialog {
     Q_OBJECT
   public:
-    // Restores the fields from "Talvex2.ini" (Load_Parfile).
-    TForm_Init(Session& session, QWidget* mainWindow);
+    // Restores the fields from "Talvex2.ini" (Load_Parfile). The probe exchanges go through
+    // the link of `port`.
+    TForm_Init(Session& session, TForm_Port& port, QWidget* mainWindow);
 
     // The fields' texts, and setting them all (the comment with "\n" line breaks).
     ParameterFields fields() const;
@@ -73,8 +78,13 @@ class TForm_Init : public QDialog {
     // Leaving a date field: the next maintenance from the last one and the interval.
     void flash_param_38_39Exit();
 
-    // "ANNULER" left the initialisation: the main menu " Paramètres " is to be enabled.
+    // "ANNULER" left the initialisation, or the initialisation is done: the main menu
+    // " Paramètres " is to be enabled.
     std::function<void()> onInitialisationCancelled;
+    std::function<void()> onInitialised;
+    // A probe exchange rewrote the header work file: it no longer goes with the
+    // measurement work file.
+    std::function<void()> onWorkingFilesReplaced;
 
     QLineEdit* edit(int textField) const { return edits_.at(static_cast<size_t>(textField)); }
 
@@ -134,12 +144,22 @@ class TForm_Init : public QDialog {
     void retranslate();
     void setPagesEnabled(bool enabled);
     void showButtonsOf(bool initialisation, bool view);
+    // The checks before a write or an initialisation: the period (0 refused, above 240 set
+    // to 240). The minutes to use, or 0 when the command stops here (already told).
+    long checkedPeriod();
+    // Collects the fields (Prepare_Data); false after telling why they cannot be sent.
+    bool collect(PreparedParameters& prepared);
+    // The editor's side of a probe exchange: messages, its progress bar and status line.
+    ExchangeHooks exchangeHooks();
+    void setBusy(QWidget* button, bool busy);
+    void workingFilesReplaced();
     QString settingsFolder(const char* key) const;
     // The save or open dialog of a parameter file; the chosen name, empty when cancelled.
     QString chooseParameterFile(bool save);
     void storeSettingsFolder(const char* key, const QString& file);
 
     Session& session_;
+    TForm_Port& port_;
     QWidget* mainWindow_;
     std::array<QLineEdit*, field::Count> edits_{};
     std::array<int, field::Count> designedLength_{};

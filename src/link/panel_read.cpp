@@ -3,6 +3,7 @@
 #include "base/qt_command_guard.h"
 #include "base/qt_command_host.h"
 #include "base/qt_messages.h"
+#include "base/qt_program_texts.h"
 #include "link/panel_comport.h"
 #include "link/panel_interval.h"
 
@@ -75,9 +76,11 @@ bool ask_probe_connected(QWidget* parent) {
     return box.clickedButton() == ok;
 }
 
-// Cursors for a message shown in the middle of a busy command.
+} // namespace
+
 void show_notice(QWidget* parent, const Notice& n) {
-    QString text = linkText(n.text);
+    // Any core text: the link's, or the parameter exchanges' of the editor.
+    QString text = translateProgramText(n.text);
     if (!n.detail.empty())
         text += QStringLiteral("\n") + QString::fromStdString(n.detail);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -94,8 +97,6 @@ void show_notice(QWidget* parent, const Notice& n) {
     }
     QApplication::restoreOverrideCursor();
 }
-
-} // namespace
 
 QString linkText(const std::string& text) {
     return QCoreApplication::translate("Link", text.c_str());
@@ -244,19 +245,7 @@ bool ReadingCommands::askConnected() {
 }
 
 bool ReadingCommands::keepUnsavedReading() {
-    // A reading not saved yet exists only in the working files, which the new reading
-    // rewrites: the user may save it first.
-    if (main_.session().MeasuresSaved)
-        return true;
-    switch (askYesNoCancel(main_.hostWindow(), fromProgramText(linkText(UnsavedReadingQuestion)))) {
-    case Answer::Yes:
-        return main_.Save_bm2file();
-    case Answer::No:
-        return true;
-    case Answer::Cancel:
-        return false;
-    }
-    return false;
+    return keepUnsavedMeasures(main_, fromProgramText(linkText(UnsavedReadingQuestion)));
 }
 
 void ReadingCommands::closeShownMeasurement() {

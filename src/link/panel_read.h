@@ -89,5 +89,8 @@ class ReadingCommands {
 
 // A link text (French, as the core gives it) in the language in force.
 QString linkText(const std::string& text);
+// A message of a probe command, in the language in force, with the arrow cursor while it
+// is shown in the middle of a busy command.
+void show_notice(QWidget* parent, const Notice& notice);
 
 } // namespace talvex

@@ -1,5 +1,5 @@
 // talvex2-cli write --dry-run: a saved parameter file printed as the frames a write sends,
-// nothing on stdout when a field is refused, and no write without --dry-run yet.
+// nothing on stdout when a field is refused, and the arguments that are refused.
 #include "config/parameter_file.h"
 #include "data/standard_header.h"
 #include "support/test_support.h"

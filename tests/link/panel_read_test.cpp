@@ -665,6 +665,7 @@ TEST_P(LinkStatus, PanelsAndProbeMenuFollowTheLink) {
     EXPECT_EQ(lecture->menuAction()->isEnabled(), GetParam().lecture);
     EXPECT_EQ(enabled("ArretSonde"), GetParam().arret);
     EXPECT_EQ(enabled("Port"), GetParam().port);
+    EXPECT_EQ(enabled("Initialisation"), GetParam().lecture); // as "Lecture"
 }
 
 INSTANTIATE_TEST_SUITE_P(

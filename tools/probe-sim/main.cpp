@@ -5,6 +5,7 @@
 // one command writes the next reads back. It can pace its bytes at 19200 baud and play a
 // few faults of a real line.
 #include "modem.h"
+#include "parameters.h"
 #include "probe_state.h"
 
 #include "data/instant.h"
@@ -92,6 +93,10 @@ middle of the download):
   extra-bytes   sends one byte too many after record K
   stall         stops sending before record K (the download waits, then gives up)
   hang-up       hangs up the line before record K (the terminal closes)
+  read-back     after parameters are written, "RH" returns entry K changed (default 24,
+                PRESS_B2), so that the verification fails
+  no-echo       takes the parameter frames without echoing their bytes
+  no-erase-marks  sends no "E" mark (nor the "O") while it erases its memory after "SM"
 
 Commands answered: ESC, SL, ID, RH, RF, RI, RD, RT, SD, ST, SS, SH (parameter frames),
 SP, SM, SB.
@@ -156,6 +161,7 @@ private:
     Mode mode_ = Mode::Command;
     std::string cmd_, arg_, frame_;
     int frameSeparators_ = 0;
+    int lastFrameEntry_ = 0;
     long riStartDay_ = 0;
     Stream stream_ = Stream::None;
     long next_ = 0, last_ = 0, fault_ = -1;
@@ -231,25 +237,8 @@ void Simulator::refill() {
 }
 
 void Simulator::frameDone() {
-    // key ";" value ";": the value is text, or raw bytes for the one- and two-byte entries.
-    const size_t sep = frame_.find(';');
-    const std::string key = frame_.substr(0, sep);
-    const std::string value = frame_.substr(sep + 1, frame_.size() - sep - 2);
-    const auto& keys = standard_header_keys();
-    for (int i = 0; i < HeaderEntryCount; ++i) {
-        if (keys[static_cast<size_t>(i)] != key || i == entry::Soft || i == entry::MeasureCount)
-            continue;
-        std::string text = value;
-        if ((i >= 46 && i <= 53) || i == 57) {
-            text = value.empty() ? "0" : std::to_string(static_cast<unsigned char>(value[0]));
-        } else if (i >= 54 && i <= 56) {
-            const unsigned hi = value.size() > 0 ? static_cast<unsigned char>(value[0]) : 0;
-            const unsigned lo = value.size() > 1 ? static_cast<unsigned char>(value[1]) : 0;
-            text = std::to_string(hi * 256 + lo);
-        }
-        st_.header.set(i, key, text);
-        break;
-    }
+    const std::string key = frame_.substr(0, frame_.find(';'));
+    store_frame(st_.header, frame_, lastFrameEntry_);
     send("\r\n");
     log("frame " + key);
     frame_.clear();
@@ -264,9 +253,14 @@ void Simulator::frameDone() {
 void Simulator::onByte(char c) {
     if (opt_.fault == "silent")
         return;
+    if (mode_ == Mode::Frames && c == '\x1B') {
+        // A new connection: the probe stops taking parameters.
+        mode_ = Mode::Command;
+        save();
+    }
     if (mode_ == Mode::Frames) {
-        std::string echo(1, c);
-        send(echo);
+        if (opt_.fault != "no-echo")
+            send(std::string(1, c));
         frame_ += c;
         if (c == ';' && ++frameSeparators_ == 2)
             frameDone();
@@ -359,7 +353,12 @@ void Simulator::command(const std::string& cmd) {
         for (int i = 0; i < HeaderEntryCount; ++i) {
             char index[8];
             std::snprintf(index, sizeof index, "%02d", i);
-            text += std::string(index) + ";" + st_.header.key(i) + ";" + st_.header.value(i) + ";\n\r";
+            const bool differs =
+                opt_.fault == "read-back" &&
+                i == (opt_.faultAt >= 0 ? opt_.faultAt : DefaultDifferingEntry);
+            const std::string value =
+                differs ? differing_value(st_.header.value(i)) : st_.header.value(i);
+            text += std::string(index) + ";" + st_.header.key(i) + ";" + value + ";\n\r";
             if (i == 20 && opt_.fault == "nak-header")
                 text += '\x15';
         }
@@ -396,20 +395,21 @@ void Simulator::command(const std::string& cmd) {
         save();
     } else if (cmd == "SH") {
         send("SH OK\r\n\r\n");
-        for (int i = 0; i < HeaderEntryCount; ++i)
-            if (i != entry::Soft && i != entry::MeasureCount)
-                st_.header.setValue(i, "");
+        erase_parameters(st_.header);
         mode_ = Mode::Frames;
         frame_.clear();
         frameSeparators_ = 0;
+        lastFrameEntry_ = 0;
     } else if (cmd == "SP") {
         send("\r\n");
         mode_ = Mode::SetPeriod;
     } else if (cmd == "SM") {
         send("\r\n");
-        for (int i = 1; i <= 15; ++i)
-            send("E", std::chrono::milliseconds(60 * i));
-        send("OK\r\n", std::chrono::milliseconds(60 * 16));
+        if (opt_.fault != "no-erase-marks") {
+            for (int i = 1; i <= 15; ++i)
+                send("E", std::chrono::milliseconds(EraseMarkMilliseconds * i));
+            send("OK\r\n", std::chrono::milliseconds(EraseMarkMilliseconds * 16));
+        }
         st_.erasedCount = 0;
         st_.running = false;
         save();
@@ -545,8 +545,10 @@ int main(int argc, char* argv[]) {
             opt.verbose = true;
         } else if (a == "--fault") {
             opt.fault = value();
-            static const char* known[] = {"silent",       "wrong-id",    "nak-header", "no-esc",
-                                          "short-record", "extra-bytes", "stall",      "hang-up"};
+            static const char* known[] = {"silent",     "wrong-id",       "nak-header",
+                                          "no-esc",     "short-record",   "extra-bytes",
+                                          "stall",      "hang-up",        "read-back",
+                                          "no-echo",    "no-erase-marks"};
             if (std::none_of(std::begin(known), std::end(known),
                              [&](const char* k) { return opt.fault == k; })) {
                 std::cerr << "probe-sim: unknown fault '" << opt.fault << "' (see --help)\n";

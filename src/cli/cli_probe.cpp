@@ -1,0 +1,175 @@
+#include "cli/cli_probe.h"
+
+#include "app/access_codes.h"
+#include "base/app_settings.h"
+#include "base/conversion_error.h"
+#include "config/parameter_exchange.h"
+#include "link/probe_clock.h"
+
+#include <csignal>
+#include <ctime>
+#include <iostream>
+#include <unistd.h>
+
+namespace talvex::cli {
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+void on_interrupt(int) { interrupted = 1; }
+
+} // namespace
+
+std::string probe_options_usage() {
+    return std::string("  --port DEV            the probe's serial port: a device such as "
+                       "/dev/ttyUSB0, or the\n"
+                       "                        pseudo-terminal of probe-sim\n") +
+           DialUsage;
+}
+
+int take_probe_option(const Arguments& arguments, size_t& i, ProbeOptions& options,
+                      const char* command) {
+    const std::string& a = arguments[i];
+    if (a != "--port")
+        return take_dial_option(arguments, i, options.dial, command);
+    if (i + 1 >= arguments.size()) {
+        std::cerr << "talvex2-cli " << command << ": " << a << " needs a value\n";
+        return -1;
+    }
+    options.port = arguments[++i];
+    return 1;
+}
+
+std::string plain(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        // "\n\r" and "\r\n" are both one line break.
+        if (text[i] == '\r' && ((i > 0 && text[i - 1] == '\n') ||
+                                (i + 1 < text.size() && text[i + 1] == '\n')))
+            continue;
+        out += text[i];
+    }
+    return out;
+}
+
+PrivateFolder::PrivateFolder() {
+    std::string pattern = (fs::temp_directory_path() / "talvex2-probe-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw ConversionError("Impossible de créer un dossier de travail temporaire");
+    path_ = pattern;
+}
+
+PrivateFolder::~PrivateFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+ProbeConnection::ProbeConnection(const ProbeOptions& options, const char* command)
+    : command_(command), files_{folder_.path()}, serial_(options.port), link_(serial_, clock_),
+      dial_(options.dial.number), call_(link_, options.dial, command) {
+    serial_.SetTimeOuts(ReadTimeOuts::fromMilliseconds(link_timing::PortTimeOut));
+}
+
+void ProbeConnection::cancelOnInterrupt() {
+    struct sigaction action{};
+    action.sa_handler = on_interrupt;
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+    clock_.onPump = [this] {
+        if (interrupted)
+            link_.AbortFlag = true;
+    };
+}
+
+void ProbeConnection::fail(const std::string& text, const std::string& detail) {
+    failed_ = true;
+    std::cerr << "talvex2-cli " << command_ << ": " << plain(text);
+    if (!detail.empty())
+        std::cerr << " " << detail;
+    std::cerr << "\n";
+}
+
+ExchangeHooks ProbeConnection::hooks() {
+    ExchangeHooks hooks;
+    hooks.notify = [this](const Notice& n) {
+        if (n.kind == NoticeKind::Information)
+            std::cerr << plain(n.text) << "\n";
+        else
+            fail(n.text, n.detail);
+    };
+    hooks.status = [last = std::make_shared<std::string>()](const std::string& text) {
+        if (!text.empty() && text != *last)
+            std::cerr << text << "\n";
+        *last = text;
+    };
+    return hooks;
+}
+
+CivilDateTime local_now() {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    CivilDateTime now;
+    now.year = local.tm_year + 1900;
+    now.month = local.tm_mon + 1;
+    now.day = local.tm_mday;
+    now.hour = local.tm_hour;
+    now.minute = local.tm_min;
+    return now;
+}
+
+long local_today() {
+    const CivilDateTime now = local_now();
+    return days_from_civil(now.year, now.month, now.day);
+}
+
+std::optional<CivilDateTime> clock_option(const std::string& value, const char* command) {
+    if (value == "now")
+        return local_now();
+    const size_t blank = value.find(' ');
+    Notice refusal;
+    const auto at = read_clock_fields(value.substr(0, blank),
+                                      blank == std::string::npos ? "" : value.substr(blank + 1),
+                                      refusal);
+    if (!at)
+        std::cerr << "talvex2-cli " << command << ": " << refusal.text << " '" << refusal.detail
+                  << "' (jj/mm/aa hh:mm)\n";
+    return at;
+}
+
+bool maintenance_access(bool passwordFromStdin, const char* command) {
+    const std::string prefix = std::string("talvex2-cli ") + command + ": ";
+    if (passwordFromStdin) {
+        std::string line;
+        std::getline(std::cin, line);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (check_password(line, local_today()) == PasswordVerdict::Granted)
+            return true;
+        std::cerr << prefix << WrongPasswordMessage << "\n";
+        return false;
+    }
+    if (read_access_auto(Locations::fromEnvironment().perUserConfig))
+        return true;
+    std::cerr << prefix
+              << "l'accès maintenance est nécessaire : donnez le mot de passe sur l'entrée "
+                 "standard avec --password-stdin\n";
+    return false;
+}
+
+bool checked_period(ParameterFields& fields, long& period, const char* command) {
+    const PeriodCheck check = check_period(fields[field::eep_param_46]);
+    if (check.refused) {
+        std::cerr << "talvex2-cli " << command << ": " << PeriodZeroMessage << "\n";
+        return false;
+    }
+    if (check.limited) {
+        std::cerr << "talvex2-cli " << command << ": période de " << fields[field::eep_param_46]
+                  << " minutes ramenée à " << check.period << " minutes\n";
+        fields[field::eep_param_46] = std::to_string(check.period);
+    }
+    period = check.period;
+    return true;
+}
+
+} // namespace talvex::cli

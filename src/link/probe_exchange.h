@@ -1,0 +1,34 @@
+// What the clock and parameter commands need around their exchanges with a probe: where
+// they report (messages, the editor's progress bar and status line), and opening the link
+// with the probe identified.
+#pragma once
+
+#include "link/probe_download.h"
+
+#include <functional>
+#include <string>
+
+namespace talvex {
+
+struct ExchangeHooks {
+    NoticeSink notify;
+    // The parameter editor's progress bar (0 to 100) and status line; may be left empty.
+    std::function<void(int percent)> progress;
+    std::function<void(const std::string& text)> status;
+    LinkMessages messages;
+    DownloadLimits limits;
+
+    void tell(NoticeKind kind, const std::string& text, const std::string& detail = {}) const;
+    void showProgress(int percent) const;
+    void showStatus(const std::string& text) const;
+    // The header download reports to the same progress bar.
+    DownloadView headerView() const;
+};
+
+// Opens the link (over the cable the port; over the modem the idle timer stops) and
+// identifies the probe. False after telling the LinkMessages text of the failure; a port
+// that cannot be opened counts as no reply. The link stays open either way: the caller
+// closes it.
+bool connect_probe(ProbeLink& link, const ExchangeHooks& hooks);
+
+} // namespace talvex

@@ -1,0 +1,308 @@
+// End to end: talvex2-cli clock, params, write and init against the built probe simulator on
+// a pseudo-terminal, with its faults. Every run is bounded, so a broken one fails instead
+// of hanging.
+#include "app/access_codes.h"
+#include "base/ini_file.h"
+#include "cli/cli_process.h"
+#include "config/parameter_exchange.h"
+#include "config/parameter_file.h"
+#include "data/standard_header.h"
+#include "link/reading.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+
+using namespace talvex;
+using namespace talvex::testing;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string shell_quoted(const std::string& s) { return "'" + s + "'"; }
+
+// A probe simulator, and talvex2-cli run against it with its own home: the per-user store
+// of the test (no maintenance access unless a test grants it) and a private installation
+// folder whose working files must stay untouched.
+struct Probe {
+    Simulated sim;
+    explicit Probe(std::vector<std::string> args = {}) : sim(with_defaults(std::move(args))) {}
+    static std::vector<std::string> with_defaults(std::vector<std::string> args) {
+        args.insert(args.end(), {"--measures", "50", "--period", "15"});
+        return args;
+    }
+    const fs::path& dir() const { return sim.dir.path(); }
+
+    CliRun run(const std::string& command, const std::string& arguments,
+               const std::string& input = "") {
+        const fs::path in = sim.dir / "stdin", out = sim.dir / "stdout", err = sim.dir / "stderr";
+        write_bytes(in, input);
+        const std::string line =
+            "HOME=" + shell_quoted((sim.dir / "home").string()) +
+            " XDG_CONFIG_HOME=" + shell_quoted((sim.dir / "config").string()) +
+            " TALVEX2_HOME=" + shell_quoted((sim.dir / "install").string()) + " timeout 120 " +
+            shell_quoted((BinaryDir / "talvex2-cli").string()) + " " + command + " --port " +
+            shell_quoted(sim.port) + " " + arguments + " <" + shell_quoted(in.string()) + " >" +
+            shell_quoted(out.string()) + " 2>" + shell_quoted(err.string());
+        const int raw = std::system(line.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_bytes(out), read_bytes(err)};
+    }
+    // The probe's parameters as a parameter file reads them.
+    ParameterFields parameters() {
+        const CliRun r = run("params", "-o " + shell_quoted((sim.dir / "now.par").string()));
+        EXPECT_EQ(r.status, 0) << r.err;
+        return load_parameter_file(sim.dir / "now.par");
+    }
+    fs::path parameterFile(const std::function<void(ParameterFields&)>& change) {
+        ParameterFields fields = parameters();
+        change(fields);
+        const fs::path file = sim.dir / "edited.par";
+        save_parameter_file(file, fields);
+        return file;
+    }
+    void grantAutomaticAccess() {
+        write_access_auto(sim.dir / "config" / "Orvane" / "Talvex2.conf", true);
+    }
+};
+
+const std::regex ClockLine(R"(\d\d/\d\d/\d\d \d\d:\d\d\n)");
+
+TEST(ClockCommand, PrintsTheProbesClockAndSetsIt) {
+    Probe probe;
+    ASSERT_THAT(probe.sim.port, ::testing::StartsWith("/dev/"));
+    CliRun r = probe.run("clock", "");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::regex_match(r.out, ClockLine)) << r.out;
+
+    r = probe.run("clock", "--set '05/01/20 08:30'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "05/01/20 08:30\n");
+    r = probe.run("clock", "");
+    EXPECT_THAT(r.out, ::testing::StartsWith("05/01/20 08:3"));
+
+    r = probe.run("clock", "--set now");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, ::testing::StartsWith(today()));
+}
+
+TEST(ClockCommand, AClockThatDoesNotExistIsRefusedBeforeAnythingIsSent) {
+    Probe probe;
+    probe.run("clock", "--set '05/01/20 08:30'");
+    for (const char* wrong : {"'31/02/20 10:00'", "'05/01/20 24:10'", "'05/01/20'"}) {
+        const CliRun r = probe.run("clock", std::string("--set ") + wrong);
+        EXPECT_EQ(r.status, 2) << wrong;
+        EXPECT_THAT(r.err, HasSubstr("n'est pas une")) << wrong;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_THAT(probe.run("clock", "").out, ::testing::StartsWith("05/01/20"));
+}
+
+TEST(ClockCommand, ASilentProbeIsNoReply) {
+    Probe probe({"--fault", "silent"});
+    const CliRun r = probe.run("clock", "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("Pas de réponse."));
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(ParamsCommand, SavesTheProbesParametersAsAParameterFile) {
+    Probe probe;
+    const CliRun r = probe.run("params", "-o " + shell_quoted((probe.dir() / "sonde.txt").string()));
+    ASSERT_EQ(r.status, 0) << r.err;
+    // As "Sauver" does, the extension becomes .par.
+    ASSERT_TRUE(fs::exists(probe.dir() / "sonde.par"));
+    const ParameterFields fields = load_parameter_file(probe.dir() / "sonde.par");
+    EXPECT_EQ(fields[field::flash_param_1], "0142");
+    EXPECT_EQ(fields[field::eep_param_46], "15");
+    EXPECT_EQ(fields[field::eep_param_45], "50");
+    EXPECT_EQ(fields[field::pic_param], "2.4");
+    // The application's working files are not the tool's.
+    EXPECT_FALSE(fs::exists(probe.dir() / "install" / "header.tmp"));
+}
+
+TEST(WriteToProbe, WritesVerifiesAndSaysSoWithTheMaintenancePassword) {
+    Probe probe;
+    const fs::path file = probe.parameterFile([](ParameterFields& f) {
+        f[field::eep_param_46] = "30";
+        f[field::flash_param_1] = "0777";
+    });
+    const CliRun r = probe.run("write", "--password-stdin " + shell_quoted(file.string()), "vostel42\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr(WriteDoneMessage));
+    const ParameterFields now = probe.parameters();
+    EXPECT_EQ(now[field::eep_param_46], "30");
+    EXPECT_EQ(now[field::flash_param_1], "0777");
+    // A write leaves the measures where they are (the simulator counts them at the new
+    // period: 50 of 15 minutes are 25 of 30).
+    EXPECT_EQ(now[field::eep_param_45], "25");
+    EXPECT_FALSE(fs::exists(probe.dir() / "install" / "header.tmp"));
+}
+
+TEST(WriteToProbe, AutomaticAccessNeedsNoPasswordAndAPeriodAbove240Becomes240) {
+    Probe probe;
+    probe.grantAutomaticAccess();
+    const fs::path file = probe.parameterFile([](ParameterFields& f) { f[field::eep_param_46] = "300"; });
+    const CliRun r = probe.run("write", shell_quoted(file.string()));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("ramenée à 240 minutes"));
+    EXPECT_EQ(probe.parameters()[field::eep_param_46], "240");
+}
+
+TEST(WriteToProbe, WhatIsRefusedIsRefusedBeforeConnecting) {
+    Probe probe;
+    const fs::path file = probe.parameterFile([](ParameterFields& f) { f[field::eep_param_46] = "30"; });
+    const fs::path zero = probe.parameterFile([](ParameterFields& f) { f[field::eep_param_46] = "0"; });
+    struct Case {
+        std::string arguments, input;
+        const char* said;
+    };
+    for (const Case& c :
+         {Case{shell_quoted(file.string()), "", "--password-stdin"},
+          Case{"--password-stdin " + shell_quoted(file.string()), "motdepasse\n", WrongPasswordMessage},
+          Case{"--password-stdin " + shell_quoted(file.string()), "", WrongPasswordMessage},
+          Case{"--password-stdin " + shell_quoted(zero.string()), "vostel42\n", PeriodZeroMessage}}) {
+        const CliRun r = probe.run("write", c.arguments, c.input);
+        EXPECT_EQ(r.status, 1) << c.arguments;
+        EXPECT_THAT(r.err, HasSubstr(c.said)) << c.arguments;
+        EXPECT_THAT(r.err, Not(HasSubstr("Connexion à la sonde"))) << c.arguments;
+    }
+    EXPECT_EQ(probe.parameters()[field::eep_param_46], "15");
+}
+
+TEST(InitCommand, WithoutYesAsksAndSendsNothing) {
+    Probe probe;
+    const std::string clockBefore = probe.run("clock", "").out;
+    const CliRun r = probe.run("init", "--clock '05/01/20 08:30'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("Toutes les données de la sonde seront effacées !\nVoulez-vous "
+                                 "continuer ?"));
+    EXPECT_THAT(r.err, Not(HasSubstr("Connexion")));
+    // Neither the clock nor the memory changed.
+    EXPECT_EQ(probe.run("clock", "").out.substr(0, 9), clockBefore.substr(0, 9));
+    EXPECT_EQ(probe.parameters()[field::eep_param_45], "50");
+}
+
+TEST(InitCommand, SetsTheClockWritesVerifiesErasesAndStarts) {
+    Probe probe;
+    const CliRun r = probe.run("init", "--yes --clock '05/01/20 08:30'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("La période de mesure choisie est : 15 minutes"));
+    EXPECT_THAT(r.err, HasSubstr("Effacement de la mémoire .."));
+    EXPECT_THAT(r.err, HasSubstr("Initialisation terminée.\nVous pouvez déconnecter la sonde."));
+    EXPECT_THAT(probe.run("clock", "").out, ::testing::StartsWith("05/01/20 08:3"));
+    const ParameterFields now = probe.parameters();
+    EXPECT_EQ(now[field::eep_param_45], "0");
+    EXPECT_EQ(now[field::eep_param_49_51], "05/01/20");
+    EXPECT_EQ(now[field::eep_param_52_53], "08:30");
+    EXPECT_EQ(now[field::flash_param_1], "0142");
+    EXPECT_FALSE(fs::exists(probe.dir() / "install" / "header.tmp"));
+}
+
+TEST(InitCommand, KeepsTheProbesClockByDefault) {
+    Probe probe;
+    probe.run("clock", "--set '07/02/21 11:15'");
+    const CliRun r = probe.run("init", "--yes");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("Horloge de la sonde : 07/02/21 11:1"));
+    EXPECT_EQ(probe.parameters()[field::eep_param_49_51], "07/02/21");
+}
+
+TEST(InitCommand, TakesAParameterFileButNotItsStartVersionOrCount) {
+    Probe probe;
+    const fs::path file = probe.parameterFile([](ParameterFields& f) {
+        f[field::flash_param_1] = "0888";
+        f[field::eep_param_46] = "30";
+        f[field::eep_param_49_51] = "01/01/19";
+        f[field::eep_param_52_53] = "00:00";
+        f[field::eep_param_45] = "12345";
+        f[field::pic_param] = "9.9";
+    });
+    const CliRun noAccess = probe.run("init", "--yes --params " + shell_quoted(file.string()));
+    EXPECT_EQ(noAccess.status, 1);
+    EXPECT_THAT(noAccess.err, Not(HasSubstr("Connexion")));
+
+    const CliRun r = probe.run("init",
+                               "--yes --clock '05/01/20 08:30' --password-stdin --params " +
+                                   shell_quoted(file.string()),
+                               "vostel42\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const ParameterFields now = probe.parameters();
+    EXPECT_EQ(now[field::flash_param_1], "0888");
+    EXPECT_EQ(now[field::eep_param_46], "30");
+    EXPECT_EQ(now[field::eep_param_49_51], "05/01/20");
+    EXPECT_EQ(now[field::eep_param_52_53], "08:30");
+    EXPECT_EQ(now[field::eep_param_45], "0");
+    EXPECT_EQ(now[field::pic_param], "2.4");
+}
+
+// Over a GSM call the probe keeps its parameters: only the period is set ("SP"), then the
+// memory is erased and the acquisition started. Writing parameters is for the cable only.
+TEST(InitCommand, OverAGsmCallSetsThePeriodErasesAndStartsWithoutParameters) {
+    Probe probe({"--modem", "--modem-number", "0612", "--modem-dial-ms", "300"});
+    const std::string call = "--dial 0612 --prefix '' --init-string ATE0 ";
+    const CliRun r = probe.run("init", call + "--yes");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("*** Connection established ***"));
+    EXPECT_THAT(r.err, HasSubstr("Initialisation terminée.\n"));
+    EXPECT_THAT(r.err, Not(HasSubstr("Vous pouvez déconnecter")));
+    EXPECT_THAT(r.err, Not(HasSubstr("Envoi des paramètres")));
+    EXPECT_THAT(r.err, HasSubstr("*** Connection closed ***"));
+
+    const CliRun params =
+        probe.run("params", call + "-o " + shell_quoted((probe.dir() / "after.par").string()));
+    ASSERT_EQ(params.status, 0) << params.err;
+    const ParameterFields after = load_parameter_file(probe.dir() / "after.par");
+    EXPECT_EQ(after[field::eep_param_45], "0");
+    EXPECT_EQ(after[field::eep_param_46], "15");
+
+    const CliRun write = probe.run("write", call + shell_quoted((probe.dir() / "after.par").string()));
+    EXPECT_EQ(write.status, 2);
+    EXPECT_THAT(write.err, HasSubstr("over the cable only"));
+}
+
+// The simulator's faults end a write or an initialisation as failures, with their message.
+struct Fault {
+    const char* name;
+    const char* command;
+    const char* fault;
+    const char* said;
+};
+class Faults : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(Faults, AreFailuresWithTheirMessageAndTheProbeNotStarted) {
+    Probe probe({"--fault", GetParam().fault});
+    // The simulator's own parameters, as a fresh one holds them.
+    ParameterFields fields = designed_parameter_fields();
+    Display_Probe_Parameters(example_header("24", 50), fields);
+    const fs::path file = probe.dir() / "p.par";
+    save_parameter_file(file, fields);
+    const bool write = std::string(GetParam().command) == "write";
+    const CliRun r = write ? probe.run("write", "--password-stdin " + shell_quoted(file.string()),
+                                       "vostel42\n")
+                           : probe.run("init", "--yes");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr(GetParam().said));
+    for (const char* success : {WriteDoneMessage, "Initialisation terminée", "Lancement acquisition"})
+        EXPECT_THAT(r.err, Not(HasSubstr(success)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Simulator, Faults,
+    ::testing::Values(
+        Fault{"write_read_back", "write", "read-back", "Erreur d'écriture du header"},
+        Fault{"write_no_echo", "write", "no-echo", "ne renvoie plus les octets"},
+        Fault{"init_read_back", "init", "read-back", "Erreur d'écriture du header"},
+        Fault{"init_no_echo", "init", "no-echo", "ne renvoie plus les octets"},
+        Fault{"init_no_erase_marks", "init", "no-erase-marks",
+              "L'effacement de la mémoire n'a pas abouti"},
+        Fault{"init_wrong_id", "init", "wrong-id", "Réponse incorrecte. Recommencer la"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
