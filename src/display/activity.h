@@ -113,7 +113,9 @@ struct ActivityCurve {
 };
 struct ActivityRequest {
     std::array<bool, CurveWindowCount> windows{};
-    std::array<std::array<ActivityCurve, CurvesPerWindow>, CurveWindowCount> curves{};
+    // Empty curves by their members' own defaults: an added `{}` here crashes clang 14,
+    // the compiler of the fuzz build.
+    std::array<std::array<ActivityCurve, CurvesPerWindow>, CurveWindowCount> curves;
     long long start = 0, end = 0;
     ActivityBounds bounds;
 };
