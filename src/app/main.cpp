@@ -6,6 +6,7 @@
 #include "base/session.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 
 using namespace talvex;
@@ -31,6 +32,10 @@ int main(int argc, char* argv[]) {
         commandLineFile = arguments.at(1);
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
+    // The installed desktop entry and icon (talvex2.desktop, hicolor "talvex2") name the
+    // windows in the task bar; run from a build folder there is no icon.
+    QApplication::setDesktopFileName(QStringLiteral("talvex2"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("talvex2")));
 
     Session session;
     session.where = Locations::fromEnvironment();
