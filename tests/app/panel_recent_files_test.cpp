@@ -28,9 +28,7 @@ class RecentFilesOnTheMenu : public ::testing::Test {
 
     QString sample(const std::string& name) {
         const fs::path file = dir / name;
-        write_bytes(file, sample_header_text({{45, "2"}}) +
-                              crlf_lines({"MESURES", "1 5/3/19 14:0 100 200 150 300 10 11 12 1 64 ",
-                                          "2 5/3/19 15:0 101 201 151 301 13 14 15 0 0 "}));
+        write_bytes(file, small_bm2_text());
         return QString::fromStdString(file.string());
     }
 
