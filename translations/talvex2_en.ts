@@ -1482,6 +1482,15 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
     </message>
 </context>
 <context>
+    <name>talvex::RecentFilesMenu</name>
+    <message>
+        <source>Le fichier %1 n&apos;existe plus.
+<byte value="xd"/>Il est retiré de la liste des fichiers récents.</source>
+        <translation>The file %1 no longer exists.
+<byte value="xd"/>It is removed from the recent files list.</translation>
+    </message>
+</context>
+<context>
     <name>talvex::TForm_Activite</name>
     <message>
         <source>Activité Volumique</source>

@@ -6,6 +6,7 @@
 #include "base/session.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 
 using namespace talvex;
@@ -34,6 +35,10 @@ int main(int argc, char* argv[]) {
     // the toolkit would then append " — Talvex2" to every window title, and the titles are
     // the program's own.
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
+    // The installed desktop entry and icon (talvex2.desktop, hicolor "talvex2") name the
+    // windows in the task bar; run from a build folder there is no icon.
+    QApplication::setDesktopFileName(QStringLiteral("talvex2"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("talvex2")));
 
     Session session;
     session.where = Locations::fromEnvironment();

@@ -6,6 +6,7 @@
 #include "app/panel_password.h"
 #include "config/panel_init.h"
 #include "app/panel_directory.h"
+#include "app/qt_recent_files.h"
 #include "base/qt_messages.h"
 #include "data/capture_import.h"
 #include "data/panel_popup.h"
@@ -263,6 +264,8 @@ void TForm_Main::buildMenus() {
     print_ = new PrintCommand(session_, *chartArea_, this);
     connect(menuActivite_, &QAction::triggered, this, &TForm_Main::ActiviteVolumiqueClick);
     connect(action("Imprimer"), &QAction::triggered, this, &TForm_Main::ImprimerClick);
+    recent_ = new RecentFilesMenu(session_, menuFichier_, action("Quitter"),
+                                  [this](const QString& file) { return OuvrirFichier(file); }, this);
 }
 
 void TForm_Main::retranslate() {
@@ -421,6 +424,7 @@ bool TForm_Main::OuvrirFichier(const QString& file) {
         if (loaded.report.continuityError)
             showWarning(this, tr("Erreur de continuité. Recommencer la lecture."));
         showLoadedMeasurement(std::make_shared<Measurement>(std::move(loaded.measurement)), file);
+        recent_->remember(file);
         return true;
     } catch (const std::exception& error) {
         popup_->end();
@@ -512,6 +516,7 @@ bool TForm_Main::Save_bm2file() {
     setWindowTitle(programTitle() + QStringLiteral(" - ") + chosen);
     session_.currentFile = chosen.toStdString();
     session_.MeasuresSaved = true;
+    recent_->remember(chosen);
     return true;
 }
 

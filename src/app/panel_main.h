@@ -37,6 +37,7 @@ class TForm_Admin;
 class TForm_Init;
 class TForm_Activite;
 class PrintCommand;
+class RecentFilesMenu;
 
 class TForm_Main : public QMainWindow, public CommandHost {
     Q_OBJECT
@@ -93,6 +94,8 @@ public:
     // The volumetric activity window and the print command.
     TForm_Activite* formActivite() const { return activite_; }
     PrintCommand* printCommand() const { return print_; }
+    // The files opened or saved last, on the File menu.
+    RecentFilesMenu* recentFiles() const { return recent_; }
     QAction* action(const QString& name) const;
 
     // Asks the closing question and answers whether the window may close.
@@ -204,6 +207,7 @@ private:
     TForm_Init* init_ = nullptr;
     TForm_Activite* activite_ = nullptr;
     PrintCommand* print_ = nullptr;
+    RecentFilesMenu* recent_ = nullptr;
 };
 
 } // namespace talvex

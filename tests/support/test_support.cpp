@@ -48,4 +48,10 @@ std::string sample_header_text(std::initializer_list<std::pair<int, std::string>
     return header_text(header);
 }
 
+std::string small_bm2_text() {
+    return sample_header_text({{45, "2"}}) +
+           crlf_lines({"MESURES", "1 5/3/19 14:0 100 200 150 300 10 11 12 1 64 ",
+                       "2 5/3/19 15:0 101 201 151 301 13 14 15 0 0 "});
+}
+
 } // namespace talvex::testing

@@ -31,5 +31,7 @@ fs::path test_data(const std::string& name);
 // A complete 58-entry header text ("HEADER" + lines) with realistic values; entries can be
 // overridden by index.
 std::string sample_header_text(std::initializer_list<std::pair<int, std::string>> values = {});
+// A small measurement file: that header (probe type 2) and two hourly measures.
+std::string small_bm2_text();
 
 } // namespace talvex::testing
