@@ -315,6 +315,26 @@ TEST_F(ProbeWindow, CancelStopsTheDownloadWithoutShowingAnythingAndReleasesThePr
     expectRestored();
 }
 
+TEST_F(ProbeWindow, CancelAtOneHundredPercentKeepsTheCompleteReading) {
+    setMeasures(5);
+    bool clicked = false;
+    duringReading = [&] {
+        if (!clicked && window->formRead()->Progressbar->value() == 100) {
+            clicked = true;
+            window->formRead()->CancelButton->click();
+        }
+    };
+    run("Complete");
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(port.sent, Esc + "SLIDRHRFSL");
+    EXPECT_EQ(boxes.texts().size(), 1); // the question only
+    ASSERT_NE(session.current, nullptr);
+    EXPECT_EQ(session.current->size(), 5u);
+    EXPECT_FALSE(session.MeasuresSaved);
+    EXPECT_TRUE(enabled("EnregistrerSous"));
+    expectRestored();
+}
+
 TEST_F(ProbeWindow, EscapeOnTheReadingWindowIsItsCancel) {
     setMeasures(40);
     probe.byteTime = 500us;

@@ -165,6 +165,31 @@ TEST(CompleteReading, CancelShowsNothingAndStillReleasesTheProbe) {
     EXPECT_THAT(b.port.sent, ::testing::EndsWith("RF" + Esc + "SL"));
 }
 
+// The reading window still offers Cancel at 100 %: pressed in the pauses after the last
+// record, it must not throw the reading away.
+class CancelInThePauses : public ::testing::TestWithParam<long> {};
+
+TEST_P(CancelInThePauses, KeepTheReading) {
+    Bench b(5);
+    const Micros armedAt{GetParam()};
+    b.hooks.view.measuresRead = [&](long k) {
+        if (k == 5)
+            b.clock.onPump = [&, start = b.clock.time] {
+                if (b.clock.time - start >= armedAt)
+                    b.link.AbortFlag = true;
+            };
+    };
+    const ReadingOutcome out = run_complete_reading(b.link, b.files, b.hooks);
+    EXPECT_TRUE(out.succeeded);
+    EXPECT_TRUE(b.notices.empty());
+    EXPECT_EQ(out.download.lines, 5);
+    EXPECT_EQ(b.port.sent, Esc + "SLIDRHRFSL");
+}
+
+// At once, in the 3-second pause after "RF", and in the 2-second pause before "SL".
+INSTANTIATE_TEST_SUITE_P(Reading, CancelInThePauses,
+                         ::testing::Values(0L, 1500000L, 4000000L));
+
 TEST(CompleteReading, SerialFailureMidDownloadIsToldOnceAndThePortClosed) {
     Bench b(200);
     b.probe.byteTime = 500us;
