@@ -257,6 +257,12 @@ ReadingOutcome run_interval_reading(ProbeLink& link, const WorkingFiles& files,
             serialFailure = out.download.serialError;
         out.succeeded = !link.AbortFlag;
         tell_stop(hooks, out.download);
+        if (out.succeeded && out.download.lines == 0) {
+            // The probe's end mark came first: nothing to show, and the measurement shown
+            // before is not replaced by an empty one.
+            out.succeeded = false;
+            tell(hooks, NoticeKind::Warning, EmptyIntervalMessage);
+        }
     } catch (const ConversionError& error) {
         tell(hooks, NoticeKind::Error, error.what());
     }

@@ -16,6 +16,9 @@ namespace talvex {
 inline constexpr const char* ConnectQuestion = "Vérifiez que votre sonde est connectée...";
 inline constexpr const char* NoMeasuresMessage = "Il n'y a pas de mesures.";
 inline constexpr const char* NotEnoughMeasuresMessage = "Il n'y a pas assez de mesures.";
+// The probe answered the interval with its end mark and no measure.
+inline constexpr const char* EmptyIntervalMessage =
+    "Il n'y a pas de mesures entre ces deux dates.";
 inline constexpr const char* IntervalIncorrectMessage =
     "L'intervalle de temps spécifié est incorrect";
 inline constexpr const char* UnsavedReadingQuestion =

@@ -541,6 +541,27 @@ TEST_F(PartialReading, OffersTheWidestRangeThenReadsTheChosenInterval) {
     expectRestored();
 }
 
+TEST_F(PartialReading, IntervalWithoutMeasuresIsToldAndNothingIsShown) {
+    openPreviousFile();
+    window->displayOptions()->close();
+    probe.riData = "E";
+    run("Partielle");
+    ASSERT_TRUE(interval().isVisible());
+    setDates("12/03/20", "12/03/20");
+    interval().OKButton->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.boxes.size(), 2u) << boxes.texts().join("|").toStdString();
+    EXPECT_EQ(boxes.boxes[1].text, "Il n'y a pas de mesures entre ces deux dates.");
+    EXPECT_EQ(boxes.boxes[1].icon, QMessageBox::Warning);
+    EXPECT_THAT(port.sent, ::testing::EndsWith("120320120320SL"));
+    EXPECT_EQ(session.current, previous);
+    for (const char* name : {"EnregistrerSous", "Affichage", "ActiviteVolumique", "Parametre"})
+        EXPECT_FALSE(enabled(name)) << name;
+    EXPECT_FALSE(window->displayOptions()->isVisible());
+    EXPECT_FALSE(interval().isVisible());
+    expectRestored();
+}
+
 TEST_F(PartialReading, ASecondOkDuringTheReadingDoesNothing) {
     window->show();
     run("Partielle");

@@ -256,6 +256,21 @@ TEST(PartialReading, IntervalReadingShowsTheMaximumAndLoadsTheLines) {
     EXPECT_THAT(read_bytes(b.files.header()), ::testing::HasSubstr("45;#MEAS;100;"));
 }
 
+TEST(PartialReading, IntervalWithoutMeasuresIsToldAndIsNotASuccess) {
+    Bench b(100, "15");
+    const PartialPreparation p = prepare_partial_reading(b.link, b.files, b.hooks);
+    ASSERT_TRUE(p.ready);
+    b.probe.riData = "E"; // the probe found nothing between the two dates
+    const ReadingOutcome out = run_interval_reading(b.link, b.files, p, day("11/03/2020"),
+                                                    day("12/03/2020"), b.hooks);
+    EXPECT_TRUE(out.connected);
+    EXPECT_FALSE(out.succeeded);
+    EXPECT_EQ(out.download.lines, 0);
+    EXPECT_EQ(b.texts(), std::vector<std::string>{EmptyIntervalMessage});
+    EXPECT_EQ(b.notices.at(0).kind, NoticeKind::Warning);
+    EXPECT_THAT(b.port.sent, ::testing::EndsWith("120320SL"));
+}
+
 TEST(PartialReading, CancelDuringTheSearchLoadsNothing) {
     Bench b(100, "15");
     const PartialPreparation p = prepare_partial_reading(b.link, b.files, b.hooks);
