@@ -6,12 +6,14 @@
 
 #include "data/bm2_file.h"
 #include "base/conversion_error.h"
+#include "base/number_parse.h"
 #include "link/posix_serial_port.h"
 #include "link/reading.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <unistd.h>
 
 namespace talvex::cli {
@@ -22,14 +24,28 @@ volatile std::sig_atomic_t interrupted = 0;
 void on_interrupt(int) { interrupted = 1; }
 
 const char* ReadUsage =
-    "Usage: talvex2-cli read --port DEV [--from dd/mm/yy --to dd/mm/yy] -o FILE.bm2\n"
+    "Usage: talvex2-cli read --port DEV [--from dd/mm/yy --to dd/mm/yy [--search-timeout S]]\n"
+    "                        -o FILE.bm2\n"
     "\n"
     "Connects to the probe on the serial port DEV (a device such as /dev/ttyUSB0, or the\n"
     "pseudo-terminal of probe-sim), reads its header and all its measures (or those from\n"
     "--from to --to, both days included, checked against the probe's first stored date and\n"
     "its clock), releases it and writes FILE.bm2. Progress and messages go to stderr.\n"
+    "A probe searches its memory before it sends an interval; the reading gives up after\n"
+    "--search-timeout seconds without a first measure (default 1800, half an hour).\n"
     "Ctrl-C cancels the reading as the reading window's Cancel button does. The exit status\n"
     "is 0 only when the file was written; nothing is written otherwise.\n";
+
+// How long an interval search may last before the tool gives up (a window has Cancel).
+constexpr long DefaultSearchTimeoutSeconds = 1800;
+
+// "--search-timeout": whole seconds, at least 1.
+std::optional<Micros> search_timeout(const std::string& text) {
+    std::int64_t seconds = 0;
+    if (!parse_integer(text, seconds) || seconds < 1 || seconds > 7 * 24 * 3600)
+        return std::nullopt;
+    return std::chrono::seconds(seconds);
+}
 
 // The program's texts use "\n\r" for one line break.
 std::string plain(const std::string& text) {
@@ -104,7 +120,7 @@ private:
 } // namespace
 
 int run_read(const Arguments& arguments) {
-    std::string port, output, from, to;
+    std::string port, output, from, to, searchTimeout;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         auto value = [&](std::string& into) {
@@ -128,6 +144,8 @@ int run_read(const Arguments& arguments) {
             ok = value(from);
         else if (a == "--to")
             ok = value(to);
+        else if (a == "--search-timeout")
+            ok = value(searchTimeout);
         else {
             std::cerr << "talvex2-cli read: unknown option '" << a << "'\n" << ReadUsage;
             return 2;
@@ -151,6 +169,13 @@ int run_read(const Arguments& arguments) {
         }
     }
 
+    std::optional<Micros> searchLimit = std::chrono::seconds(DefaultSearchTimeoutSeconds);
+    if (!searchTimeout.empty() && !(searchLimit = search_timeout(searchTimeout))) {
+        std::cerr << "talvex2-cli read: --search-timeout '" << searchTimeout
+                  << "' n'est pas un nombre de secondes correct\n";
+        return 2;
+    }
+
     PrivateFolder folder;
     const WorkingFiles files{folder.path()};
     PosixSerialPort serial(port);
@@ -170,6 +195,7 @@ int run_read(const Arguments& arguments) {
     Progress progress;
     bool failed = false;
     ReadingHooks hooks;
+    hooks.limits.intervalSearch = searchLimit;
     hooks.notify = [&](const Notice& n) {
         progress.end();
         std::cerr << "talvex2-cli read: " << plain(n.text);

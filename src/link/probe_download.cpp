@@ -298,7 +298,7 @@ DownloadResult Read_Probe_Interval(ProbeLink& link, double startdate, double end
         link.AbortFlag = false;
         const bool started = link.waitUntil(
             [&] { return link.AbortFlag || link.port().InputCount() >= 1; },
-            limits.intervalSearch);
+            limits.intervalSearch.value_or(Micros::max()));
         std::string first;
         if (!started) {
             link.AbortFlag = true;

@@ -230,6 +230,22 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+TEST(ReadCommand, IntervalSearchIsBoundedByTheOption) {
+    Simulated probe({"--measures", "400", "--period", "15", "--search-ms", "20000"});
+    const fs::path out = probe.dir / "part.bm2";
+    std::string errors;
+    EXPECT_EQ(probe.read({"--from", today(1), "--to", today(0), "--search-timeout", "1", "-o",
+                          out.string()},
+                         &errors),
+              1)
+        << errors;
+    EXPECT_THAT(errors, ::testing::HasSubstr("la recherche a été abandonnée"));
+    EXPECT_FALSE(fs::exists(out));
+
+    EXPECT_EQ(probe.read({"--search-timeout", "soon", "-o", out.string()}, &errors), 2);
+    EXPECT_THAT(errors, ::testing::HasSubstr("soon"));
+}
+
 TEST(ReadCommand, PortThatDoesNotExistIsNoReply) {
     ScratchDir dir;
     Child cli(BinaryDir / "talvex2-cli",

@@ -400,6 +400,21 @@ TEST(ReadProbeInterval, CancelJustBeforeTheEndMarkKeepsTheCompleteInterval) {
     EXPECT_EQ(b.port.sent, "RI010120020120") << "no ESC after the end mark";
 }
 
+// A probe with a full memory may search for a long time: without a limit of its own the
+// search lasts until the first byte (or the user's Cancel).
+TEST(ReadProbeInterval, SearchWaitsForTheFirstByteAsLongAsItTakes) {
+    Bench b;
+    b.probe.search = 20min;
+    b.probe.riData = ri_line("1 1/1/20 0:0 1 2 3 4 5 6 7 8 9 ") + "E";
+    const DownloadResult r = Read_Probe_Interval(b.link, 43831, 43832, 96, b.files.measure(),
+                                                 b.view, false);
+    EXPECT_FALSE(b.link.AbortFlag);
+    EXPECT_EQ(r.stop, DownloadStop::None);
+    EXPECT_EQ(r.lines, 1);
+    EXPECT_EQ(b.port.sent, "RI010120020120");
+    EXPECT_GE(b.clock.time, 20min);
+}
+
 TEST(ReadProbeInterval, ThreeSecondsWithoutAByteStopTheDownload) {
     Bench b;
     b.probe.riData = ">" + ri_line("1 1/1/20 0:0 1 2 3 4 5 6 7 8 9 ") + "2 1/1";
