@@ -246,6 +246,17 @@ TEST(ReadCommand, IntervalSearchIsBoundedByTheOption) {
     EXPECT_THAT(errors, ::testing::HasSubstr("soon"));
 }
 
+TEST(ReadCommand, IntervalWithoutMeasuresIsToldWithoutAFile) {
+    // The probe stopped three days ago: nothing was stored since.
+    Simulated probe({"--measures", "200", "--period", "15", "--stopped-days", "3"});
+    const fs::path out = probe.dir / "part.bm2";
+    std::string errors;
+    EXPECT_EQ(probe.read({"--from", today(1), "--to", today(0), "-o", out.string()}, &errors), 1)
+        << errors;
+    EXPECT_THAT(errors, ::testing::HasSubstr(EmptyIntervalMessage));
+    EXPECT_FALSE(fs::exists(out));
+}
+
 TEST(ReadCommand, PortThatDoesNotExistIsNoReply) {
     ScratchDir dir;
     Child cli(BinaryDir / "talvex2-cli",

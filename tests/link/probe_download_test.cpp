@@ -337,10 +337,11 @@ TEST(ReadProbeInterval, DialogueAndTextFilter) {
 
 TEST(ReadProbeInterval, DialogueRepliesAreConsumedByExactCounts) {
     Bench b;
-    // Replies of exactly 2 + 4, 4 and 2 + 14 + 2 bytes; the first data byte is a digit.
-    b.probe.riPrompt = "ab" "cdef";
-    b.probe.riStartReply = "ghij";
-    b.probe.riEndReply = "kl" "mnopqrstuvwxyz" "AB";
+    // Replies of exactly 2 + 4, 4 and 2 + 14 + 2 bytes, all digits the text filter would
+    // keep; the first data byte is a digit too.
+    b.probe.riPrompt = "11" "2222";
+    b.probe.riStartReply = "3333";
+    b.probe.riEndReply = "44" "55555555555555" "66";
     b.probe.riData = ri_line("7 1/1/20 0:0 1 2 3 4 5 6 7 8 9 ") + "E";
     Read_Probe_Interval(b.link, 43831, 43831, 96, b.files.measure(), b.view, false);
     EXPECT_EQ(read_bytes(b.files.measure()),
