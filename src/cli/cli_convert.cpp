@@ -17,9 +17,10 @@ int usage(std::ostream& out, int status) {
            "with the raw values (--raw) and FILE.xls with the calculated values (--calc);\n"
            "both when neither option is given. Files are converted in the order given; the\n"
            "first failure stops with the file and line on stderr and exit status 1, leaving\n"
-           "the files converted before it. The sensor masks come from Talvex2.ini in the\n"
-           "application's installation folder, or from --settings FILE. The application's\n"
-           "working files are not touched.\n";
+           "the files converted before it. A file whose measure numbers break is converted\n"
+           "with zero rows after the break, and named on stderr with the line of the break.\n"
+           "The sensor masks come from Talvex2.ini in the application's installation folder,\n"
+           "or from --settings FILE. The application's working files are not touched.\n";
     return status;
 }
 
@@ -76,10 +77,15 @@ int run_convert(const Arguments& arguments) {
         raw = calculated = true;
     const fs::path settingsFile = settings_file(settings);
     const auto calculate = [&](Measurement& m) { calculate_with_settings(m, settingsFile); };
-    for (const fs::path& source : sources)
-        for (const fs::path& written : convert_bm2_file(source, folder, raw, calculated,
-                                                        calculate, french_conversion_texts()))
+    for (const fs::path& source : sources) {
+        MeasureLoadReport report;
+        for (const fs::path& written : convert_bm2_file(source, folder, raw, calculated, calculate,
+                                                        french_conversion_texts(), &report))
             std::cerr << written.string() << "\n";
+        if (report.continuityError)
+            std::cerr << "talvex2-cli convert: " << source.string() << ": " << ContinuityWarning
+                      << " (ligne " << report.firstBreakLine << ")\n";
+    }
     return 0;
 }
 

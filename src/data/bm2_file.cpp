@@ -39,6 +39,10 @@ std::string quoted(std::string_view text) {
 
 } // namespace
 
+std::string continuity_notice(const std::string& fileName, const MeasureLoadReport& report) {
+    return ConversionError::describe(fileName, report.firstBreakLine, ContinuityWarning);
+}
+
 SplitText split_bm2_text(std::string_view bm2) {
     SplitText split;
     LineReader lines(bm2);

@@ -22,6 +22,8 @@ struct MeasureLoadReport {
 };
 
 inline constexpr const char* ContinuityWarning = "Erreur de continuité. Recommencer la lecture.";
+// The warning for a file whose numbering breaks, naming it and the line of the first break.
+std::string continuity_notice(const std::string& fileName, const MeasureLoadReport& report);
 
 // The two halves of a ".bm2" text: everything before the first line "MESURES" (the "HEADER"
 // line included), and "MESURES" followed by every later line. Lines come out with CR LF.

@@ -32,6 +32,14 @@ ConversionTexts conversion_texts(const Session& session) {
     return texts;
 }
 
+void showContinuityWarning(QWidget* parent, const std::string& file,
+                           const MeasureLoadReport& report) {
+    // The arrow for the box, in the middle of a conversion under the hourglass.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    showWarning(parent, fromProgramText(continuity_notice(file, report)));
+    QApplication::restoreOverrideCursor();
+}
+
 TForm_Conversion::TForm_Conversion(Session& session, QWidget* mainWindow,
                                    std::function<void()> fermerSession, ValueCalculation calculate)
     : QWidget(nullptr, Qt::Window), session_(session), mainWindow_(mainWindow),
@@ -203,9 +211,12 @@ void TForm_Conversion::ConvertButtonClick() {
     const int n = ListBoxOrigin->count();
     try {
         for (int i = 0; i < n; ++i) {
-            convert_bm2_file(ListBoxOrigin->item(i)->text().toStdString(), folder,
-                             CheckBoxBrut->isChecked(), CheckBoxCalc->isChecked(),
-                             calculate_, texts);
+            const std::string source = ListBoxOrigin->item(i)->text().toStdString();
+            MeasureLoadReport report;
+            convert_bm2_file(source, folder, CheckBoxBrut->isChecked(), CheckBoxCalc->isChecked(),
+                             calculate_, texts, &report);
+            if (report.continuityError)
+                showContinuityWarning(this, source, report);
             ProgressBar->setValue(batch_percent(static_cast<size_t>(i + 1), static_cast<size_t>(n)));
             // Repaint only: a click must not start another command half-way.
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -128,8 +128,12 @@ void TForm_Convert::ConvertButtonClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     fermerSession_();
     try {
-        const Measurement m = load_for_conversion(FileOrigine->text().toStdString(),
-                                                  kind_ == CalculatedValues ? calculate_ : ValueCalculation());
+        const std::string source = FileOrigine->text().toStdString();
+        MeasureLoadReport report;
+        const Measurement m = load_for_conversion(
+            source, kind_ == CalculatedValues ? calculate_ : ValueCalculation(), &report);
+        if (report.continuityError)
+            showContinuityWarning(this, source, report);
         write_values_file(FileDestination->text().toStdString(), m, kind_, conversion_texts(session_));
     } catch (const std::exception& error) {
         QApplication::restoreOverrideCursor();

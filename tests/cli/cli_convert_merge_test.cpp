@@ -38,6 +38,17 @@ size_t files_in(const fs::path& folder) {
     return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}));
 }
 
+// The sample with one line changed.
+fs::path sample_changed(const ScratchDir& scratch, const std::string& name, const std::string& from,
+                        const std::string& to) {
+    std::string text = read_bytes(test_data("conversion_sample.bm2"));
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    write_bytes(scratch / name, text);
+    return scratch / name;
+}
+
 class Cli : public ::testing::Test {
 protected:
     Cli() {
@@ -145,4 +156,15 @@ TEST_F(Cli, HelpAndUsageErrors) {
     const CliRun r = cli(scratch, home, "convert --csv -o " + quoted(out.string()) + " " + sample);
     EXPECT_EQ(r.status, 2);
     EXPECT_THAT(r.err, HasSubstr("--csv"));
+}
+
+TEST_F(Cli, ConvertTellsANumberingBreakNamingTheFile) {
+    const fs::path gap = sample_changed(scratch, "gap.bm2", "\r\n2 ", "\r\n5 ");
+    const CliRun r = cli(scratch, home, "convert -o " + quoted(out.string()) + " " + sample + " " +
+                                         quoted(gap.string()));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("talvex2-cli convert: " + gap.string() +
+                                 ": Erreur de continuité. Recommencer la lecture. (ligne 62)"));
+    EXPECT_THAT(r.err, ::testing::Not(HasSubstr("conversion_sample.bm2: Erreur")));
+    EXPECT_EQ(files_in(out), 4u);
 }
