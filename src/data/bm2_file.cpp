@@ -62,11 +62,19 @@ SplitText split_bm2_text(std::string_view bm2) {
     return split;
 }
 
+namespace {
+// The two working files are one measurement: replaced together or not at all, so that
+// "Enregistrer Sous" never joins a new header to the old measures.
+void write_working_pair(const SplitText& texts, const fs::path& headerFile,
+                        const fs::path& measureFile) {
+    write_files_together({{headerFile, [&](std::ostream& out) { out << texts.header; }},
+                          {measureFile, [&](std::ostream& out) { out << texts.measure; }}});
+}
+} // namespace
+
 void Dispatch_bm2file(const fs::path& bm2, const fs::path& headerFile,
                       const fs::path& measureFile) {
-    const SplitText split = split_bm2_text(read_file_bytes(bm2));
-    write_file_atomically(headerFile, [&](std::ostream& out) { out << split.header; });
-    write_file_atomically(measureFile, [&](std::ostream& out) { out << split.measure; });
+    write_working_pair(split_bm2_text(read_file_bytes(bm2)), headerFile, measureFile);
 }
 
 ProbeHeader parse_header_text(std::string_view text, const std::string& fileName) {
@@ -271,8 +279,7 @@ LoadedFile load_bm2_in_memory(const fs::path& bm2, const ProgressCallback& progr
 }
 
 void commit_working_files(const SplitText& texts, const WorkingFiles& files) {
-    write_file_atomically(files.header(), [&](std::ostream& out) { out << texts.header; });
-    write_file_atomically(files.measure(), [&](std::ostream& out) { out << texts.measure; });
+    write_working_pair(texts, files.header(), files.measure());
 }
 
 } // namespace talvex

@@ -33,7 +33,8 @@ struct SplitText {
 };
 SplitText split_bm2_text(std::string_view bm2);
 
-// Splits a ".bm2" file into the two working files (each written completely, then renamed).
+// Splits a ".bm2" file into the two working files: both written completely, then both
+// renamed into place; on any failure both stay as they were.
 void Dispatch_bm2file(const fs::path& bm2, const fs::path& headerFile, const fs::path& measureFile);
 
 // Header text (first line ignored) -> table. `fileName` names the source in errors.

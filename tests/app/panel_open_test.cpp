@@ -2,15 +2,23 @@
 // (first file only, extension compared with its case), "Fermer".
 #include "base/ini_file.h"
 #include "app/panel_main.h"
+#include "data/panel_conversion.h"
+#include "data/panel_convert.h"
+#include "data/panel_fusion.h"
 #include "display/panel_display.h"
 #include "support/test_support.h"
 #include "support/widget_support.h"
 
 #include <QCheckBox>
+#include <QRegularExpression>
 #include <QDropEvent>
+#include <QPushButton>
 #include <QMimeData>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <unistd.h>
 
 using namespace talvex;
 using namespace talvex::testing;
@@ -297,4 +305,30 @@ TEST_F(OpenCommands, DropsAreTakenAsCopyOrLinkNeverAsMove) {
             EXPECT_EQ(title(), NoFile) << int(c.possible);
         }
     }
+}
+
+// A second file whose working files cannot both be written leaves the first one whole:
+// "Enregistrer Sous" still saves the measurement on screen, header and measures together.
+TEST_F(OpenCommands, FailedOpenLeavesTheWorkingFilesOfTheShownFile) {
+    const QString first = sample("first.bm2");
+    ASSERT_TRUE(window->OuvrirFichier(first));
+    window->displayOptions()->close();
+    const auto shown = session.current;
+    const fs::path second = dir / "second.bm2";
+    write_bytes(second, sample_header_text({{1, "SECOND"}, {45, "1"}}) +
+                            crlf_lines({"MESURES", "1 6/3/19 14:0 1 2 3 4 5 6 7 8 9 "}));
+    fs::path refused = session.working.measure();
+    refused += ".part" + std::to_string(::getpid());
+    fs::create_directories(refused / "in the way");
+
+    auto error = answerNextMessageBox(QStringLiteral("OK"));
+    EXPECT_FALSE(window->OuvrirFichier(QString::fromStdString(second.string())));
+    EXPECT_EQ(error->icon, QMessageBox::Critical);
+    EXPECT_EQ(session.current, shown);
+    fs::remove_all(refused);
+
+    const fs::path target = dir / "last" / "saved.bm2";
+    answerNextFileDialog(QString::fromStdString(target.string()));
+    window->action("EnregistrerSous")->trigger();
+    EXPECT_EQ(read_bytes(target), read_bytes(first.toStdString()));
 }

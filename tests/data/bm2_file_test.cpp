@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <unistd.h>
+
 using namespace talvex;
 using namespace talvex::testing;
 
@@ -260,4 +263,80 @@ TEST(Bm2File, BinaryGarbageAndHugeLineFailCleanly) {
     const std::string huge = sample_header_text({{45, "1"}}) + "MESURES\r\n" +
                              std::string(50'000'000, '7') + " 1/1/26 0:0\r\n";
     EXPECT_THROW(load_bm2_text(huge, "h.bm2"), ConversionError);
+}
+
+// The working files are one measurement: when the second cannot be written or put in
+// place, the first must not have been replaced either, or "Enregistrer Sous" would save
+// the new header with the old measures.
+struct PairFailure {
+    const char* name;
+    void (*refuse)(const WorkingFiles&); // makes the folder refuse "measure.tmp"
+};
+struct PairWriter {
+    const char* name;
+    void (*write)(const fs::path& bm2, const WorkingFiles&);
+};
+class WorkingFilePair
+    : public ::testing::TestWithParam<std::tuple<PairFailure, PairWriter>> {};
+
+TEST_P(WorkingFilePair, ReplacedBothOrNeither) {
+    const auto& [failure, writer] = GetParam();
+    ScratchDir dir;
+    const WorkingFiles work{dir / "work"};
+    fs::create_directories(work.directory);
+    write_bytes(work.header(), "HEADER\r\nold header\r\n");
+    write_bytes(work.measure(), "MESURES\r\nold measures\r\n");
+    write_bytes(dir / "new.bm2", "HEADER\r\nnew header\r\nMESURES\r\nnew measures\r\n");
+    failure.refuse(work);
+    const auto before = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(work.directory))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }();
+    EXPECT_THROW(writer.write(dir / "new.bm2", work), ConversionError);
+    EXPECT_EQ(read_bytes(work.header()), "HEADER\r\nold header\r\n");
+    std::vector<std::string> after;
+    for (const auto& e : fs::directory_iterator(work.directory))
+        after.push_back(e.path().filename().string());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before) << "nothing left beside the working files";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, WorkingFilePair,
+    ::testing::Combine(
+        ::testing::Values(
+            PairFailure{"second_file_cannot_be_created",
+                        [](const WorkingFiles& w) {
+                            fs::path part = w.measure();
+                            part += ".part" + std::to_string(::getpid());
+                            fs::create_directories(part / "in the way");
+                        }},
+            PairFailure{"second_file_cannot_be_renamed",
+                        [](const WorkingFiles& w) {
+                            fs::remove(w.measure());
+                            fs::create_directories(w.measure() / "in the way");
+                        }}),
+        ::testing::Values(PairWriter{"dispatch",
+                                     [](const fs::path& bm2, const WorkingFiles& w) {
+                                         Dispatch_bm2file(bm2, w.header(), w.measure());
+                                     }},
+                          PairWriter{"commit", [](const fs::path& bm2, const WorkingFiles& w) {
+                                         commit_working_files(split_bm2_text(read_bytes(bm2)), w);
+                                     }})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+TEST(WorkingFilePair, BothAreReplacedWhenBothCanBe) {
+    ScratchDir dir;
+    const WorkingFiles work{dir.path()};
+    write_bytes(work.header(), "HEADER\r\nold header\r\n");
+    write_bytes(work.measure(), "MESURES\r\nold measures\r\n");
+    commit_working_files({"HEADER\r\nnew header\r\n", "MESURES\r\nnew measures\r\n"}, work);
+    EXPECT_EQ(read_bytes(work.header()), "HEADER\r\nnew header\r\n");
+    EXPECT_EQ(read_bytes(work.measure()), "MESURES\r\nnew measures\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
 }
