@@ -135,7 +135,9 @@ MeasureLoadReport parse_measure_text(std::string_view text, const std::string& f
 
     std::array<double, RawSeriesCount> lastGood{};
     double T = 0;
-    std::int64_t E = 0;
+    // The expected measure number, wider than the numbers read: the number after the
+    // largest one a line can hold is never reached, and never overflows.
+    __int128 E = 0;
     long j = 0;
     int shownPercent = -1;
     bool startKnown = false;
@@ -164,7 +166,7 @@ MeasureLoadReport parse_measure_text(std::string_view text, const std::string& f
         lastTime = next_field(rest);
 
         if (j == 1)
-            E = number - 1;
+            E = static_cast<__int128>(number) - 1;
 
         auto appendZeroPoint = [&]() {
             T += period();

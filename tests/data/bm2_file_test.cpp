@@ -340,3 +340,36 @@ TEST(WorkingFilePair, BothAreReplacedWhenBothCanBe) {
     EXPECT_EQ(read_bytes(work.measure()), "MESURES\r\nnew measures\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
 }
+
+// Measure numbers are 64-bit in the file: the break detection must read the ones at the
+// limits without overflowing (the number after the largest one can never come).
+struct NumberingCase {
+    const char* name;
+    std::vector<std::string> numbers;
+    bool breaks;
+    size_t points;
+};
+class NumbersAtTheLimits : public ::testing::TestWithParam<NumberingCase> {};
+
+TEST_P(NumbersAtTheLimits, AreComparedExactly) {
+    std::string lines;
+    int hour = 0;
+    for (const std::string& number : GetParam().numbers)
+        lines += number + " 5/3/19 " + std::to_string(hour++) + ":0 1 2 3 4 5 6 7 8 9 \r\n";
+    MeasureLoadReport report;
+    const Measurement m = load_measures(lines, "60", &report);
+    EXPECT_EQ(report.continuityError, GetParam().breaks);
+    EXPECT_EQ(m.size(), GetParam().points);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, NumbersAtTheLimits,
+    ::testing::Values(
+        NumberingCase{"largest_two", {"9223372036854775806", "9223372036854775807"}, false, 2},
+        NumberingCase{"nothing_follows_the_largest",
+                      {"9223372036854775807", "-9223372036854775808"}, true, 2},
+        NumberingCase{"breaks_after_the_largest",
+                      {"9223372036854775807", "5", "6"}, true, 3},
+        NumberingCase{"smallest_first", {"-9223372036854775808", "-9223372036854775807"}, false,
+                      2}),
+    [](const auto& info) { return std::string(info.param.name); });
