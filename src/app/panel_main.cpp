@@ -3,6 +3,7 @@
 #include "base/ini_file.h"
 #include "app/panel_apropos.h"
 #include "app/panel_directory.h"
+#include "base/qt_file_filters.h"
 #include "base/qt_messages.h"
 #include "data/capture_import.h"
 #include "data/panel_popup.h"
@@ -425,7 +426,7 @@ bool TForm_Main::Save_bm2file() {
     IniFile settings(session_.settingsFile());
     const QString folder = QString::fromStdString(
         settings.readString("DIRECTORY", "savebm2dir", session_.settings.DefaultDirectory));
-    QFileDialog dialog(this, tr("Enregistrer Sous"), folder, tr("Fichiers mesures (*.bm2)"));
+    QFileDialog dialog(this, tr("Enregistrer Sous"), folder, measureFileFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("bm2"));
     dialog.selectFile(QStringLiteral("data.bm2"));
@@ -453,7 +454,8 @@ void TForm_Main::OuvrirClick() {
     const QString folder = QString::fromStdString(
         settings.readString("DIRECTORY", "openbm2dir", session_.settings.DefaultDirectory));
     const QString file = QFileDialog::getOpenFileName(
-        this, tr("Ouvrir"), folder, tr("Fichiers mesures (*.bm2 *.BM2);;Capture Hyperterminal (*txt) (*.txt *.TXT)"));
+        this, tr("Ouvrir"), folder,
+        measureFileFilter() + QStringLiteral(";;") + tr("Capture Hyperterminal (*txt) (*.txt *.TXT)"));
     if (file.isEmpty())
         return;
     try {

@@ -1,6 +1,7 @@
 #include "data/panel_conversion.h"
 
 #include "base/ini_file.h"
+#include "base/qt_file_filters.h"
 #include "base/qt_messages.h"
 
 #include <QApplication>
@@ -94,7 +95,7 @@ TForm_Conversion::TForm_Conversion(Session& session, QWidget* mainWindow,
 
     chooseFiles = [this](const QString& folder) {
         return QFileDialog::getOpenFileNames(this, tr("Ajouter un fichier à convertir "), folder,
-                                             tr("Fichiers mesures (*.bm2)"));
+                                             measureFileFilter());
     };
     chooseFolder = [this](const QString& folder) {
         return QFileDialog::getExistingDirectory(this, tr("Répertoire de destination :"), folder);

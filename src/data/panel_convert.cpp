@@ -1,5 +1,6 @@
 #include "data/panel_convert.h"
 
+#include "base/qt_file_filters.h"
 #include "base/qt_messages.h"
 #include "data/panel_conversion.h"
 
@@ -54,7 +55,7 @@ TForm_Convert::TForm_Convert(Session& session, QWidget* mainWindow,
 
     chooseSource = [this](const QString& folder) {
         return QFileDialog::getOpenFileName(this, tr("Convertir le fichier bm2  :"), folder,
-                                            tr("Fichiers mesures (*.bm2)"));
+                                            measureFileFilter());
     };
     // Qt's save dialog asks before overwriting an existing file.
     chooseDestination = [this](const QString& proposed) {

@@ -332,3 +332,48 @@ TEST_F(OpenCommands, FailedOpenLeavesTheWorkingFilesOfTheShownFile) {
     window->action("EnregistrerSous")->trigger();
     EXPECT_EQ(read_bytes(target), read_bytes(first.toStdString()));
 }
+
+// Every dialog that opens measurement files offers them whatever the case of their
+// extension, as "Ouvrir" does: a copy from a case-preserving medium ends in ".BM2".
+struct MeasureDialog {
+    const char* name;
+    std::function<void(TForm_Main&)> open;
+};
+class MeasureFileDialogs : public OpenCommands, public ::testing::WithParamInterface<MeasureDialog> {};
+
+TEST_P(MeasureFileDialogs, OfferBothCasesOfTheExtension) {
+    auto seen = answerOpenDialog(QString());
+    GetParam().open(*window);
+    ASSERT_TRUE(seen->shown);
+    ASSERT_FALSE(seen->filters.isEmpty());
+    const QString first = seen->filters.constFirst();
+    const QStringList patterns =
+        first.mid(first.indexOf('(') + 1).chopped(1).split(' ', Qt::SkipEmptyParts);
+    // Compared with the case, as the file system does.
+    const auto offers = [&](const QString& name) {
+        return std::any_of(patterns.begin(), patterns.end(), [&](const QString& p) {
+            return QRegularExpression::fromWildcard(p, Qt::CaseSensitive).match(name).hasMatch();
+        });
+    };
+    for (const char* name : {"mesure.bm2", "MESURE.BM2"})
+        EXPECT_TRUE(offers(QString::fromLatin1(name)))
+            << first.toStdString() << " does not offer " << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, MeasureFileDialogs,
+    ::testing::Values(
+        MeasureDialog{"ouvrir", [](TForm_Main& w) { w.action("Ouvrir")->trigger(); }},
+        MeasureDialog{"conversion",
+                      [](TForm_Main& w) { w.formConversion()->ButtonOrigine->click(); }},
+        MeasureDialog{"single_conversion",
+                      [](TForm_Main& w) { w.formConvert()->ButtonOrigine->click(); }},
+        MeasureDialog{"fusion", [](TForm_Main& w) { w.formFusion()->ButtonOrigine->click(); }},
+        MeasureDialog{"fusion_destination",
+                      [](TForm_Main& w) { w.formFusion()->ButtonDestination->click(); }},
+        MeasureDialog{"enregistrer_sous",
+                      [](TForm_Main& w) {
+                          w.action("EnregistrerSous")->setEnabled(true);
+                          w.action("EnregistrerSous")->trigger();
+                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
