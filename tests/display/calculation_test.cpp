@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace talvex;
 using namespace talvex::testing;
 using ::testing::HasSubstr;
@@ -306,4 +308,73 @@ TEST(SensorMask, GsmFilterFactorDefaultsTo2_5) {
     write_bytes(dir / "a.ini", "[GSM FILTER]\r\nFactor=3\r\n");
     EXPECT_EQ(read_gsm_filter_factor(IniFile(dir / "a.ini")), 3.0);
     EXPECT_EQ(read_gsm_filter_factor(IniFile(dir / "missing.ini")), 2.5);
+}
+
+// Each status bit alone: exactly its own series is 1, so a swap between two series fails.
+struct StatusBitCase {
+    int bit;
+    std::optional<CalculatedSeries> series; // none for bit 7
+};
+class StatusBits : public ::testing::TestWithParam<StatusBitCase> {};
+
+TEST_P(StatusBits, EachBitReachesItsOwnSeriesOnly) {
+    Measurement m = measurement_of(example_header("24", 1), {Raw{.state = double(1 << GetParam().bit)}});
+    Calcul(m, 0, {});
+    for (CalculatedSeries s : {Calc_Series_Chocs, Calc_Series_Batterie, Calc_Series_Pompe,
+                               Calc_Series_Chauffage, Calc_Series_Alarme1, Calc_Series_Alarme2,
+                               Calc_Series_Connecte})
+        EXPECT_EQ(m.calculated[s].at(0), GetParam().series == s ? 1 : 0)
+            << "bit " << GetParam().bit << ", series " << s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bits, StatusBits,
+    ::testing::Values(StatusBitCase{0, Calc_Series_Chocs}, StatusBitCase{1, Calc_Series_Pompe},
+                      StatusBitCase{2, Calc_Series_Chauffage},
+                      StatusBitCase{3, Calc_Series_Alarme1},
+                      StatusBitCase{4, Calc_Series_Alarme2},
+                      StatusBitCase{5, Calc_Series_Batterie},
+                      StatusBitCase{6, Calc_Series_Connecte},
+                      StatusBitCase{7, std::nullopt}),
+    [](const auto& info) { return "bit" + std::to_string(info.param.bit); });
+
+// The older firmware's pressure, 1000 (1 + A(t) + B(t) y + C(t) y^2) + e(9), with one
+// coefficient at a time: t = 15.6467507007985 degrees (raw 37000) and y = 78.125 (raw
+// 65535), so that a wrong index or power in any term gives another value.
+struct PressureTermCase {
+    int entry;
+    double expected;
+};
+class OlderPressureTerms : public ::testing::TestWithParam<PressureTermCase> {};
+
+TEST_P(OlderPressureTerms, EachCoefficientHasItsOwnPower) {
+    ProbeHeader h = example_header("23", 1);
+    for (int i = 18; i <= 29; ++i)
+        h.setValue(i, i == GetParam().entry ? "0.0001" : "0");
+    h.setValue(entry::PressOffset, "0");
+    EXPECT_EQ(calculated(h, sensor::Temperature | sensor::Pressure,
+                         Raw{.pressure = 65535, .temperature = 37000}, Calc_Series_Pression),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Coefficients, OlderPressureTerms,
+    ::testing::Values(PressureTermCase{18, 1000.1}, PressureTermCase{19, 1001.56467507008},
+                      PressureTermCase{20, 1024.48208074929}, PressureTermCase{21, 1383.06501412102},
+                      PressureTermCase{22, 1007.8125}, PressureTermCase{23, 1122.24023984999},
+                      PressureTermCase{24, 2912.66255853858}, PressureTermCase{25, 30926.9542282046},
+                      PressureTermCase{26, 1610.3515625}, PressureTermCase{27, 10550.0187382803},
+                      PressureTermCase{28, 150426.762385827},
+                      PressureTermCase{29, 2339043.29907848}),
+    [](const auto& info) { return "entry" + std::to_string(info.param.entry); });
+
+TEST(Calculation, OlderPressureWithEveryCoefficientDifferent) {
+    // A swap of any two coefficients changes the value.
+    const ProbeHeader h = header_with(
+        "23", {{18, "0.01"}, {19, "0.002"}, {20, "0.0003"}, {21, "0.00004"}, {22, "0.005"},
+               {23, "0.0006"}, {24, "0.00007"}, {25, "0.000008"}, {26, "0.0009"},
+               {27, "0.00001"}, {28, "0.000002"}, {29, "0.0000003"}, {9, "5"}});
+    EXPECT_EQ(calculated(h, sensor::Temperature | sensor::Pressure,
+                         Raw{.pressure = 65535, .temperature = 37000}, Calc_Series_Pression),
+              22580.8833989112);
 }
