@@ -112,12 +112,19 @@ MeasureLoadReport parse_measure_text(std::string_view text, const std::string& f
     const std::int64_t expectedCount = into.header.integer(entry::MeasureCount);
 
     // The period is needed only to place zero points; it is converted on first use so that
-    // a file without breaks loads whatever entry 46 holds.
+    // a file without breaks loads whatever entry 46 holds. A period no probe can hold would
+    // put the zero points centuries away (or overflow the instants): refused.
     bool periodKnown = false;
     double periodDays = 0;
     auto period = [&]() {
         if (!periodKnown) {
-            periodDays = static_cast<double>(into.header.integer(entry::Period)) / MinutesPerDay;
+            const std::int64_t minutes = into.header.integer(entry::Period);
+            if (minutes < 1 || minutes > 240)
+                throw ConversionError(fileName, 0,
+                                      "La période de mesure '" + into.header.value(entry::Period) +
+                                          "' (entrée 46 de l'en-tête) doit être de 1 à 240 "
+                                          "minutes pour placer les mesures manquantes");
+            periodDays = static_cast<double>(minutes) / MinutesPerDay;
             periodKnown = true;
         }
         return periodDays;

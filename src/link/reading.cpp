@@ -113,8 +113,16 @@ std::string maintenance_notice(const ProbeHeader& header, bool english) {
 
 double ProbeFirstDate(double probeClock, long count, long periodMinutes) {
     const long long clockMinutes = std::llround(probeClock * MinutesPerDay);
-    const long long first =
-        clockMinutes - static_cast<long long>(count) * static_cast<long long>(periodMinutes);
+    long long stored = 0, first = 0;
+    // Entry 45 comes from the probe: a count whose periods reach back before the year 1
+    // (or overflow) gives no date.
+    if (__builtin_mul_overflow(static_cast<long long>(count), static_cast<long long>(periodMinutes),
+                               &stored) ||
+        __builtin_sub_overflow(clockMinutes, stored, &first) ||
+        first < static_cast<long long>(days_from_civil(1, 1, 1)) * 1440)
+        throw ConversionError("'" + std::to_string(count) + "' mesures de " +
+                              std::to_string(periodMinutes) +
+                              " minutes ne laissent pas de date de première mesure (entrée 45)");
     return static_cast<double>(floor_div(first, 1440));
 }
 
@@ -204,8 +212,10 @@ PartialPreparation prepare_partial_reading(ProbeLink& link, const WorkingFiles& 
             prepared.header = Load_Probe_Param(files.header());
             prepared.count = measure_count(prepared.header);
             try {
+                // A probe holds 1 to 240 minutes; beyond, the counts and dates of the
+                // interval would overflow.
                 const std::int64_t period = prepared.header.integer(entry::Period);
-                if (period <= 0)
+                if (period < 1 || period > 240)
                     throw ConversionError("'" + prepared.header.value(entry::Period) +
                                           "' minutes (entrée 46)");
                 prepared.period = static_cast<long>(period);
@@ -213,10 +223,18 @@ PartialPreparation prepare_partial_reading(ProbeLink& link, const WorkingFiles& 
                 tell(hooks, NoticeKind::Error, PeriodInvalidMessage, error.what());
                 prepared.period = 0;
             }
+            bool dated = false;
             if (prepared.period > 0) {
                 prepared.probeClock = ReadClock(link);
-                prepared.firstDate =
-                    ProbeFirstDate(prepared.probeClock, prepared.count, prepared.period);
+                try {
+                    prepared.firstDate =
+                        ProbeFirstDate(prepared.probeClock, prepared.count, prepared.period);
+                    dated = true;
+                } catch (const ConversionError& error) {
+                    tell(hooks, NoticeKind::Error, MeasureCountInvalidMessage, error.what());
+                }
+            }
+            if (dated) {
                 if (prepared.count == 0)
                     tell(hooks, NoticeKind::Warning, NoMeasuresMessage);
                 else if (prepared.count == 1)

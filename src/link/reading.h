@@ -37,6 +37,8 @@ inline constexpr const char* SearchTimedOutMessage =
 // Followed by the system's text.
 inline constexpr const char* SerialFailureMessage = "Erreur de communication avec la sonde :";
 // Followed by the conversion error's text.
+inline constexpr const char* MeasureCountInvalidMessage =
+    "Le nombre de mesures de la sonde n'est pas utilisable :";
 inline constexpr const char* PeriodInvalidMessage =
     "La période d'acquisition de la sonde n'est pas utilisable :";
 
@@ -45,7 +47,8 @@ inline constexpr const char* PeriodInvalidMessage =
 std::string maintenance_notice(const ProbeHeader& header, bool english);
 
 // The day of the first stored measure: the probe's clock less `count` periods, truncated to
-// its date. Whole minutes, so that no rounding moves it across midnight.
+// its date. Whole minutes, so that no rounding moves it across midnight. ConversionError
+// naming entry 45 when the periods reach back before the year 1.
 double ProbeFirstDate(double probeClock, long count, long periodMinutes);
 // Measures expected between two dates (both days included), nearest integer, halves to even.
 long expected_count(double startDay, double endDay, long periodMinutes);

@@ -168,3 +168,40 @@ TEST_F(Cli, ConvertTellsANumberingBreakNamingTheFile) {
     EXPECT_THAT(r.err, ::testing::Not(HasSubstr("conversion_sample.bm2: Erreur")));
     EXPECT_EQ(files_in(out), 4u);
 }
+
+// Values no probe gives stop the conversion with the entry named, not wrong dates or
+// temperatures under exit status 0.
+struct AbsurdEntry {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> changes;
+    const char* entry;
+};
+class ConvertAbsurdEntries : public Cli, public ::testing::WithParamInterface<AbsurdEntry> {};
+
+TEST_P(ConvertAbsurdEntries, StopNamingTheEntry) {
+    std::string text = read_bytes(test_data("conversion_sample.bm2"));
+    for (const auto& [from, to] : GetParam().changes) {
+        ASSERT_NE(text.find(from), std::string::npos) << from;
+        text.replace(text.find(from), from.size(), to);
+    }
+    write_bytes(scratch / "absurd.bm2", text);
+    const CliRun r = cli(scratch, home, "convert -o " + quoted(out.string()) + " " +
+                                         quoted((scratch / "absurd.bm2").string()));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_THAT(r.err, HasSubstr(GetParam().entry));
+    EXPECT_THAT(r.err, HasSubstr("absurd.bm2"));
+    EXPECT_EQ(files_in(out), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, ConvertAbsurdEntries,
+    ::testing::Values(
+        AbsurdEntry{"period_with_breaks",
+                    {{"46;INT_TIME;30;", "46;INT_TIME;9223372036854775807;"}, {"\r\n2 ", "\r\n5 "}},
+                    "entrée 46"},
+        AbsurdEntry{"digital_coefficients",
+                    {{"22;PRESS_B0;", "22;PRESS_B0;-9223372036854775807;x"},
+                     {"23;PRESS_B1;", "23;PRESS_B1;9223372036854775807;x"},
+                     {"\r\n1 31/12/24 22:0 6465444 8077636 ", "\r\n1 31/12/24 22:0 6465444 9000000000000000000 "}},
+                    "entrée 23"}),
+    [](const auto& info) { return std::string(info.param.name); });

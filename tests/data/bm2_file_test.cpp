@@ -373,3 +373,36 @@ INSTANTIATE_TEST_SUITE_P(
         NumberingCase{"smallest_first", {"-9223372036854775808", "-9223372036854775807"}, false,
                       2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Zero points are placed one period apart: a period no probe can hold (1 to 240 minutes)
+// would put them centuries away, so the load stops and names entry 46.
+struct PeriodCase {
+    const char* period;
+    bool accepted;
+};
+class PeriodOfZeroPoints : public ::testing::TestWithParam<PeriodCase> {};
+
+TEST_P(PeriodOfZeroPoints, MustBeOneTo240Minutes) {
+    const std::string lines = crlf_lines({"1 5/3/19 14:0 1 2 3 4 5 6 7 8 9 ",
+                                          "3 5/3/19 16:0 1 2 3 4 5 6 7 8 9 "});
+    if (GetParam().accepted) {
+        EXPECT_EQ(load_measures(lines, GetParam().period).size(), 2u);
+        return;
+    }
+    try {
+        load_measures(lines, GetParam().period);
+        FAIL() << "expected a conversion error for the period " << GetParam().period;
+    } catch (const ConversionError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("entrée 46"));
+        EXPECT_THAT(e.what(), ::testing::HasSubstr(GetParam().period));
+    }
+    // Without a break the period is not needed.
+    EXPECT_EQ(load_measures(crlf_lines({"1 5/3/19 14:0 1 2 3 4 5 6 7 8 9 "}),
+                            GetParam().period).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Periods, PeriodOfZeroPoints,
+                         ::testing::Values(PeriodCase{"1", true}, PeriodCase{"240", true},
+                                           PeriodCase{"0", false}, PeriodCase{"241", false},
+                                           PeriodCase{"-15", false},
+                                           PeriodCase{"9223372036854775807", false}));

@@ -378,3 +378,47 @@ TEST(Calculation, OlderPressureWithEveryCoefficientDifferent) {
                          Raw{.pressure = 65535, .temperature = 37000}, Calc_Series_Pression),
               22580.8833989112);
 }
+
+// The digital compensation multiplies header constants by raw counts in 128 bits: values
+// no sensor gives (a hand-edited file) must stop the calculation naming the entry of the
+// product that cannot be held, not wrap around into a plausible number.
+struct OverflowCase {
+    const char* name;
+    int mask;
+    std::vector<std::pair<int, std::string>> header;
+    Raw raw;
+    const char* entry;
+};
+class DigitalCompensationLimits : public ::testing::TestWithParam<OverflowCase> {};
+
+const std::string Largest = "9223372036854775807";
+const std::string MinusLargest = "-9223372036854775807";
+
+TEST_P(DigitalCompensationLimits, StopNamingTheEntry) {
+    ProbeHeader h = example_header("24", 1);
+    for (const auto& [index, value] : GetParam().header)
+        h.setValue(index, value);
+    Measurement m = measurement_of(h, {GetParam().raw});
+    try {
+        Calcul(m, GetParam().mask, {});
+        FAIL() << "calculated " << m.calculated[Calc_Series_Temperature].at(0) << " / "
+               << m.calculated[Calc_Series_Pression].at(0);
+    } catch (const ConversionError& e) {
+        EXPECT_THAT(e.what(), HasSubstr(GetParam().entry));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Products, DigitalCompensationLimits,
+    ::testing::Values(
+        OverflowCase{"temperature_c6", sensor::Temperature, {{22, MinusLargest}, {23, Largest}},
+                     Raw{.temperature = 9e18}, "entrée 23"},
+        OverflowCase{"offset_c4", sensor::Pressure, {{22, MinusLargest}, {21, Largest}},
+                     Raw{.pressure = 1, .temperature = 9e18}, "entrée 21"},
+        OverflowCase{"sensitivity_c3", sensor::Pressure,
+                     {{22, MinusLargest}, {21, "0"}, {20, Largest}},
+                     Raw{.pressure = 1, .temperature = 9e18}, "entrée 20"},
+        OverflowCase{"sensitivity_times_d1", sensor::Pressure,
+                     {{18, Largest}, {20, "0"}, {21, "0"}, {22, "0"}},
+                     Raw{.pressure = 9e18, .temperature = 0}, "entrée 18"}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -239,6 +239,52 @@ TEST(PartialReading, PeriodThatIsNotAnIntegerIsToldAndTheProbeReleased) {
     }
 }
 
+// Entries 45 and 46 come from the probe: a period it cannot hold (1 to 240 minutes) or a
+// count whose periods overflow cannot place the first stored date, and are told.
+struct ProbeArithmeticCase {
+    const char* name;
+    long measures; // -1: the largest count entry 45 can hold
+    const char* period;
+    const char* message;
+    const char* entry;
+};
+class UnusableProbeHeader : public ::testing::TestWithParam<ProbeArithmeticCase> {};
+
+TEST_P(UnusableProbeHeader, IsToldAndTheProbeReleased) {
+    const ProbeArithmeticCase& c = GetParam();
+    Bench b(100, c.period);
+    ProbeHeader h = example_header("24", 100);
+    h.setValue(entry::Period, c.period);
+    h.setValue(entry::MeasureCount, c.measures >= 0 ? std::to_string(c.measures)
+                                                     : std::string("9223372036854775807"));
+    b.probe.rhReply = header_reply(h);
+    const PartialPreparation p = prepare_partial_reading(b.link, b.files, b.hooks);
+    EXPECT_FALSE(p.ready);
+    ASSERT_EQ(b.texts(), std::vector<std::string>{c.message});
+    EXPECT_THAT(b.notices[0].detail, ::testing::HasSubstr(c.entry));
+    EXPECT_THAT(b.port.sent, ::testing::EndsWith("SL"));
+    EXPECT_FALSE(b.port.open);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, UnusableProbeHeader,
+    ::testing::Values(
+        ProbeArithmeticCase{"period_241", 100, "241", PeriodInvalidMessage, "entrée 46"},
+        ProbeArithmeticCase{"period_largest", 100, "9223372036854775807", PeriodInvalidMessage,
+                            "entrée 46"},
+        ProbeArithmeticCase{"count_largest", -1, "60", MeasureCountInvalidMessage, "entrée 45"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadingArithmetic, MaintenanceIntervalThatOverflowsGivesNoNotice) {
+    ProbeHeader h = example_header("24", 0);
+    h.setValue(entry::LastMaintYear, "19");
+    h.setValue(entry::LastMaintMonth, "6");
+    for (const char* years : {"9223372036854775807", "-9223372036854775808", "8000"}) {
+        h.setValue(entry::MaintInterval, years);
+        EXPECT_EQ(maintenance_notice(h, false), "") << years;
+    }
+}
+
 TEST(PartialReading, IntervalReadingShowsTheMaximumAndLoadsTheLines) {
     Bench b(100, "15");
     const PartialPreparation p = prepare_partial_reading(b.link, b.files, b.hooks);
