@@ -12,7 +12,8 @@ int usage(std::ostream& out, int status) {
            "Rewrites a terminal capture of the probe's \"RH\" and \"RM\" (or \"RI\") replies into\n"
            "a measurement file, measures renumbered from 1. The application's working files\n"
            "are not touched. Exits with 1 and \"Fichier Invalide.\" for a capture that holds\n"
-           "no header or no measures.\n";
+           "no header or no measures, and with 1 for one whose result would not open as a\n"
+           "measurement file; FILE.bm2 is then left as it was.\n";
     return status;
 }
 

@@ -205,3 +205,23 @@ INSTANTIATE_TEST_SUITE_P(
                      {"\r\n1 31/12/24 22:0 6465444 8077636 ", "\r\n1 31/12/24 22:0 6465444 9000000000000000000 "}},
                     "entrée 23"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Cli, ImportChecksThatTheResultOpens) {
+    write_bytes(scratch / "words.txt", "> RH\r\n> RM\r\n");
+    const fs::path result = out / "words.bm2";
+    CliRun r = cli(scratch, home, "import " + quoted((scratch / "words.txt").string()) + " -o " +
+                                   quoted(result.string()));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("words.txt"));
+    EXPECT_EQ(files_in(out), 0u);
+
+    // A capture that opens is imported.
+    const std::string header = read_bytes(test_data("conversion_sample.bm2"));
+    std::string capture = "> RH\r\n" + header.substr(8, header.find("MESURES") - 8) + "> RM\r\n" +
+                          header.substr(header.find("MESURES") + 9) + "\x1b\r\n";
+    write_bytes(scratch / "good.txt", capture);
+    r = cli(scratch, home, "import " + quoted((scratch / "good.txt").string()) + " -o " +
+                               quoted(result.string()));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(files_in(out), 1u);
+}
