@@ -40,6 +40,19 @@ namespace talvex {
 namespace {
 QString programTitle() { return QString::fromUtf8(ProgramTitle); }
 
+// The sensor mask of the measurement's probe type. Settings that exist but cannot be read,
+// or give no mask for the type, leave the sensors' values at 0: the user is told which file
+// to look at, and the calculation goes on with the default.
+int sensorMaskWithWarning(QWidget* parent, const fs::path& settingsFile, const ProbeHeader& header) {
+    const SensorMaskResult sensors = lookup_sensor_mask(settingsFile, header);
+    if (!sensors.problem.empty()) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        showWarning(parent, fromProgramText(sensors.problem));
+        QApplication::restoreOverrideCursor();
+    }
+    return sensors.mask;
+}
+
 // Qt's own dialogs (the file dialogs' labels and buttons) follow the language in force:
 // their French texts come from Qt's translations when they are installed; English is Qt's
 // own language.
@@ -200,7 +213,10 @@ void TForm_Main::buildMenus() {
     // Top-level windows of their own (a child window would be disabled with this one); they
     // live as long as the main window.
     auto fermer = [this] { FermerSession(); };
-    const auto calculate = [this](Measurement& m) { calculate_with_settings(m, session_.settingsFile()); };
+    const auto calculate = [this](Measurement& m) {
+        QWidget* shown = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+        Calcul(m, sensorMaskWithWarning(shown, session_.settingsFile(), m.header));
+    };
     conversion_ = new TForm_Conversion(session_, this, fermer, calculate);
     convert_ = new TForm_Convert(session_, this, fermer, calculate);
     fusion_ = new TForm_Fusion(session_, this, fermer);
@@ -353,7 +369,8 @@ bool TForm_Main::OuvrirFichier(const QString& file) {
         // Calculated before anything is replaced: a failure leaves the shown file as it was.
         popup_->setStage(tr("Calcul des valeurs..."));
         Calcul(loaded.measurement,
-               read_sensor_mask(session_.settingsFile(), loaded.measurement.header), progress);
+               sensorMaskWithWarning(this, session_.settingsFile(), loaded.measurement.header),
+               progress);
         commit_working_files(loaded.texts, session_.working);
         popup_->end();
         QApplication::restoreOverrideCursor();
@@ -381,7 +398,8 @@ bool TForm_Main::loadWorkingFiles(bool fromProbe) {
             Load_Probe_Measures(session_.working.measure(), *measurement,
                                 [this](int percent) { popup_->setProgress(percent); });
         popup_->setStage(tr("Calcul des valeurs..."));
-        Calcul(*measurement, read_sensor_mask(session_.settingsFile(), measurement->header),
+        Calcul(*measurement,
+               sensorMaskWithWarning(this, session_.settingsFile(), measurement->header),
                [this](int percent) { popup_->setProgress(percent); });
         popup_->end();
         session_.MeasuresSaved = !fromProbe;

@@ -20,7 +20,8 @@ int usage(std::ostream& out, int status) {
            "the files converted before it. A file whose measure numbers break is converted\n"
            "with zero rows after the break, and named on stderr with the line of the break.\n"
            "The sensor masks come from Talvex2.ini in the application's installation folder,\n"
-           "or from --settings FILE. The application's working files are not touched.\n";
+           "or from --settings FILE; the calculated values need a mask for the probe type of\n"
+           "every file. The application's working files are not touched.\n";
     return status;
 }
 
@@ -37,6 +38,15 @@ fs::path settings_file(const std::string& option) {
     const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
     const fs::path shipped = ec ? fs::path() : find_shipped_settings(executable.parent_path());
     return resolve_install_directory(Locations::fromEnvironment(), shipped) / SettingsFileName;
+}
+
+// The calculation with the mask of the file's probe type. Settings that exist but do not
+// give it would make every calculated value of the sensors 0: the conversion stops.
+void calculate_with_known_sensors(Measurement& m, const fs::path& settingsFile) {
+    const SensorMaskResult sensors = lookup_sensor_mask(settingsFile, m.header);
+    if (!sensors.problem.empty())
+        throw ConversionError(sensors.problem);
+    Calcul(m, sensors.mask);
 }
 
 } // namespace
@@ -76,7 +86,7 @@ int run_convert(const Arguments& arguments) {
     if (!raw && !calculated)
         raw = calculated = true;
     const fs::path settingsFile = settings_file(settings);
-    const auto calculate = [&](Measurement& m) { calculate_with_settings(m, settingsFile); };
+    const auto calculate = [&](Measurement& m) { calculate_with_known_sensors(m, settingsFile); };
     for (const fs::path& source : sources) {
         MeasureLoadReport report;
         for (const fs::path& written : convert_bm2_file(source, folder, raw, calculated, calculate,

@@ -1,6 +1,7 @@
 #include "display/calculation.h"
 
 #include "base/ini_file.h"
+#include "base/text_file.h"
 #include "base/conversion_error.h"
 #include "data/instant.h"
 #include "data/number_text.h"
@@ -124,9 +125,14 @@ double polynomial(const double (&c)[4], double t) { return c[0] + c[1] * t + c[2
 
 } // namespace
 
+namespace {
+std::string sensor_key(const ProbeHeader& header) {
+    return "type" + std::to_string(header.integer(entry::ProbeType));
+}
+} // namespace
+
 int read_sensor_mask(const IniFile& settings, const ProbeHeader& header) {
-    const std::int64_t type = header.integer(entry::ProbeType);
-    const std::string key = "type" + std::to_string(type);
+    const std::string key = sensor_key(header);
     const std::string text = settings.readString("SENSORS", key, "0");
     std::int64_t mask = 0;
     if (!parse_integer(text, mask) || mask < std::numeric_limits<int>::min() ||
@@ -138,6 +144,26 @@ int read_sensor_mask(const IniFile& settings, const ProbeHeader& header) {
 
 int read_sensor_mask(const std::filesystem::path& settingsFile, const ProbeHeader& header) {
     return read_sensor_mask(IniFile(settingsFile), header);
+}
+
+SensorMaskResult lookup_sensor_mask(const std::filesystem::path& settingsFile,
+                                    const ProbeHeader& header) {
+    const IniFile settings(settingsFile);
+    const std::string key = sensor_key(header);
+    SensorMaskResult result;
+    result.mask = read_sensor_mask(settings, header);
+    const std::string name = display_name(settingsFile);
+    if (!settings.loadError().empty()) {
+        result.problem = "Le fichier de configuration " + name +
+                         " n'a pas pu être lu : " + settings.loadError();
+    } else if (!settings.hasKey("SENSORS", key)) {
+        std::error_code ec;
+        if (std::filesystem::exists(settingsFile, ec))
+            result.problem = "Le fichier de configuration " + name +
+                             " n'indique pas les capteurs des sondes de ce type (section SENSORS, "
+                             "clé " + key + ")";
+    }
+    return result;
 }
 
 double read_gsm_filter_factor(const IniFile& settings) {

@@ -93,6 +93,8 @@ std::unique_ptr<MaybeBox> answerBoxIfAny(const QString& button) {
 class OpenCommands : public ::testing::Test {
   protected:
     OpenCommands() {
+        // The installed settings know the sample's probe type, as the shipped file does.
+        write_bytes(dir / "Talvex2.ini", "[SENSORS]\r\ntype3=255\r\n");
         session.settings = load_app_settings(dir.path(), dir.path());
         session.settings.DefaultDirectory = (dir / "data").string();
         fs::create_directories(dir / "data");
@@ -376,4 +378,44 @@ INSTANTIATE_TEST_SUITE_P(
                           w.action("EnregistrerSous")->setEnabled(true);
                           w.action("EnregistrerSous")->trigger();
                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Settings that exist but do not give the probe type's sensors leave the sensors' values at
+// 0: opening says which file to look at, and still shows the measurement.
+struct SettingsWarning {
+    const char* name;
+    const char* settings; // nullptr: no file; "/": a folder in the file's place
+    const char* said;     // nullptr: no warning
+};
+class OpenWithSettings : public OpenCommands, public ::testing::WithParamInterface<SettingsWarning> {};
+
+TEST_P(OpenWithSettings, TellsWhenTheSensorsAreNotKnown) {
+    const fs::path ini = dir / "Talvex2.ini";
+    fs::remove(ini);
+    if (GetParam().settings && std::string(GetParam().settings) == "/")
+        fs::create_directories(ini / "in the way");
+    else if (GetParam().settings)
+        write_bytes(ini, GetParam().settings);
+    auto box = answerBoxIfAny(QStringLiteral("OK"));
+    EXPECT_TRUE(window->OuvrirFichier(sample("probe.bm2")));
+    window->displayOptions()->close();
+    ASSERT_NE(session.current, nullptr);
+    if (!GetParam().said) {
+        EXPECT_FALSE(box->seen->shown) << box->seen->text.toStdString();
+        return;
+    }
+    ASSERT_TRUE(box->seen->shown);
+    EXPECT_EQ(box->seen->icon, QMessageBox::Warning);
+    EXPECT_TRUE(box->seen->text.contains(QString::fromStdString(ini.string())))
+        << box->seen->text.toStdString();
+    EXPECT_TRUE(box->seen->text.contains(QString::fromUtf8(GetParam().said)))
+        << box->seen->text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenWithSettings,
+    ::testing::Values(SettingsWarning{"mask_of_the_type", "[SENSORS]\r\ntype3=255\r\n", nullptr},
+                      SettingsWarning{"no_settings_file", nullptr, nullptr},
+                      SettingsWarning{"no_mask_for_the_type", "[SENSORS]\r\ntype4=7\r\n", "type3"},
+                      SettingsWarning{"unreadable", "/", "n'a pas pu être lu"}),
     [](const auto& info) { return std::string(info.param.name); });

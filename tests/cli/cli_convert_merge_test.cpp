@@ -225,3 +225,39 @@ TEST_F(Cli, ImportChecksThatTheResultOpens) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(files_in(out), 1u);
 }
+
+// Settings that exist but do not tell the probe type's sensors would give calculated
+// values of 0 everywhere: the calculated conversion refuses them, the raw one needs none.
+struct SettingsCase {
+    const char* name;
+    const char* installed; // "/": a folder in the file's place
+    const char* options;
+    int status;
+    const char* said;
+};
+class ConvertSettings : public Cli, public ::testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(ConvertSettings, ArePartOfTheCalculation) {
+    const std::string installed = GetParam().installed;
+    fs::remove(home / "Talvex2.ini");
+    if (installed == "/")
+        fs::create_directories(home / "Talvex2.ini" / "in the way");
+    else
+        write_bytes(home / "Talvex2.ini", installed);
+    const CliRun r = cli(scratch, home, std::string("convert ") + GetParam().options + " -o " +
+                                         quoted(out.string()) + " " + sample);
+    EXPECT_EQ(r.status, GetParam().status) << r.err;
+    EXPECT_THAT(r.err, HasSubstr(GetParam().said));
+    if (GetParam().status != 0)
+        EXPECT_EQ(files_in(out), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ConvertSettings,
+    ::testing::Values(
+        SettingsCase{"no_mask_for_the_type", "[SENSORS]\r\ntype4=7\r\n", "--calc", 1, "type3"},
+        SettingsCase{"no_sensors_section", "[LANGUAGE]\r\nlanguage=anglais\r\n", "--calc", 1,
+                     "Talvex2.ini"},
+        SettingsCase{"unreadable", "/", "--calc", 1, "Talvex2.ini"},
+        SettingsCase{"raw_values_need_none", "/", "--raw", 0, "conversion_sample.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -422,3 +422,40 @@ INSTANTIATE_TEST_SUITE_P(
                      {{18, Largest}, {20, "0"}, {21, "0"}, {22, "0"}},
                      Raw{.pressure = 9e18, .temperature = 0}, "entrée 18"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The sensor mask of a probe type, and what keeps it from being known.
+struct LookupCase {
+    const char* name;
+    const char* content; // nullptr: no file; "/": a folder in the file's place
+    const char* type;
+    int mask;
+    std::vector<std::string> problem; // words the problem names; empty: none
+};
+class SensorMaskLookup : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(SensorMaskLookup, GivesTheMaskOrSaysWhyNot) {
+    ScratchDir dir;
+    const fs::path ini = dir / "Talvex2.ini";
+    const LookupCase& c = GetParam();
+    if (c.content && std::string(c.content) == "/")
+        fs::create_directories(ini / "in the way");
+    else if (c.content)
+        write_bytes(ini, c.content);
+    const SensorMaskResult r = lookup_sensor_mask(ini, header_with("24", {{57, c.type}}));
+    EXPECT_EQ(r.mask, c.mask);
+    EXPECT_EQ(r.problem.empty(), c.problem.empty()) << r.problem;
+    for (const std::string& word : c.problem)
+        EXPECT_THAT(r.problem, HasSubstr(word));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SensorMaskLookup,
+    ::testing::Values(
+        LookupCase{"type_listed", "[SENSORS]\r\ntype3=7\r\n", "3", 7, {}},
+        LookupCase{"type_missing", "[SENSORS]\r\ntype3=7\r\n", "9", 0, {"Talvex2.ini", "type9"}},
+        LookupCase{"no_sensors_section", "[LANGUAGE]\r\nlanguage=anglais\r\n", "3", 0,
+                   {"Talvex2.ini", "type3"}},
+        // No settings at all: the defaults, as at a first start without the shipped file.
+        LookupCase{"no_file", nullptr, "3", 0, {}},
+        LookupCase{"unreadable_file", "/", "3", 0, {"Talvex2.ini"}}),
+    [](const auto& info) { return std::string(info.param.name); });
