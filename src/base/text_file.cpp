@@ -176,6 +176,11 @@ void write_files_together(const std::vector<FileToWrite>& files) {
         remove_quietly(kept.second);
 }
 
+void check_can_write(const fs::path& destination) {
+    write_partial(destination, [](std::ostream&) {});
+    remove_quietly(partial_file(destination));
+}
+
 std::string cp1252_to_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());

@@ -50,6 +50,11 @@ void write_files_together(const std::vector<FileToWrite>& files);
 // The temporary file the writes above use beside `destination` ("NAME.partPID").
 fs::path partial_file(const fs::path& destination);
 
+// Throws ConversionError naming `destination` when a file cannot be written there (a
+// folder of that name, a missing or read-only folder): checked by creating the temporary
+// file beside it and removing it again.
+void check_can_write(const fs::path& destination);
+
 // Windows-1252 <-> UTF-8, for the window boundary and the built-in French texts.
 std::string cp1252_to_utf8(std::string_view bytes);
 // Characters with no Windows-1252 form become '?'.

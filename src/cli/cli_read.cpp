@@ -33,8 +33,9 @@ const char* ReadUsage =
     "its clock), releases it and writes FILE.bm2. Progress and messages go to stderr.\n"
     "A probe searches its memory before it sends an interval; the reading gives up after\n"
     "--search-timeout seconds without a first measure (default 1800, half an hour).\n"
-    "Ctrl-C cancels the reading as the reading window's Cancel button does. The exit status\n"
-    "is 0 only when the file was written; nothing is written otherwise.\n";
+    "Ctrl-C cancels the reading as the reading window's Cancel button does. FILE.bm2 is\n"
+    "checked before the probe is connected. The exit status is 0 only when the file was\n"
+    "written; nothing is written otherwise.\n";
 
 // How long an interval search may last before the tool gives up (a window has Cancel).
 constexpr long DefaultSearchTimeoutSeconds = 1800;
@@ -175,6 +176,9 @@ int run_read(const Arguments& arguments) {
                   << "' n'est pas un nombre de secondes correct\n";
         return 2;
     }
+
+    // A complete reading must not be thrown away at the end for want of a place to write it.
+    check_can_write(output);
 
     PrivateFolder folder;
     const WorkingFiles files{folder.path()};

@@ -257,6 +257,33 @@ TEST(ReadCommand, IntervalWithoutMeasuresIsToldWithoutAFile) {
     EXPECT_FALSE(fs::exists(out));
 }
 
+// A reading into a place that cannot take the file is refused before the probe is
+// connected, not thrown away after the download.
+struct OutputCase {
+    const char* name;
+    const char* output; // under the scratch folder
+    const char* said;
+};
+class OutputCheckedFirst : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(OutputCheckedFirst, BeforeThePortIsOpened) {
+    ScratchDir dir;
+    fs::create_directories(dir / "folder.bm2");
+    const fs::path output = dir / GetParam().output;
+    Child cli(BinaryDir / "talvex2-cli",
+              {"read", "--port", (dir / "no-such-port").string(), "-o", output.string()});
+    EXPECT_EQ(cli.wait(30s), 1);
+    EXPECT_THAT(cli.errors(), ::testing::HasSubstr(output.string()));
+    EXPECT_THAT(cli.errors(), ::testing::HasSubstr(GetParam().said));
+    EXPECT_THAT(cli.errors(), ::testing::Not(::testing::HasSubstr("no-such-port")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, OutputCheckedFirst,
+                         ::testing::Values(OutputCase{"missing_folder", "missing/x.bm2",
+                                                      "No such file"},
+                                           OutputCase{"a_folder", "folder.bm2", "est un dossier"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ReadCommand, PortThatDoesNotExistIsNoReply) {
     ScratchDir dir;
     Child cli(BinaryDir / "talvex2-cli",
