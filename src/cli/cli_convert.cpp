@@ -1,6 +1,7 @@
 // talvex2-cli convert: the batch conversion window, headless.
 #include "base/app_settings.h"
 #include "cli/commands.h"
+#include "cli/output_files.h"
 #include "base/conversion_error.h"
 #include "data/text_conversion.h"
 #include "display/calculation.h"
@@ -21,7 +22,9 @@ int usage(std::ostream& out, int status) {
            "with zero rows after the break, and named on stderr with the line of the break.\n"
            "The sensor masks come from Talvex2.ini in the application's installation folder,\n"
            "or from --settings FILE; the calculated values need a mask for the probe type of\n"
-           "every file. The application's working files are not touched.\n";
+           "every file. An output that is also an input, or that two inputs of the same name\n"
+           "would both write, is refused before anything is written. The application's\n"
+           "working files are not touched.\n";
     return status;
 }
 
@@ -38,6 +41,17 @@ fs::path settings_file(const std::string& option) {
     const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
     const fs::path shipped = ec ? fs::path() : find_shipped_settings(executable.parent_path());
     return resolve_install_directory(Locations::fromEnvironment(), shipped) / SettingsFileName;
+}
+
+// Every file the conversion will write, in order.
+std::vector<PlannedOutput> planned_outputs(const std::vector<fs::path>& sources,
+                                           const fs::path& folder, bool raw, bool calculated) {
+    std::vector<PlannedOutput> outputs;
+    for (const fs::path& source : sources)
+        for (ConversionKind kind : {RawValues, CalculatedValues})
+            if ((kind == RawValues && raw) || (kind == CalculatedValues && calculated))
+                outputs.push_back({converted_file_name(source, folder, kind), source});
+    return outputs;
 }
 
 // The calculation with the mask of the file's probe type. Settings that exist but do not
@@ -86,6 +100,7 @@ int run_convert(const Arguments& arguments) {
     if (!raw && !calculated)
         raw = calculated = true;
     const fs::path settingsFile = settings_file(settings);
+    check_outputs(sources, planned_outputs(sources, folder, raw, calculated));
     const auto calculate = [&](Measurement& m) { calculate_with_known_sensors(m, settingsFile); };
     for (const fs::path& source : sources) {
         MeasureLoadReport report;

@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/output_files.h"
 #include "data/capture_import.h"
 
 #include <iostream>
@@ -13,7 +14,8 @@ int usage(std::ostream& out, int status) {
            "a measurement file, measures renumbered from 1. The application's working files\n"
            "are not touched. Exits with 1 and \"Fichier Invalide.\" for a capture that holds\n"
            "no header or no measures, and with 1 for one whose result would not open as a\n"
-           "measurement file; FILE.bm2 is then left as it was.\n";
+           "measurement file; FILE.bm2 is then left as it was. FILE.bm2 may not be the\n"
+           "capture itself.\n";
     return status;
 }
 
@@ -38,6 +40,7 @@ int run_import(const Arguments& arguments) {
     }
     if (capture.empty() || output.empty())
         return usage(std::cerr, 2);
+    check_outputs({capture}, {{output, capture}});
     if (import_capture(capture, output) == CaptureInvalid) {
         std::cerr << "talvex2-cli import: " << capture << ": " << InvalidCaptureMessage << "\n";
         return 1;

@@ -261,3 +261,49 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"unreadable", "/", "--calc", 1, "Talvex2.ini"},
         SettingsCase{"raw_values_need_none", "/", "--raw", 0, "conversion_sample.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An output must not replace an input, nor an output written earlier in the same run.
+struct OverwriteCase {
+    const char* name;
+    std::string (*arguments)(const fs::path& scratch);
+    const char* kept; // a file of the scratch folder that must keep its bytes
+};
+class OutputsThatAreInputs : public Cli, public ::testing::WithParamInterface<OverwriteCase> {};
+
+TEST_P(OutputsThatAreInputs, AreRefusedBeforeAnythingIsWritten) {
+    fs::create_directories(scratch / "x");
+    fs::create_directories(scratch / "y");
+    for (const char* name : {"x/a.bm2", "y/a.bm2", "out/a.txt"})
+        fs::copy_file(test_data("conversion_sample.bm2"), scratch / name);
+    write_bytes(scratch / "c.txt", "> RH\r\n> RM\r\n");
+    const std::string before = read_bytes(scratch / GetParam().kept);
+    const CliRun r = cli(scratch, home, GetParam().arguments(scratch.path()));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("fichier de sortie"));
+    EXPECT_EQ(read_bytes(scratch / GetParam().kept), before);
+    EXPECT_EQ(files_in(out), 1u) << "nothing converted";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, OutputsThatAreInputs,
+    ::testing::Values(
+        OverwriteCase{"convert_into_its_input",
+                      [](const fs::path& s) {
+                          return "convert --raw -o " + quoted((s / "out").string()) + " " +
+                                 quoted((s / "out" / "a.txt").string());
+                      },
+                      "out/a.txt"},
+        OverwriteCase{"two_inputs_of_one_name",
+                      [](const fs::path& s) {
+                          return "convert --raw -o " + quoted((s / "out").string()) + " " +
+                                 quoted((s / "x" / "a.bm2").string()) + " " +
+                                 quoted((s / "y" / "a.bm2").string());
+                      },
+                      "out/a.txt"},
+        OverwriteCase{"import_into_its_capture",
+                      [](const fs::path& s) {
+                          return "import " + quoted((s / "c.txt").string()) + " -o " +
+                                 quoted((s / "out" / ".." / "c.txt").string());
+                      },
+                      "c.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
