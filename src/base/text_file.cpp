@@ -44,6 +44,10 @@ std::string system_error_text() { return std::strerror(errno); }
 std::string display_name(const fs::path& file) { return file.string(); }
 
 std::string read_file_bytes(const fs::path& file) {
+    // A folder opens as a stream of unknown length on Linux: said as what it is.
+    std::error_code ec;
+    if (fs::is_directory(file, ec))
+        throw ConversionError(display_name(file), 0, "Impossible de lire le fichier : c'est un dossier");
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw ConversionError(display_name(file), 0,

@@ -100,7 +100,9 @@ int run_convert(const Arguments& arguments) {
     if (!raw && !calculated)
         raw = calculated = true;
     const fs::path settingsFile = settings_file(settings);
-    check_outputs(sources, planned_outputs(sources, folder, raw, calculated));
+    const std::vector<PlannedOutput> outputs = planned_outputs(sources, folder, raw, calculated);
+    check_outputs(sources, outputs);
+    remove_partial_outputs_on_interrupt(outputs);
     const auto calculate = [&](Measurement& m) { calculate_with_known_sensors(m, settingsFile); };
     for (const fs::path& source : sources) {
         MeasureLoadReport report;

@@ -41,6 +41,7 @@ int run_import(const Arguments& arguments) {
     if (capture.empty() || output.empty())
         return usage(std::cerr, 2);
     check_outputs({capture}, {{output, capture}});
+    remove_partial_outputs_on_interrupt({output});
     if (import_capture(capture, output) == CaptureInvalid) {
         std::cerr << "talvex2-cli import: " << capture << ": " << InvalidCaptureMessage << "\n";
         return 1;

@@ -3,6 +3,7 @@
 // never touched: the reading goes through a private folder, and the file is written only
 // when the reading is complete.
 #include "cli/commands.h"
+#include "cli/output_files.h"
 
 #include "data/bm2_file.h"
 #include "base/conversion_error.h"
@@ -20,8 +21,29 @@ namespace talvex::cli {
 
 namespace {
 
+// Ctrl-C (or SIGTERM) counted: the first cancels a download as the reading window's
+// Cancel does; outside a download, or a second time, the reading stops at once.
 volatile std::sig_atomic_t interrupted = 0;
-void on_interrupt(int) { interrupted = 1; }
+void on_interrupt(int) { interrupted = interrupted + 1; }
+
+struct ReadingInterrupted {};
+
+// Checked at every turn of the link's waits, so that the handshake's 7 seconds of a silent
+// probe, or the 3-second pause after a download, end within a turn.
+void stop_when_interrupted(SystemLinkClock& clock, ProbeLink& link, const bool& downloading) {
+    struct sigaction action {};
+    action.sa_handler = on_interrupt;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+    clock.onPump = [&link, &downloading] {
+        if (!interrupted)
+            return;
+        link.AbortFlag = true;
+        if (!downloading || interrupted > 1)
+            throw ReadingInterrupted{};
+    };
+}
 
 const char* ReadUsage =
     "Usage: talvex2-cli read --port DEV [--from dd/mm/yy --to dd/mm/yy [--search-timeout S]]\n"
@@ -33,9 +55,10 @@ const char* ReadUsage =
     "its clock), releases it and writes FILE.bm2. Progress and messages go to stderr.\n"
     "A probe searches its memory before it sends an interval; the reading gives up after\n"
     "--search-timeout seconds without a first measure (default 1800, half an hour).\n"
-    "Ctrl-C cancels the reading as the reading window's Cancel button does. FILE.bm2 is\n"
-    "checked before the probe is connected. The exit status is 0 only when the file was\n"
-    "written; nothing is written otherwise.\n";
+    "Ctrl-C cancels a download as the reading window's Cancel button does (the probe is\n"
+    "released); before the download, or pressed again, it stops the reading at once.\n"
+    "FILE.bm2 is checked before the probe is connected. The exit status is 0 only when the\n"
+    "file was written; nothing is written otherwise.\n";
 
 // How long an interval search may last before the tool gives up (a window has Cancel).
 constexpr long DefaultSearchTimeoutSeconds = 1800;
@@ -187,14 +210,8 @@ int run_read(const Arguments& arguments) {
     SystemLinkClock clock;
     ProbeLink link(serial, clock);
 
-    struct sigaction action{};
-    action.sa_handler = on_interrupt;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
-    clock.onPump = [&] {
-        if (interrupted)
-            link.AbortFlag = true;
-    };
+    bool downloading = false;
+    stop_when_interrupted(clock, link, downloading);
 
     Progress progress;
     bool failed = false;
@@ -210,6 +227,7 @@ int run_read(const Arguments& arguments) {
             failed = true;
     };
     hooks.showReadingWindow = [&](long expected, const std::string& notice, bool partial) {
+        downloading = true;
         progress.expected(expected, partial);
         if (!notice.empty())
             std::cerr << plain(notice.substr(notice.find_first_not_of(' '))) << "\n";
@@ -222,19 +240,25 @@ int run_read(const Arguments& arguments) {
 
     std::cerr << "Connexion à la sonde sur " << port << "\n";
     ReadingOutcome outcome;
-    if (!startDay) {
-        outcome = run_complete_reading(link, files, hooks);
-    } else {
-        const PartialPreparation prepared = prepare_partial_reading(link, files, hooks);
-        if (!prepared.ready)
-            return 1;
-        if (!interval_accepted(*startDay, *endDay, prepared.firstDate, prepared.probeClock)) {
-            std::cerr << "talvex2-cli read: " << IntervalIncorrectMessage << " (du "
-                      << short_date(prepared.firstDate) << " au "
-                      << short_date(prepared.probeClock) << ")\n";
-            return 1;
+    try {
+        if (!startDay) {
+            outcome = run_complete_reading(link, files, hooks);
+        } else {
+            const PartialPreparation prepared = prepare_partial_reading(link, files, hooks);
+            if (!prepared.ready)
+                return 1;
+            if (!interval_accepted(*startDay, *endDay, prepared.firstDate, prepared.probeClock)) {
+                std::cerr << "talvex2-cli read: " << IntervalIncorrectMessage << " (du "
+                          << short_date(prepared.firstDate) << " au "
+                          << short_date(prepared.probeClock) << ")\n";
+                return 1;
+            }
+            outcome = run_interval_reading(link, files, prepared, *startDay, *endDay, hooks);
         }
-        outcome = run_interval_reading(link, files, prepared, *startDay, *endDay, hooks);
+    } catch (const ReadingInterrupted&) {
+        progress.end();
+        std::cerr << "talvex2-cli read: lecture annulée\n";
+        return 1;
     }
     progress.end();
     if (!outcome.succeeded) {
@@ -252,6 +276,7 @@ int run_read(const Arguments& arguments) {
     const MeasureLoadReport report = Load_Probe_Measures(files.measure(), check);
     if (report.continuityError)
         std::cerr << "talvex2-cli read: " << ContinuityWarning << "\n";
+    remove_partial_outputs_on_interrupt({output});
     write_bm2_file(output, files.header(), files.measure());
     std::cerr << check.size() << " mesures écrites dans " << output << "\n";
     return 0;

@@ -40,12 +40,20 @@ long measure_count(const ProbeHeader& header) {
     return static_cast<long>(n);
 }
 
-// Opens the link and identifies the probe. A serial error while opening or connecting
-// counts as no reply. The link is closed again when the probe is not there.
+// Opens the link and identifies the probe. A port that cannot be opened is told with the
+// system's reason (a missing device, a file that is no port, no permission): "no reply"
+// would send the user to check a probe that was never reached. A serial error while
+// connecting counts as no reply. The link is closed again when the probe is not there.
 bool connect(ProbeLink& link, ReadingHooks& hooks) {
-    int code = LinkNoReply;
     try {
         link.openLink();
+    } catch (const EComError& error) {
+        link.closeLink();
+        tell(hooks, NoticeKind::Error, PortOpenFailedMessage, error.what());
+        return false;
+    }
+    int code = LinkNoReply;
+    try {
         code = link.ProbeConnect();
     } catch (const EComError&) {
         code = LinkNoReply;

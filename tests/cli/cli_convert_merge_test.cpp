@@ -307,3 +307,19 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       "c.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A folder given where a file is expected is named as such.
+TEST_F(Cli, FolderGivenAsInputIsSaidToBeAFolder) {
+    fs::create_directories(scratch / "folder.bm2");
+    const std::string folder = quoted((scratch / "folder.bm2").string());
+    for (const std::string& command :
+         {"convert -o " + quoted(out.string()) + " " + folder,
+          "merge -o " + quoted((out / "m.bm2").string()) + " " + folder,
+          "import " + folder + " -o " + quoted((out / "i.bm2").string())}) {
+        const CliRun r = cli(scratch, home, command);
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_THAT(r.err, HasSubstr("est un dossier")) << command << "\n" << r.err;
+        EXPECT_THAT(r.err, ::testing::Not(HasSubstr("bad_alloc"))) << command;
+    }
+    EXPECT_EQ(files_in(out), 0u);
+}

@@ -1,5 +1,6 @@
 // End to end: the built probe simulator on a pseudo-terminal, read by the built
 // talvex2-cli. Every wait is bounded, so a broken run fails instead of hanging.
+#include "cli/child_process.h"
 #include "data/bm2_file.h"
 #include "data/instant.h"
 #include "link/reading.h"
@@ -8,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <ctime>
@@ -23,102 +25,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const fs::path BinaryDir = TALVEX2_BINARY_DIR;
-
-// A child process with its stdout and stderr on pipes.
-class Child {
-public:
-    Child(const fs::path& program, const std::vector<std::string>& args,
-          const std::vector<std::string>& env = {}) {
-        int out[2], err[2];
-        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], 1);
-            ::dup2(err[1], 2);
-            for (const std::string& e : env)
-                ::putenv(const_cast<char*>(e.c_str()));
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(program.c_str(), argv.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        ::close(err[1]);
-        out_ = out[0];
-        err_ = err[0];
-    }
-    ~Child() {
-        if (pid_ > 0 && !exited_) {
-            ::kill(pid_, SIGTERM);
-            wait(5s);
-            if (!exited_) {
-                ::kill(pid_, SIGKILL);
-                ::waitpid(pid_, nullptr, 0);
-            }
-        }
-        ::close(out_);
-        ::close(err_);
-    }
-
-    // The first line of standard output, or "" after `limit`.
-    std::string firstLine(std::chrono::milliseconds limit) {
-        std::string line;
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (line.find('\n') == std::string::npos) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                end - std::chrono::steady_clock::now());
-            if (left <= 0ms)
-                return "";
-            pollfd p{out_, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(left.count())) <= 0)
-                continue;
-            char c;
-            if (::read(out_, &c, 1) != 1)
-                return "";
-            line += c;
-        }
-        line.pop_back();
-        return line;
-    }
-
-    // Waits for the exit (collecting stderr); -1 when it did not end within `limit`.
-    int wait(std::chrono::milliseconds limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!exited_) {
-            pollfd p{err_, POLLIN, 0};
-            if (::poll(&p, 1, 50) > 0) {
-                char buffer[4096];
-                const ssize_t n = ::read(err_, buffer, sizeof buffer);
-                if (n > 0)
-                    stderr_.append(buffer, static_cast<size_t>(n));
-            }
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                char buffer[4096];
-                ssize_t n;
-                while ((n = ::read(err_, buffer, sizeof buffer)) > 0)
-                    stderr_.append(buffer, static_cast<size_t>(n));
-                break;
-            }
-            if (std::chrono::steady_clock::now() > end)
-                return -1;
-        }
-        return status_;
-    }
-    const std::string& errors() const { return stderr_; }
-
-private:
-    pid_t pid_ = -1;
-    int out_ = -1, err_ = -1;
-    bool exited_ = false;
-    int status_ = -1;
-    std::string stderr_;
-};
 
 struct Simulated {
     ScratchDir dir;
@@ -284,14 +190,35 @@ INSTANTIATE_TEST_SUITE_P(Outputs, OutputCheckedFirst,
                                            OutputCase{"a_folder", "folder.bm2", "est un dossier"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReadCommand, PortThatDoesNotExistIsNoReply) {
+// A port that cannot be opened is not a silent probe: the user is told why it failed.
+struct PortCase {
+    const char* name;
+    const char* reason; // part of the system's text
+};
+class PortThatCannotBeOpened : public ::testing::TestWithParam<PortCase> {};
+
+TEST_P(PortThatCannotBeOpened, IsToldWithTheReason) {
     ScratchDir dir;
+    write_bytes(dir / "regular-file", "not a port");
+    const fs::path port = dir / GetParam().name;
     Child cli(BinaryDir / "talvex2-cli",
-              {"read", "--port", (dir / "no-such-port").string(), "-o", (dir / "x.bm2").string()});
+              {"read", "--port", port.string(), "-o", (dir / "x.bm2").string()});
     EXPECT_EQ(cli.wait(30s), 1);
-    EXPECT_THAT(cli.errors(), ::testing::HasSubstr("Pas de réponse."));
+    EXPECT_THAT(cli.errors(), ::testing::HasSubstr(PortOpenFailedMessage));
+    EXPECT_THAT(cli.errors(), ::testing::HasSubstr(port.string()));
+    EXPECT_THAT(cli.errors(), ::testing::HasSubstr(GetParam().reason));
+    EXPECT_THAT(cli.errors(), ::testing::Not(::testing::HasSubstr("Pas de réponse.")));
     EXPECT_FALSE(fs::exists(dir / "x.bm2"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ports, PortThatCannotBeOpened,
+                         ::testing::Values(PortCase{"no-such-port", "No such file"},
+                                           PortCase{"regular-file", "pas un port série"}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             std::replace(n.begin(), n.end(), '-', '_');
+                             return n;
+                         });
 
 TEST(ReadCommand, BadDatesAreRefusedBeforeConnecting) {
     ScratchDir dir;

@@ -394,12 +394,13 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"complete_wrong_identity", "Complete",
               [](ProbeWindow&, ScriptedProbe&, ProbeBehaviour& b) { b.idReply = "IDorvane\r\n"; },
               "Réponse incorrecte. Recommencer la", "\x1BSLIDIDID"},
+        // The port's own failure, with the system's reason: no probe was reached.
         Fault{"complete_port_absent", "Complete",
               [](ProbeWindow&, ScriptedProbe& p, ProbeBehaviour&) { p.failOpen = true; },
-              "Pas de réponse.\nVérifiez que la sonde est connectée", ""},
+              "Le port de communication n'a pas pu être ouvert :\nPériphérique introuvable", ""},
         Fault{"partial_port_absent", "Partielle",
               [](ProbeWindow&, ScriptedProbe& p, ProbeBehaviour&) { p.failOpen = true; },
-              "Pas de réponse.\nVérifiez que la sonde est connectée", ""}),
+              "Le port de communication n'a pas pu être ouvert :\nPériphérique introuvable", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProbeWindow, LineLostMidDownloadIsToldAndThePortClosed) {

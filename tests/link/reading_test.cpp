@@ -126,11 +126,14 @@ TEST(CompleteReading, NoReplyShowsTheLinkMessageClosesThePortAndSendsNoSl) {
     EXPECT_FALSE(b.port.open);
 }
 
-TEST(CompleteReading, PortThatCannotOpenCountsAsNoReply) {
+TEST(CompleteReading, PortThatCannotOpenIsToldWithTheSystemsReason) {
     Bench b;
     b.port.failOpen = true;
-    run_complete_reading(b.link, b.files, b.hooks);
-    EXPECT_EQ(b.texts(), std::vector<std::string>{NoReplyMessage});
+    const ReadingOutcome out = run_complete_reading(b.link, b.files, b.hooks);
+    EXPECT_FALSE(out.connected);
+    EXPECT_EQ(b.texts(), std::vector<std::string>{PortOpenFailedMessage});
+    EXPECT_EQ(b.notices.at(0).kind, NoticeKind::Error);
+    EXPECT_EQ(b.notices.at(0).detail, "Périphérique introuvable");
     EXPECT_EQ(b.port.sent, "");
 }
 

@@ -1,0 +1,118 @@
+// A program run as a child process for the command-line tests: its stdout and stderr on
+// pipes, every wait bounded so that a broken run fails instead of hanging.
+#pragma once
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace talvex::testing {
+
+using namespace std::chrono_literals;
+
+// A child process with its stdout and stderr on pipes.
+class Child {
+public:
+    Child(const std::filesystem::path& program, const std::vector<std::string>& args,
+          const std::vector<std::string>& env = {}) {
+        int out[2], err[2];
+        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], 1);
+            ::dup2(err[1], 2);
+            for (const std::string& e : env)
+                ::putenv(const_cast<char*>(e.c_str()));
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        ::close(err[1]);
+        out_ = out[0];
+        err_ = err[0];
+    }
+    ~Child() {
+        if (pid_ > 0 && !exited_) {
+            ::kill(pid_, SIGTERM);
+            wait(5s);
+            if (!exited_) {
+                ::kill(pid_, SIGKILL);
+                ::waitpid(pid_, nullptr, 0);
+            }
+        }
+        ::close(out_);
+        ::close(err_);
+    }
+
+    // The first line of standard output, or "" after `limit`.
+    std::string firstLine(std::chrono::milliseconds limit) {
+        std::string line;
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (line.find('\n') == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now());
+            if (left <= 0ms)
+                return "";
+            pollfd p{out_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+                continue;
+            char c;
+            if (::read(out_, &c, 1) != 1)
+                return "";
+            line += c;
+        }
+        line.pop_back();
+        return line;
+    }
+
+    // Waits for the exit (collecting stderr); -1 when it did not end within `limit`.
+    int wait(std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!exited_) {
+            pollfd p{err_, POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0) {
+                char buffer[4096];
+                const ssize_t n = ::read(err_, buffer, sizeof buffer);
+                if (n > 0)
+                    stderr_.append(buffer, static_cast<size_t>(n));
+            }
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                char buffer[4096];
+                ssize_t n;
+                while ((n = ::read(err_, buffer, sizeof buffer)) > 0)
+                    stderr_.append(buffer, static_cast<size_t>(n));
+                break;
+            }
+            if (std::chrono::steady_clock::now() > end)
+                return -1;
+        }
+        return status_;
+    }
+    const std::string& errors() const { return stderr_; }
+    // Sends a signal, as Ctrl-C (SIGINT) or a service stop (SIGTERM) would.
+    void signal(int sig) { ::kill(pid_, sig); }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1, err_ = -1;
+    bool exited_ = false;
+    int status_ = -1;
+    std::string stderr_;
+};
+
+} // namespace talvex::testing
