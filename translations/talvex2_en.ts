@@ -117,6 +117,13 @@
     </message>
 </context>
 <context>
+    <name>FileFilters</name>
+    <message>
+        <source>Fichiers mesures (*.bm2 *.BM2)</source>
+        <translation>Measurement files (*.bm2 *.BM2)</translation>
+    </message>
+</context>
+<context>
     <name>HeaderLabels</name>
     <message>
         <source>Version de programme du PIC</source>
@@ -566,6 +573,26 @@
     <message>
         <source>L&apos;heure de la sonde n&apos;est pas une heure correcte :</source>
         <translation>The probe&apos;s time is not a valid time:</translation>
+    </message>
+    <message>
+        <source>&apos; mesures de </source>
+        <translation>&apos; measures of </translation>
+    </message>
+    <message>
+        <source> minutes ne laissent pas de date de première mesure (entrée 45)</source>
+        <translation> minutes leave no date for the first measure (entry 45)</translation>
+    </message>
+    <message>
+        <source>Il n&apos;y a pas de mesures entre ces deux dates.</source>
+        <translation>There are no measures between these two dates.</translation>
+    </message>
+    <message>
+        <source>Le port de communication n&apos;a pas pu être ouvert :</source>
+        <translation>The communication port could not be opened:</translation>
+    </message>
+    <message>
+        <source>Le nombre de mesures de la sonde n&apos;est pas utilisable :</source>
+        <translation>The probe&apos;s number of measures cannot be used:</translation>
     </message>
 </context>
 <context>
@@ -1414,6 +1441,82 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
         <translation>The memory erase did not complete: the probe stopped answering.
 <byte value="xd"/>The probe was not started; initialise it again.</translation>
     </message>
+    <message>
+        <source>c&apos;est un dossier</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>contenu illisible</source>
+        <translation>unreadable content</translation>
+    </message>
+    <message>
+        <source>Impossible de lire le fichier : c&apos;est un dossier</source>
+        <translation>Cannot read the file: it is a folder</translation>
+    </message>
+    <message>
+        <source>&apos; mesures de </source>
+        <translation>&apos; measures of </translation>
+    </message>
+    <message>
+        <source> minutes ne laissent pas de date de première mesure (entrée 45)</source>
+        <translation> minutes leave no date for the first measure (entry 45)</translation>
+    </message>
+    <message>
+        <source>Il n&apos;y a pas de mesures entre ces deux dates.</source>
+        <translation>There are no measures between these two dates.</translation>
+    </message>
+    <message>
+        <source>Le port de communication n&apos;a pas pu être ouvert :</source>
+        <translation>The communication port could not be opened:</translation>
+    </message>
+    <message>
+        <source>Le nombre de mesures de la sonde n&apos;est pas utilisable :</source>
+        <translation>The probe&apos;s number of measures cannot be used:</translation>
+    </message>
+    <message>
+        <source>&apos; (entrée 46 de l&apos;en-tête) doit être de 1 à 240 minutes pour placer les mesures manquantes</source>
+        <translation>&apos; (header entry 46) must be 1 to 240 minutes to place the missing measures</translation>
+    </message>
+    <message>
+        <source>La capture ne donne pas un fichier de mesures lisible : </source>
+        <translation>The capture does not give a readable measurement file: </translation>
+    </message>
+    <message>
+        <source>&apos; années après </source>
+        <translation>&apos; years after </translation>
+    </message>
+    <message>
+        <source> ne donnent pas une année correcte</source>
+        <translation> do not give a valid year</translation>
+    </message>
+    <message>
+        <source>La valeur &apos;</source>
+        <translation>The value &apos;</translation>
+    </message>
+    <message>
+        <source>&apos; (entrée </source>
+        <translation>&apos; (entry </translation>
+    </message>
+    <message>
+        <source> de l&apos;en-tête) et la mesure du </source>
+        <translation> of the header) and the measure of </translation>
+    </message>
+    <message>
+        <source> donnent une compensation du capteur que le calcul ne peut pas contenir</source>
+        <translation> give a sensor compensation that the calculation cannot hold</translation>
+    </message>
+    <message>
+        <source>Le fichier de configuration </source>
+        <translation>The settings file </translation>
+    </message>
+    <message>
+        <source> n&apos;a pas pu être lu : </source>
+        <translation> could not be read: </translation>
+    </message>
+    <message>
+        <source> n&apos;indique pas les capteurs des sondes de ce type (section SENSORS, clé </source>
+        <translation> does not give the sensors of this probe type (section SENSORS, key </translation>
+    </message>
 </context>
 <context>
     <name>talvex::ChartArea</name>
@@ -1598,10 +1701,6 @@ Orvane</translation>
         <translation>Add a file to convert </translation>
     </message>
     <message>
-        <source>Fichiers mesures (*.bm2)</source>
-        <translation>Measurement files (*.bm2)</translation>
-    </message>
-    <message>
         <source>Répertoire de destination :</source>
         <translation>Destination folder:</translation>
     </message>
@@ -1635,10 +1734,6 @@ Orvane</translation>
     <message>
         <source>Convertir le fichier bm2  :</source>
         <translation>Convert the bm2 file  :</translation>
-    </message>
-    <message>
-        <source>Fichiers mesures (*.bm2)</source>
-        <translation>Measurement files (*.bm2)</translation>
     </message>
     <message>
         <source>Fichier Excel (*.xls)</source>
@@ -1826,10 +1921,6 @@ Orvane</translation>
     <message>
         <source>Ajouter un fichier à fusionner :</source>
         <translation>Add a file to merge:</translation>
-    </message>
-    <message>
-        <source>Fichiers mesures (*.bm2)</source>
-        <translation>Measurement files (*.bm2)</translation>
     </message>
     <message>
         <source>Fichier de destination :</source>
@@ -2381,14 +2472,6 @@ its current consumption )</translation>
         <translation>Continuity error. Read again.</translation>
     </message>
     <message>
-        <source>Fichiers mesures (*.bm2)</source>
-        <translation>Measurement files (*.bm2)</translation>
-    </message>
-    <message>
-        <source>Fichiers mesures (*.bm2 *.BM2);;Capture Hyperterminal (*txt) (*.txt *.TXT)</source>
-        <translation>Measurement files (*.bm2 *.BM2);;Hyperterminal capture (*txt) (*.txt *.TXT)</translation>
-    </message>
-    <message>
         <source>Voulez-vous quitter l&apos;application ?</source>
         <translation>Do you want to quit the application?</translation>
     </message>
@@ -2401,6 +2484,10 @@ its current consumption )</translation>
     <message>
         <source>Format de fichier inconnu</source>
         <translation>Unknown file format</translation>
+    </message>
+    <message>
+        <source>Capture Hyperterminal (*txt) (*.txt *.TXT)</source>
+        <translation>Hyperterminal capture (*txt) (*.txt *.TXT)</translation>
     </message>
 </context>
 <context>

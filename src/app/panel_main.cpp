@@ -7,6 +7,7 @@
 #include "config/panel_init.h"
 #include "app/panel_directory.h"
 #include "app/qt_recent_files.h"
+#include "base/qt_file_filters.h"
 #include "base/qt_messages.h"
 #include "data/capture_import.h"
 #include "data/panel_popup.h"
@@ -49,6 +50,19 @@ namespace talvex {
 
 namespace {
 QString programTitle() { return QString::fromUtf8(ProgramTitle); }
+
+// The sensor mask of the measurement's probe type. Settings that exist but cannot be read,
+// or give no mask for the type, leave the sensors' values at 0: the user is told which file
+// to look at, and the calculation goes on with the default.
+int sensorMaskWithWarning(QWidget* parent, const fs::path& settingsFile, const ProbeHeader& header) {
+    const SensorMaskResult sensors = lookup_sensor_mask(settingsFile, header);
+    if (!sensors.problem.empty()) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        showWarning(parent, fromProgramText(sensors.problem));
+        QApplication::restoreOverrideCursor();
+    }
+    return sensors.mask;
+}
 
 // Qt's own dialogs (the file dialogs' labels and buttons) follow the language in force:
 // their French texts come from Qt's translations when they are installed; English is Qt's
@@ -219,7 +233,10 @@ void TForm_Main::buildMenus() {
     // Top-level windows of their own (a child window would be disabled with this one); they
     // live as long as the main window.
     auto fermer = [this] { FermerSession(); };
-    const auto calculate = [this](Measurement& m) { calculate_with_settings(m, session_.settingsFile()); };
+    const auto calculate = [this](Measurement& m) {
+        QWidget* shown = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+        Calcul(m, sensorMaskWithWarning(shown, session_.settingsFile(), m.header));
+    };
     conversion_ = new TForm_Conversion(session_, this, fermer, calculate);
     convert_ = new TForm_Convert(session_, this, fermer, calculate);
     fusion_ = new TForm_Fusion(session_, this, fermer);
@@ -416,7 +433,8 @@ bool TForm_Main::OuvrirFichier(const QString& file) {
         // Calculated before anything is replaced: a failure leaves the shown file as it was.
         popup_->setStage(tr("Calcul des valeurs..."));
         Calcul(loaded.measurement,
-               read_sensor_mask(session_.settingsFile(), loaded.measurement.header), progress);
+               sensorMaskWithWarning(this, session_.settingsFile(), loaded.measurement.header),
+               progress);
         commit_working_files(loaded.texts, session_.working);
         popup_->end();
         QApplication::restoreOverrideCursor();
@@ -445,7 +463,8 @@ bool TForm_Main::loadWorkingFiles(bool fromProbe) {
             Load_Probe_Measures(session_.working.measure(), *measurement,
                                 [this](int percent) { popup_->setProgress(percent); });
         popup_->setStage(tr("Calcul des valeurs..."));
-        Calcul(*measurement, read_sensor_mask(session_.settingsFile(), measurement->header),
+        Calcul(*measurement,
+               sensorMaskWithWarning(this, session_.settingsFile(), measurement->header),
                [this](int percent) { popup_->setProgress(percent); });
         popup_->end();
         session_.MeasuresSaved = !fromProbe;
@@ -496,7 +515,7 @@ bool TForm_Main::Save_bm2file() {
     IniFile settings(session_.settingsFile());
     const QString folder = QString::fromStdString(
         settings.readString("DIRECTORY", "savebm2dir", session_.settings.DefaultDirectory));
-    QFileDialog dialog(this, tr("Enregistrer Sous"), folder, tr("Fichiers mesures (*.bm2)"));
+    QFileDialog dialog(this, tr("Enregistrer Sous"), folder, measureFileFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("bm2"));
     dialog.selectFile(QStringLiteral("data.bm2"));
@@ -525,7 +544,8 @@ void TForm_Main::OuvrirClick() {
     const QString folder = QString::fromStdString(
         settings.readString("DIRECTORY", "openbm2dir", session_.settings.DefaultDirectory));
     const QString file = QFileDialog::getOpenFileName(
-        this, tr("Ouvrir"), folder, tr("Fichiers mesures (*.bm2 *.BM2);;Capture Hyperterminal (*txt) (*.txt *.TXT)"));
+        this, tr("Ouvrir"), folder,
+        measureFileFilter() + QStringLiteral(";;") + tr("Capture Hyperterminal (*txt) (*.txt *.TXT)"));
     if (file.isEmpty())
         return;
     try {

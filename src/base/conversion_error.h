@@ -16,7 +16,7 @@ public:
     const std::string& file() const { return file_; }
     long line() const { return line_; }
 
-private:
+    // The message, then the file and its line on a line of their own.
     static std::string describe(const std::string& file, long line, const std::string& message) {
         std::string text = message;
         if (!file.empty()) {
@@ -27,6 +27,7 @@ private:
         return text;
     }
 
+private:
     std::string file_;
     long line_ = 0;
 };

@@ -5,6 +5,9 @@
 
 #include <SimpleIni.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace talvex {
 
 struct IniFile::Impl {
@@ -14,8 +17,18 @@ struct IniFile::Impl {
 IniFile::IniFile(std::filesystem::path file) : file_(std::move(file)), impl_(new Impl) {
     impl_->ini.SetSpaces(false);
     std::error_code ec;
-    if (std::filesystem::exists(file_, ec))
-        impl_->ini.LoadFile(file_.c_str());
+    if (!std::filesystem::exists(file_, ec))
+        return;
+    if (std::filesystem::is_directory(file_, ec)) {
+        loadError_ = "c'est un dossier";
+        return;
+    }
+    errno = 0;
+    const SI_Error rc = impl_->ini.LoadFile(file_.c_str());
+    if (rc >= 0)
+        return;
+    loadError_ = rc == SI_FILE && errno != 0 ? std::strerror(errno) : "contenu illisible";
+    impl_->ini.Reset();
 }
 
 IniFile::~IniFile() = default;

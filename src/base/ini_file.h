@@ -15,6 +15,9 @@ class IniFile {
 public:
     // Loads the file if it exists; a missing or unreadable file reads as empty.
     explicit IniFile(std::filesystem::path file);
+    // Why a file that exists could not be loaded (it then reads as empty); empty when the
+    // file was loaded or does not exist.
+    const std::string& loadError() const { return loadError_; }
     ~IniFile();
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
@@ -42,6 +45,7 @@ public:
 private:
     struct Impl;
     std::filesystem::path file_;
+    std::string loadError_;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -44,6 +44,10 @@ std::string system_error_text() { return std::strerror(errno); }
 std::string display_name(const fs::path& file) { return file.string(); }
 
 std::string read_file_bytes(const fs::path& file) {
+    // A folder opens as a stream of unknown length on Linux: said as what it is.
+    std::error_code ec;
+    if (fs::is_directory(file, ec))
+        throw ConversionError(display_name(file), 0, "Impossible de lire le fichier : c'est un dossier");
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw ConversionError(display_name(file), 0,
@@ -75,41 +79,110 @@ bool LineReader::next(std::string_view& line) {
     return true;
 }
 
-void write_file_atomically(const fs::path& destination,
-                           const std::function<void(std::ostream&)>& writer) {
+fs::path partial_file(const fs::path& destination) {
     fs::path temporary = destination;
     temporary += ".part" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw ConversionError(display_name(destination), 0,
-                                  "Impossible de créer le fichier : " + system_error_text());
-        try {
-            writer(out);
-        } catch (...) {
-            out.close();
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            throw;
-        }
-        out.flush();
-        if (!out) {
-            const std::string reason = system_error_text();
-            out.close();
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            throw ConversionError(display_name(destination), 0,
-                                  "Erreur d'écriture du fichier : " + reason);
-        }
-    }
+    return temporary;
+}
+
+namespace {
+
+void remove_quietly(const fs::path& file) {
+    std::error_code ignored;
+    fs::remove(file, ignored);
+}
+
+[[noreturn]] void cannot_create(const fs::path& destination, const std::string& reason) {
+    throw ConversionError(display_name(destination), 0, "Impossible de créer le fichier : " + reason);
+}
+
+// Writes the temporary file of `destination`; removes it and throws on any failure.
+void write_partial(const fs::path& destination, const std::function<void(std::ostream&)>& writer) {
+    const fs::path temporary = partial_file(destination);
     std::error_code ec;
-    fs::rename(temporary, destination, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
+    if (fs::is_directory(destination, ec))
+        cannot_create(destination, "c'est un dossier");
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out)
+        cannot_create(destination, system_error_text());
+    try {
+        writer(out);
+    } catch (...) {
+        out.close();
+        remove_quietly(temporary);
+        throw;
+    }
+    out.flush();
+    if (!out) {
+        const std::string reason = system_error_text();
+        out.close();
+        remove_quietly(temporary);
+        throw ConversionError(display_name(destination), 0, "Erreur d'écriture du fichier : " + reason);
+    }
+}
+
+void rename_into_place(const fs::path& from, const fs::path& destination) {
+    std::error_code ec;
+    fs::rename(from, destination, ec);
+    if (ec)
         throw ConversionError(display_name(destination), 0,
                               "Impossible de remplacer le fichier : " + ec.message());
+}
+
+} // namespace
+
+void write_file_atomically(const fs::path& destination,
+                           const std::function<void(std::ostream&)>& writer) {
+    write_files_together({{destination, writer}});
+}
+
+void write_files_together(const std::vector<FileToWrite>& files) {
+    std::vector<fs::path> written;
+    try {
+        for (const FileToWrite& f : files) {
+            write_partial(f.destination, f.writer);
+            written.push_back(partial_file(f.destination));
+        }
+    } catch (...) {
+        for (const fs::path& p : written)
+            remove_quietly(p);
+        throw;
     }
+    // The files in place are kept aside ("NAME.oldPID") until every new one is in place,
+    // so that a rename that fails half-way can put the old ones back.
+    std::vector<std::pair<fs::path, fs::path>> keptAside; // destination, old copy
+    size_t placed = 0;
+    try {
+        for (const FileToWrite& f : files) {
+            std::error_code ec;
+            if (files.size() > 1 && fs::is_regular_file(f.destination, ec)) {
+                fs::path old = f.destination;
+                old += ".old" + std::to_string(::getpid());
+                rename_into_place(f.destination, old);
+                keptAside.emplace_back(f.destination, old);
+            }
+            rename_into_place(partial_file(f.destination), f.destination);
+            ++placed;
+        }
+    } catch (...) {
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (i < placed)
+                remove_quietly(files[i].destination);
+            remove_quietly(partial_file(files[i].destination));
+        }
+        for (const auto& [destination, old] : keptAside) {
+            std::error_code ignored;
+            fs::rename(old, destination, ignored);
+        }
+        throw;
+    }
+    for (const auto& kept : keptAside)
+        remove_quietly(kept.second);
+}
+
+void check_can_write(const fs::path& destination) {
+    write_partial(destination, [](std::ostream&) {});
+    remove_quietly(partial_file(destination));
 }
 
 std::string cp1252_to_utf8(std::string_view bytes) {

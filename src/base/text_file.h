@@ -37,6 +37,24 @@ private:
 void write_file_atomically(const fs::path& destination,
                            const std::function<void(std::ostream&)>& writer);
 
+// Files that belong together (the two working files of a measurement): every one is
+// written beside its destination first, then all are put in place; when any write or
+// rename fails, every destination is left as it was. Throws ConversionError naming the
+// file that failed.
+struct FileToWrite {
+    fs::path destination;
+    std::function<void(std::ostream&)> writer;
+};
+void write_files_together(const std::vector<FileToWrite>& files);
+
+// The temporary file the writes above use beside `destination` ("NAME.partPID").
+fs::path partial_file(const fs::path& destination);
+
+// Throws ConversionError naming `destination` when a file cannot be written there (a
+// folder of that name, a missing or read-only folder): checked by creating the temporary
+// file beside it and removing it again.
+void check_can_write(const fs::path& destination);
+
 // Windows-1252 <-> UTF-8, for the window boundary and the built-in French texts.
 std::string cp1252_to_utf8(std::string_view bytes);
 // Characters with no Windows-1252 form become '?'.

@@ -1,6 +1,7 @@
 // talvex2-cli convert: the batch conversion window, headless.
 #include "base/app_settings.h"
 #include "cli/commands.h"
+#include "cli/output_files.h"
 #include "base/conversion_error.h"
 #include "data/text_conversion.h"
 #include "display/calculation.h"
@@ -17,10 +18,34 @@ int usage(std::ostream& out, int status) {
            "with the raw values (--raw) and FILE.xls with the calculated values (--calc);\n"
            "both when neither option is given. Files are converted in the order given; the\n"
            "first failure stops with the file and line on stderr and exit status 1, leaving\n"
-           "the files converted before it. The sensor masks come from Talvex2.ini in the\n"
-           "application's installation folder, or from --settings FILE. The application's\n"
+           "the files converted before it. A file whose measure numbers break is converted\n"
+           "with zero rows after the break, and named on stderr with the line of the break.\n"
+           "The sensor masks come from Talvex2.ini in the application's installation folder,\n"
+           "or from --settings FILE; the calculated values need a mask for the probe type of\n"
+           "every file. An output that is also an input, or that two inputs of the same name\n"
+           "would both write, is refused before anything is written. The application's\n"
            "working files are not touched.\n";
     return status;
+}
+
+// Every file the conversion will write, in order.
+std::vector<PlannedOutput> planned_outputs(const std::vector<fs::path>& sources,
+                                           const fs::path& folder, bool raw, bool calculated) {
+    std::vector<PlannedOutput> outputs;
+    for (const fs::path& source : sources)
+        for (ConversionKind kind : {RawValues, CalculatedValues})
+            if ((kind == RawValues && raw) || (kind == CalculatedValues && calculated))
+                outputs.push_back({converted_file_name(source, folder, kind), source});
+    return outputs;
+}
+
+// The calculation with the mask of the file's probe type. Settings that exist but do not
+// give it would make every calculated value of the sensors 0: the conversion stops.
+void calculate_with_known_sensors(Measurement& m, const fs::path& settingsFile) {
+    const SensorMaskResult sensors = lookup_sensor_mask(settingsFile, m.header);
+    if (!sensors.problem.empty())
+        throw ConversionError(sensors.problem);
+    Calcul(m, sensors.mask);
 }
 
 } // namespace
@@ -60,11 +85,19 @@ int run_convert(const Arguments& arguments) {
     if (!raw && !calculated)
         raw = calculated = true;
     const fs::path settingsFile = settings_file(settings);
-    const auto calculate = [&](Measurement& m) { calculate_with_settings(m, settingsFile); };
-    for (const fs::path& source : sources)
-        for (const fs::path& written : convert_bm2_file(source, folder, raw, calculated,
-                                                        calculate, french_conversion_texts()))
+    const std::vector<PlannedOutput> outputs = planned_outputs(sources, folder, raw, calculated);
+    check_outputs(sources, outputs);
+    remove_partial_outputs_on_interrupt(outputs);
+    const auto calculate = [&](Measurement& m) { calculate_with_known_sensors(m, settingsFile); };
+    for (const fs::path& source : sources) {
+        MeasureLoadReport report;
+        for (const fs::path& written : convert_bm2_file(source, folder, raw, calculated, calculate,
+                                                        french_conversion_texts(), &report))
             std::cerr << written.string() << "\n";
+        if (report.continuityError)
+            std::cerr << "talvex2-cli convert: " << source.string() << ": " << ContinuityWarning
+                      << " (ligne " << report.firstBreakLine << ")\n";
+    }
     return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/output_files.h"
 #include "data/capture_import.h"
 
 #include <iostream>
@@ -12,7 +13,9 @@ int usage(std::ostream& out, int status) {
            "Rewrites a terminal capture of the probe's \"RH\" and \"RM\" (or \"RI\") replies into\n"
            "a measurement file, measures renumbered from 1. The application's working files\n"
            "are not touched. Exits with 1 and \"Fichier Invalide.\" for a capture that holds\n"
-           "no header or no measures.\n";
+           "no header or no measures, and with 1 for one whose result would not open as a\n"
+           "measurement file; FILE.bm2 is then left as it was. FILE.bm2 may not be the\n"
+           "capture itself.\n";
     return status;
 }
 
@@ -37,6 +40,8 @@ int run_import(const Arguments& arguments) {
     }
     if (capture.empty() || output.empty())
         return usage(std::cerr, 2);
+    check_outputs({capture}, {{output, capture}});
+    remove_partial_outputs_on_interrupt({output});
     if (import_capture(capture, output) == CaptureInvalid) {
         std::cerr << "talvex2-cli import: " << capture << ": " << InvalidCaptureMessage << "\n";
         return 1;

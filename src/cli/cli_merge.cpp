@@ -1,5 +1,6 @@
 // talvex2-cli merge: the merge window, headless.
 #include "cli/commands.h"
+#include "cli/output_files.h"
 #include "data/merge.h"
 
 #include <iostream>
@@ -41,6 +42,8 @@ int run_merge(const Arguments& arguments) {
     }
     if (output.empty() || sources.empty())
         return usage(std::cerr, 2);
+    // The output may be one of the files: it is replaced only once the merge is complete.
+    remove_partial_outputs_on_interrupt({output});
     merge_bm2_files(sources, output);
     return 0;
 }

@@ -16,7 +16,7 @@ namespace talvex::cli {
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
-void on_interrupt(int) { interrupted = 1; }
+void on_interrupt(int) { interrupted = interrupted + 1; }
 
 } // namespace
 
@@ -73,11 +73,15 @@ ProbeConnection::ProbeConnection(const ProbeOptions& options, const char* comman
 void ProbeConnection::cancelOnInterrupt() {
     struct sigaction action{};
     action.sa_handler = on_interrupt;
+    sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
     clock_.onPump = [this] {
-        if (interrupted)
-            link_.AbortFlag = true;
+        if (!interrupted)
+            return;
+        link_.AbortFlag = true;
+        if (!downloading_ || interrupted > 1)
+            throw CommandInterrupted{};
     };
 }
 

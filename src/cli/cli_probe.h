@@ -47,6 +47,9 @@ private:
     fs::path path_;
 };
 
+// Thrown out of the link's waits when an interrupted command must stop at once.
+struct CommandInterrupted {};
+
 // One command's way to the probe.
 class ProbeConnection {
 public:
@@ -63,9 +66,12 @@ public:
     // but the hang-up failed).
     int end(int status) { return call_.end(status); }
     SystemLinkClock& clock() { return clock_; }
-    // Ctrl-C (or a termination signal) raises the link's AbortFlag, as a Cancel button
-    // does, instead of ending the program in the middle of an exchange.
+    // Ctrl-C (or a termination signal), checked at every turn of the link's waits. During a
+    // download the first one raises the link's AbortFlag, as the reading window's Cancel
+    // does, so that the probe is released; before the download (a silent probe's handshake
+    // lasts 7 seconds), or pressed again, CommandInterrupted stops the command at once.
     void cancelOnInterrupt();
+    void downloadStarted() { downloading_ = true; }
     // The work files of the command, in a private folder.
     const WorkingFiles& files() const { return files_; }
 
@@ -87,6 +93,7 @@ private:
     std::string dial_;
     ModemCall call_;
     bool failed_ = false;
+    bool downloading_ = false;
 };
 
 // The computer's clock now, to the minute.

@@ -4,11 +4,14 @@
 // when the reading is complete.
 #include "cli/cli_probe.h"
 #include "cli/commands.h"
+#include "cli/output_files.h"
 
+#include "base/number_parse.h"
 #include "data/bm2_file.h"
 #include "link/reading.h"
 
 #include <iostream>
+#include <optional>
 #include <unistd.h>
 
 namespace talvex::cli {
@@ -16,14 +19,30 @@ namespace talvex::cli {
 namespace {
 
 const char* ReadUsage =
-    "Usage: talvex2-cli read --port DEV [--dial NUMBER] [--from dd/mm/yy --to dd/mm/yy] -o FILE.bm2\n"
+    "Usage: talvex2-cli read --port DEV [--dial NUMBER]\n"
+    "                        [--from dd/mm/yy --to dd/mm/yy [--search-timeout S]] -o FILE.bm2\n"
     "\n"
     "Connects to the probe on the serial port DEV (a device such as /dev/ttyUSB0, or the\n"
     "pseudo-terminal of probe-sim), reads its header and all its measures (or those from\n"
     "--from to --to, both days included, checked against the probe's first stored date and\n"
     "its clock), releases it and writes FILE.bm2. Progress and messages go to stderr.\n"
-    "Ctrl-C cancels the reading as the reading window's Cancel button does. The exit status\n"
-    "is 0 only when the file was written; nothing is written otherwise.\n";
+    "A probe searches its memory before it sends an interval; the reading gives up after\n"
+    "--search-timeout seconds without a first measure (default 1800, half an hour).\n"
+    "Ctrl-C cancels a download as the reading window's Cancel button does (the probe is\n"
+    "released); before the download, or pressed again, it stops the reading at once.\n"
+    "FILE.bm2 is checked before the probe is connected. The exit status is 0 only when the\n"
+    "file was written; nothing is written otherwise.\n";
+
+// How long an interval search may last before the tool gives up (a window has Cancel).
+constexpr long DefaultSearchTimeoutSeconds = 1800;
+
+// "--search-timeout": whole seconds, at least 1.
+std::optional<Micros> search_timeout(const std::string& text) {
+    std::int64_t seconds = 0;
+    if (!parse_integer(text, seconds) || seconds < 1 || seconds > 7 * 24 * 3600)
+        return std::nullopt;
+    return std::chrono::seconds(seconds);
+}
 
 // Progress on stderr: one line rewritten in place on a terminal, a line per 10 % otherwise.
 class Progress {
@@ -69,7 +88,7 @@ private:
 
 int run_read(const Arguments& arguments) {
     ProbeOptions probe;
-    std::string output, from, to;
+    std::string output, from, to, searchTimeout;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         auto value = [&](std::string& into) {
@@ -93,6 +112,8 @@ int run_read(const Arguments& arguments) {
             ok = value(from);
         else if (a == "--to")
             ok = value(to);
+        else if (a == "--search-timeout")
+            ok = value(searchTimeout);
         else {
             std::cerr << "talvex2-cli read: unknown option '" << a << "'\n" << ReadUsage;
             return 2;
@@ -116,6 +137,16 @@ int run_read(const Arguments& arguments) {
         }
     }
 
+    std::optional<Micros> searchLimit = std::chrono::seconds(DefaultSearchTimeoutSeconds);
+    if (!searchTimeout.empty() && !(searchLimit = search_timeout(searchTimeout))) {
+        std::cerr << "talvex2-cli read: --search-timeout '" << searchTimeout
+                  << "' n'est pas un nombre de secondes correct\n";
+        return 2;
+    }
+
+    // A complete reading must not be thrown away at the end for want of a place to write it.
+    check_can_write(output);
+
     ProbeConnection connection(probe, "read");
     connection.cancelOnInterrupt();
     ProbeLink& link = connection.link();
@@ -124,6 +155,7 @@ int run_read(const Arguments& arguments) {
     Progress progress;
     bool failed = false;
     ReadingHooks hooks;
+    hooks.limits.intervalSearch = searchLimit;
     hooks.notify = [&](const Notice& n) {
         progress.end();
         std::cerr << "talvex2-cli read: " << plain(n.text);
@@ -134,6 +166,7 @@ int run_read(const Arguments& arguments) {
             failed = true;
     };
     hooks.showReadingWindow = [&](long expected, const std::string& notice, bool partial) {
+        connection.downloadStarted();
         progress.expected(expected, partial);
         if (!notice.empty())
             std::cerr << plain(notice.substr(notice.find_first_not_of(' '))) << "\n";
@@ -148,19 +181,25 @@ int run_read(const Arguments& arguments) {
         return 1;
     std::cerr << "Connexion à la sonde sur " << probe.port << "\n";
     ReadingOutcome outcome;
-    if (!startDay) {
-        outcome = run_complete_reading(link, files, hooks);
-    } else {
-        const PartialPreparation prepared = prepare_partial_reading(link, files, hooks);
-        if (!prepared.ready)
-            return 1;
-        if (!interval_accepted(*startDay, *endDay, prepared.firstDate, prepared.probeClock)) {
-            std::cerr << "talvex2-cli read: " << IntervalIncorrectMessage << " (du "
-                      << short_date(prepared.firstDate) << " au "
-                      << short_date(prepared.probeClock) << ")\n";
-            return 1;
+    try {
+        if (!startDay) {
+            outcome = run_complete_reading(link, files, hooks);
+        } else {
+            const PartialPreparation prepared = prepare_partial_reading(link, files, hooks);
+            if (!prepared.ready)
+                return 1;
+            if (!interval_accepted(*startDay, *endDay, prepared.firstDate, prepared.probeClock)) {
+                std::cerr << "talvex2-cli read: " << IntervalIncorrectMessage << " (du "
+                          << short_date(prepared.firstDate) << " au "
+                          << short_date(prepared.probeClock) << ")\n";
+                return 1;
+            }
+            outcome = run_interval_reading(link, files, prepared, *startDay, *endDay, hooks);
         }
-        outcome = run_interval_reading(link, files, prepared, *startDay, *endDay, hooks);
+    } catch (const CommandInterrupted&) {
+        progress.end();
+        std::cerr << "talvex2-cli read: lecture annulée\n";
+        return 1;
     }
     progress.end();
     if (!outcome.succeeded) {
@@ -178,6 +217,7 @@ int run_read(const Arguments& arguments) {
     const MeasureLoadReport report = Load_Probe_Measures(files.measure(), check);
     if (report.continuityError)
         std::cerr << "talvex2-cli read: " << ContinuityWarning << "\n";
+    remove_partial_outputs_on_interrupt({output});
     write_bm2_file(output, files.header(), files.measure());
     std::cerr << check.size() << " mesures écrites dans " << output << "\n";
     return connection.end(0);

@@ -39,6 +39,10 @@ std::string quoted(std::string_view text) {
 
 } // namespace
 
+std::string continuity_notice(const std::string& fileName, const MeasureLoadReport& report) {
+    return ConversionError::describe(fileName, report.firstBreakLine, ContinuityWarning);
+}
+
 SplitText split_bm2_text(std::string_view bm2) {
     SplitText split;
     LineReader lines(bm2);
@@ -58,11 +62,19 @@ SplitText split_bm2_text(std::string_view bm2) {
     return split;
 }
 
+namespace {
+// The two working files are one measurement: replaced together or not at all, so that
+// "Enregistrer Sous" never joins a new header to the old measures.
+void write_working_pair(const SplitText& texts, const fs::path& headerFile,
+                        const fs::path& measureFile) {
+    write_files_together({{headerFile, [&](std::ostream& out) { out << texts.header; }},
+                          {measureFile, [&](std::ostream& out) { out << texts.measure; }}});
+}
+} // namespace
+
 void Dispatch_bm2file(const fs::path& bm2, const fs::path& headerFile,
                       const fs::path& measureFile) {
-    const SplitText split = split_bm2_text(read_file_bytes(bm2));
-    write_file_atomically(headerFile, [&](std::ostream& out) { out << split.header; });
-    write_file_atomically(measureFile, [&](std::ostream& out) { out << split.measure; });
+    write_working_pair(split_bm2_text(read_file_bytes(bm2)), headerFile, measureFile);
 }
 
 ProbeHeader parse_header_text(std::string_view text, const std::string& fileName) {
@@ -100,12 +112,19 @@ MeasureLoadReport parse_measure_text(std::string_view text, const std::string& f
     const std::int64_t expectedCount = into.header.integer(entry::MeasureCount);
 
     // The period is needed only to place zero points; it is converted on first use so that
-    // a file without breaks loads whatever entry 46 holds.
+    // a file without breaks loads whatever entry 46 holds. A period no probe can hold would
+    // put the zero points centuries away (or overflow the instants): refused.
     bool periodKnown = false;
     double periodDays = 0;
     auto period = [&]() {
         if (!periodKnown) {
-            periodDays = static_cast<double>(into.header.integer(entry::Period)) / MinutesPerDay;
+            const std::int64_t minutes = into.header.integer(entry::Period);
+            if (minutes < 1 || minutes > 240)
+                throw ConversionError(fileName, 0,
+                                      "La période de mesure '" + into.header.value(entry::Period) +
+                                          "' (entrée 46 de l'en-tête) doit être de 1 à 240 "
+                                          "minutes pour placer les mesures manquantes");
+            periodDays = static_cast<double>(minutes) / MinutesPerDay;
             periodKnown = true;
         }
         return periodDays;
@@ -123,7 +142,9 @@ MeasureLoadReport parse_measure_text(std::string_view text, const std::string& f
 
     std::array<double, RawSeriesCount> lastGood{};
     double T = 0;
-    std::int64_t E = 0;
+    // The expected measure number, wider than the numbers read: the number after the
+    // largest one a line can hold is never reached, and never overflows.
+    __int128 E = 0;
     long j = 0;
     int shownPercent = -1;
     bool startKnown = false;
@@ -152,7 +173,7 @@ MeasureLoadReport parse_measure_text(std::string_view text, const std::string& f
         lastTime = next_field(rest);
 
         if (j == 1)
-            E = number - 1;
+            E = static_cast<__int128>(number) - 1;
 
         auto appendZeroPoint = [&]() {
             T += period();
@@ -267,8 +288,7 @@ LoadedFile load_bm2_in_memory(const fs::path& bm2, const ProgressCallback& progr
 }
 
 void commit_working_files(const SplitText& texts, const WorkingFiles& files) {
-    write_file_atomically(files.header(), [&](std::ostream& out) { out << texts.header; });
-    write_file_atomically(files.measure(), [&](std::ostream& out) { out << texts.measure; });
+    write_working_pair(texts, files.header(), files.measure());
 }
 
 } // namespace talvex

@@ -22,6 +22,8 @@ struct MeasureLoadReport {
 };
 
 inline constexpr const char* ContinuityWarning = "Erreur de continuité. Recommencer la lecture.";
+// The warning for a file whose numbering breaks, naming it and the line of the first break.
+std::string continuity_notice(const std::string& fileName, const MeasureLoadReport& report);
 
 // The two halves of a ".bm2" text: everything before the first line "MESURES" (the "HEADER"
 // line included), and "MESURES" followed by every later line. Lines come out with CR LF.
@@ -31,7 +33,8 @@ struct SplitText {
 };
 SplitText split_bm2_text(std::string_view bm2);
 
-// Splits a ".bm2" file into the two working files (each written completely, then renamed).
+// Splits a ".bm2" file into the two working files: both written completely, then both
+// renamed into place; on any failure both stay as they were.
 void Dispatch_bm2file(const fs::path& bm2, const fs::path& headerFile, const fs::path& measureFile);
 
 // Header text (first line ignored) -> table. `fileName` names the source in errors.

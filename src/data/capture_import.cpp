@@ -1,6 +1,8 @@
 #include "data/capture_import.h"
 
+#include "base/conversion_error.h"
 #include "base/text_file.h"
+#include "data/bm2_file.h"
 
 #include <string>
 
@@ -146,8 +148,20 @@ std::optional<std::string> read_capture_as_bm2(const fs::path& capture, int* cap
 
 int import_capture(const fs::path& capture, const fs::path& destination) {
     int captureClass = CaptureInvalid;
-    if (const auto bm2 = read_capture_as_bm2(capture, &captureClass))
-        write_file_atomically(destination, [&](std::ostream& out) { out << *bm2; });
+    const auto bm2 = read_capture_as_bm2(capture, &captureClass);
+    if (!bm2)
+        return captureClass;
+    // Two words make a capture look valid; only the measure loader tells whether the file
+    // it gives opens. One that would not is not written.
+    try {
+        load_bm2_text(*bm2, display_name(destination));
+    } catch (const ConversionError& error) {
+        const std::string reason = error.what();
+        throw ConversionError(display_name(capture), 0,
+                              "La capture ne donne pas un fichier de mesures lisible : " +
+                                  reason.substr(0, reason.find('\n')));
+    }
+    write_file_atomically(destination, [&](std::ostream& out) { out << *bm2; });
     return captureClass;
 }
 

@@ -32,7 +32,9 @@ std::string capture_to_bm2_text(std::string_view capture, int captureClass);
 std::optional<std::string> read_capture_as_bm2(const fs::path& capture, int* captureClass = nullptr);
 
 // Classifies and rewrites `capture` into `destination` (replaced only once complete).
-// Returns the class; nothing is written for a capture of class 0.
+// Returns the class; nothing is written for a capture of class 0. Throws ConversionError
+// naming the capture, with nothing written, when the result would not open (the measure
+// loader refuses it).
 int import_capture(const fs::path& capture, const fs::path& destination);
 
 } // namespace talvex

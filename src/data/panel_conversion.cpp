@@ -1,6 +1,7 @@
 #include "data/panel_conversion.h"
 
 #include "base/ini_file.h"
+#include "base/qt_file_filters.h"
 #include "base/qt_messages.h"
 
 #include <QApplication>
@@ -30,6 +31,14 @@ ConversionTexts conversion_texts(const Session& session) {
     for (size_t i = 0; i < texts.calculatedTitles.size(); ++i)
         texts.calculatedTitles[i] = translate(french.calculatedTitles[i]);
     return texts;
+}
+
+void showContinuityWarning(QWidget* parent, const std::string& file,
+                           const MeasureLoadReport& report) {
+    // The arrow for the box, in the middle of a conversion under the hourglass.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    showWarning(parent, fromProgramText(continuity_notice(file, report)));
+    QApplication::restoreOverrideCursor();
 }
 
 TForm_Conversion::TForm_Conversion(Session& session, QWidget* mainWindow,
@@ -86,7 +95,7 @@ TForm_Conversion::TForm_Conversion(Session& session, QWidget* mainWindow,
 
     chooseFiles = [this](const QString& folder) {
         return QFileDialog::getOpenFileNames(this, tr("Ajouter un fichier à convertir "), folder,
-                                             tr("Fichiers mesures (*.bm2)"));
+                                             measureFileFilter());
     };
     chooseFolder = [this](const QString& folder) {
         return QFileDialog::getExistingDirectory(this, tr("Répertoire de destination :"), folder);
@@ -203,9 +212,12 @@ void TForm_Conversion::ConvertButtonClick() {
     const int n = ListBoxOrigin->count();
     try {
         for (int i = 0; i < n; ++i) {
-            convert_bm2_file(ListBoxOrigin->item(i)->text().toStdString(), folder,
-                             CheckBoxBrut->isChecked(), CheckBoxCalc->isChecked(),
-                             calculate_, texts);
+            const std::string source = ListBoxOrigin->item(i)->text().toStdString();
+            MeasureLoadReport report;
+            convert_bm2_file(source, folder, CheckBoxBrut->isChecked(), CheckBoxCalc->isChecked(),
+                             calculate_, texts, &report);
+            if (report.continuityError)
+                showContinuityWarning(this, source, report);
             ProgressBar->setValue(batch_percent(static_cast<size_t>(i + 1), static_cast<size_t>(n)));
             // Repaint only: a click must not start another command half-way.
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -21,6 +21,11 @@ namespace talvex {
 // translated column titles.
 ConversionTexts conversion_texts(const Session& session);
 
+// The numbering-break warning of a converted file, as opening it gives it, with the file's
+// name and the line of the break: the conversion wrote zero rows for the measures after it.
+void showContinuityWarning(QWidget* parent, const std::string& file,
+                           const MeasureLoadReport& report);
+
 class TForm_Conversion : public QWidget {
     Q_OBJECT
 public:

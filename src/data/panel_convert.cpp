@@ -1,5 +1,6 @@
 #include "data/panel_convert.h"
 
+#include "base/qt_file_filters.h"
 #include "base/qt_messages.h"
 #include "data/panel_conversion.h"
 
@@ -54,7 +55,7 @@ TForm_Convert::TForm_Convert(Session& session, QWidget* mainWindow,
 
     chooseSource = [this](const QString& folder) {
         return QFileDialog::getOpenFileName(this, tr("Convertir le fichier bm2  :"), folder,
-                                            tr("Fichiers mesures (*.bm2)"));
+                                            measureFileFilter());
     };
     // Qt's save dialog asks before overwriting an existing file.
     chooseDestination = [this](const QString& proposed) {
@@ -128,8 +129,12 @@ void TForm_Convert::ConvertButtonClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     fermerSession_();
     try {
-        const Measurement m = load_for_conversion(FileOrigine->text().toStdString(),
-                                                  kind_ == CalculatedValues ? calculate_ : ValueCalculation());
+        const std::string source = FileOrigine->text().toStdString();
+        MeasureLoadReport report;
+        const Measurement m = load_for_conversion(
+            source, kind_ == CalculatedValues ? calculate_ : ValueCalculation(), &report);
+        if (report.continuityError)
+            showContinuityWarning(this, source, report);
         write_values_file(FileDestination->text().toStdString(), m, kind_, conversion_texts(session_));
     } catch (const std::exception& error) {
         QApplication::restoreOverrideCursor();

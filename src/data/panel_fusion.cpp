@@ -1,5 +1,6 @@
 #include "data/panel_fusion.h"
 
+#include "base/qt_file_filters.h"
 #include "base/qt_messages.h"
 #include "data/merge.h"
 
@@ -63,12 +64,12 @@ TForm_Fusion::TForm_Fusion(Session& session, QWidget* mainWindow,
 
     chooseFiles = [this](const QString& folder) {
         return QFileDialog::getOpenFileNames(this, tr("Ajouter un fichier à fusionner :"), folder,
-                                             tr("Fichiers mesures (*.bm2)"));
+                                             measureFileFilter());
     };
     // Qt's save dialog asks before overwriting an existing file.
     chooseDestination = [this](const QString& proposed) {
         return QFileDialog::getSaveFileName(this, tr("Fichier de destination :"), proposed,
-                                            tr("Fichiers mesures (*.bm2)"));
+                                            measureFileFilter());
     };
 
     connect(ButtonOrigine, &QPushButton::clicked, this, &TForm_Fusion::ButtonOrigineClick);

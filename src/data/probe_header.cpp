@@ -56,6 +56,11 @@ std::string next_maint(const std::string& lastMaintenance, const std::string& in
     if (!parse_integer(intervalYears, years))
         throw ConversionError("'" + intervalYears + "' n'est pas une valeur entière correcte");
     const CivilDateTime dt = civil_from_instant(*first);
+    // The interval comes from the probe's header: compared before it is added, so that no
+    // value overflows, and the year must stay one the "mm/yyyy" form can write.
+    if (years > 9999 - dt.year || years < 1 - dt.year)
+        throw ConversionError("'" + intervalYears + "' années après " + lastMaintenance +
+                              " ne donnent pas une année correcte");
     char text[16];
     std::snprintf(text, sizeof text, "%02d/%04lld", dt.month,
                   static_cast<long long>(dt.year + years));

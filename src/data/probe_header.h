@@ -46,7 +46,8 @@ private:
 };
 
 // The next maintenance month "mm/yyyy" from the last maintenance "m/yy" (or "mm/yyyy") and
-// the interval in years. Throws ConversionError when either is not a complete date/number.
+// the interval in years. Throws ConversionError when either is not a complete date/number,
+// or when the year would fall outside 1 to 9999.
 std::string next_maint(const std::string& lastMaintenance, const std::string& intervalYears);
 
 } // namespace talvex

@@ -178,11 +178,14 @@ void write_values_file(const fs::path& destination, const Measurement& m, Conver
                           [&](std::ostream& out) { write_values(out, m, kind, texts); });
 }
 
-Measurement load_for_conversion(const fs::path& source, const ValueCalculation& calculate) {
+Measurement load_for_conversion(const fs::path& source, const ValueCalculation& calculate,
+                                MeasureLoadReport* report) {
     try {
         LoadedFile loaded = load_bm2_in_memory(source);
         if (calculate)
             calculate(loaded.measurement);
+        if (report)
+            *report = loaded.report;
         return std::move(loaded.measurement);
     } catch (const ConversionError& error) {
         // A bad header entry is named by its number; in a batch the user needs the file too.
@@ -195,11 +198,12 @@ Measurement load_for_conversion(const fs::path& source, const ValueCalculation& 
 std::vector<fs::path> convert_bm2_file(const fs::path& source, const fs::path& folder,
                                        bool rawValues, bool calculatedValues,
                                        const ValueCalculation& calculate,
-                                       const ConversionTexts& texts) {
+                                       const ConversionTexts& texts, MeasureLoadReport* report) {
     std::vector<fs::path> written;
     if (!rawValues && !calculatedValues)
         return written;
-    const Measurement m = load_for_conversion(source, calculatedValues ? calculate : ValueCalculation());
+    const Measurement m =
+        load_for_conversion(source, calculatedValues ? calculate : ValueCalculation(), report);
     try {
         header_block(m.header, texts.headerLabels);
     } catch (const ConversionError& error) {

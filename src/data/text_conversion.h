@@ -52,15 +52,18 @@ void write_values_file(const fs::path& destination, const Measurement& measureme
 using ValueCalculation = std::function<void(Measurement&)>;
 
 // Loads a ".bm2" file for conversion without touching the application's working files, and
-// calculates it when a calculation is given.
-Measurement load_for_conversion(const fs::path& source, const ValueCalculation& calculate);
+// calculates it when a calculation is given. `report` receives what the measure loader
+// found (a break in the numbering), which the caller tells as opening the file would.
+Measurement load_for_conversion(const fs::path& source, const ValueCalculation& calculate,
+                                MeasureLoadReport* report = nullptr);
 
 // Converts one ".bm2" file into `folder`: the raw-values file first, then the
 // calculated-values file, as asked. Returns the files written.
 std::vector<fs::path> convert_bm2_file(const fs::path& source, const fs::path& folder,
                                        bool rawValues, bool calculatedValues,
                                        const ValueCalculation& calculate,
-                                       const ConversionTexts& texts);
+                                       const ConversionTexts& texts,
+                                       MeasureLoadReport* report = nullptr);
 
 // Progress of a batch after file i of n: i x 100 / n rounded to the nearest integer.
 int batch_percent(size_t done, size_t total);

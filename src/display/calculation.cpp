@@ -1,11 +1,13 @@
 #include "display/calculation.h"
 
 #include "base/ini_file.h"
+#include "base/text_file.h"
 #include "base/conversion_error.h"
 #include "data/instant.h"
 #include "data/number_text.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 
@@ -43,6 +45,24 @@ std::int64_t raw_integer(double value, double instant, const char* what) {
 }
 
 double text_value(double value) { return round_to_significant_digits(value); }
+
+// coefficient x count in 128 bits. The sensor's constants are 16-bit and its counts 24-bit,
+// far inside; constants and counts edited beyond them could exceed even 128 bits, and a
+// product that wraps round would give a plausible wrong value: the calculation stops,
+// naming the entry of the coefficient.
+__int128 checked_product(__int128 coefficient, __int128 count, const ProbeHeader& header,
+                         int entryIndex, double instant) {
+    __int128 product = 0;
+    if (__builtin_mul_overflow(coefficient, count, &product)) {
+        char index[8];
+        std::snprintf(index, sizeof index, "%02d", entryIndex);
+        throw ConversionError("La valeur '" + header.value(entryIndex) + "' (entrée " + index +
+                              " de l'en-tête) et la mesure du " + format_date_time(instant) +
+                              " donnent une compensation du capteur que le calcul ne peut pas "
+                              "contenir");
+    }
+    return product;
+}
 
 // Everything the formulas read from the header, converted once per calculation. Only the
 // entries of the sensors the probe type carries are read, so a probe without a pressure
@@ -105,9 +125,14 @@ double polynomial(const double (&c)[4], double t) { return c[0] + c[1] * t + c[2
 
 } // namespace
 
+namespace {
+std::string sensor_key(const ProbeHeader& header) {
+    return "type" + std::to_string(header.integer(entry::ProbeType));
+}
+} // namespace
+
 int read_sensor_mask(const IniFile& settings, const ProbeHeader& header) {
-    const std::int64_t type = header.integer(entry::ProbeType);
-    const std::string key = "type" + std::to_string(type);
+    const std::string key = sensor_key(header);
     const std::string text = settings.readString("SENSORS", key, "0");
     std::int64_t mask = 0;
     if (!parse_integer(text, mask) || mask < std::numeric_limits<int>::min() ||
@@ -119,6 +144,26 @@ int read_sensor_mask(const IniFile& settings, const ProbeHeader& header) {
 
 int read_sensor_mask(const std::filesystem::path& settingsFile, const ProbeHeader& header) {
     return read_sensor_mask(IniFile(settingsFile), header);
+}
+
+SensorMaskResult lookup_sensor_mask(const std::filesystem::path& settingsFile,
+                                    const ProbeHeader& header) {
+    const IniFile settings(settingsFile);
+    const std::string key = sensor_key(header);
+    SensorMaskResult result;
+    result.mask = read_sensor_mask(settings, header);
+    const std::string name = display_name(settingsFile);
+    if (!settings.loadError().empty()) {
+        result.problem = "Le fichier de configuration " + name +
+                         " n'a pas pu être lu : " + settings.loadError();
+    } else if (!settings.hasKey("SENSORS", key)) {
+        std::error_code ec;
+        if (std::filesystem::exists(settingsFile, ec))
+            result.problem = "Le fichier de configuration " + name +
+                             " n'indique pas les capteurs des sondes de ce type (section SENSORS, "
+                             "clé " + key + ")";
+    }
+    return result;
 }
 
 double read_gsm_filter_factor(const IniFile& settings) {
@@ -158,7 +203,8 @@ void Calcul(Measurement& m, int mask, const ProgressCallback& progress) {
             if (k.digital) {
                 const __int128 D2 = raw_integer(raw[Raw_Series_Temperature][c], x, "température");
                 const __int128 dT = D2 - static_cast<__int128>(k.C[5]) * 256;
-                T = static_cast<double>((static_cast<long double>(k.C[6] * dT) / 8388608 + 2000) / 100);
+                const __int128 C6dT = checked_product(k.C[6], dT, m.header, 23, x);
+                T = static_cast<double>((static_cast<long double>(C6dT) / 8388608 + 2000) / 100);
             } else {
                 const double v = raw[Raw_Series_Temperature][c] / 1000000;
                 const double r = 1 - (2 * v + 2.5) / (2.5 - 2 * v);
@@ -175,10 +221,14 @@ void Calcul(Measurement& m, int mask, const ProgressCallback& progress) {
                 const __int128 D1 = raw_integer(raw[Raw_Series_Pression][c], x, "pression");
                 const __int128 D2 = raw_integer(raw[Raw_Series_Temperature][c], x, "température");
                 const __int128 dT = D2 - static_cast<__int128>(k.C[5]) * 256;
-                const __int128 OFF = static_cast<__int128>(k.C[2]) * 131072 + divide_to_nearest(k.C[4] * dT, 64);
-                const __int128 SENS = static_cast<__int128>(k.C[1]) * 65536 + divide_to_nearest(k.C[3] * dT, 128);
+                // Each term is far below 2^127 once its product is: the sums cannot overflow.
+                const __int128 OFF = static_cast<__int128>(k.C[2]) * 131072 +
+                                     divide_to_nearest(checked_product(k.C[4], dT, m.header, 21, x), 64);
+                const __int128 SENS = static_cast<__int128>(k.C[1]) * 65536 +
+                                      divide_to_nearest(checked_product(k.C[3], dT, m.header, 20, x), 128);
+                const __int128 SENSD1 = checked_product(SENS, D1, m.header, 18, x);
                 const long double P =
-                    ((static_cast<long double>(SENS * D1) / 2097152 - static_cast<long double>(OFF)) / 32768) / 100;
+                    ((static_cast<long double>(SENSD1) / 2097152 - static_cast<long double>(OFF)) / 32768) / 100;
                 p = static_cast<double>(P);
             } else {
                 const double y = ((raw[Raw_Series_Pression][c] - 32767) / 32768) * 1250 / 16;

@@ -8,6 +8,7 @@
 #include "data/measurement.h"
 
 #include <filesystem>
+#include <string>
 
 namespace talvex {
 
@@ -31,6 +32,18 @@ constexpr int Radon1 = 1, Radon2 = 2, Radon3 = 4, Temperature = 8, Pressure = 16
 // no key for it. Throws ConversionError when entry 57 or the stored value is not an integer.
 int read_sensor_mask(const IniFile& settings, const ProbeHeader& header);
 int read_sensor_mask(const std::filesystem::path& settingsFile, const ProbeHeader& header);
+
+// The sensor mask of the header's probe type, and why it could not be known: the settings
+// file exists but cannot be read, or it holds no mask for the type. The mask is then 0,
+// which leaves every calculated value of the probe's sensors at 0, so the caller tells the
+// user (the command-line tool stops). A settings file that does not exist gives the
+// default, 0, without a problem. Throws ConversionError as read_sensor_mask does.
+struct SensorMaskResult {
+    int mask = 0;
+    std::string problem;
+};
+SensorMaskResult lookup_sensor_mask(const std::filesystem::path& settingsFile,
+                                    const ProbeHeader& header);
 
 // The factor of the GSM spike filter ("GSM FILTER"/"Factor", default 2.5).
 double read_gsm_filter_factor(const IniFile& settings);

@@ -46,15 +46,17 @@ int stored_list_position(long stored, int itemCount) {
     return stored >= 0 && stored < itemCount ? static_cast<int>(stored) : 0;
 }
 
+// The measure count is entry 45 of the file: a negative one bounds both to nothing, and is
+// never decremented below the smallest long.
 int clamp_cumul(int cumul, long measureCount) {
     if (measureCount < 2L * cumul)
-        return static_cast<int>(measureCount / 2);
+        return static_cast<int>(std::max(measureCount, 0L) / 2);
     return cumul;
 }
 
 int clamp_lissage(int width, long measureCount) {
     if (width >= measureCount)
-        return static_cast<int>(std::max(measureCount - 1, 0L));
+        return static_cast<int>(std::max(measureCount, 1L) - 1);
     return width;
 }
 

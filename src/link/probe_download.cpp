@@ -211,6 +211,9 @@ DownloadResult Read_Probe_Measures(ProbeLink& link, const ProbeHeader& header, l
     DownloadResult result;
     WorkFile file(measureFile, "MESURES");
     const long n = expected;
+    // Every record has arrived whole: a Cancel pressed from then on (the window still
+    // offers it at 100 %, through the pauses that follow) no longer throws them away.
+    bool complete = false;
     try {
         link.ComPortFlush();
         link.ComPortWriteStr("RF");
@@ -218,12 +221,14 @@ DownloadResult Read_Probe_Measures(ProbeLink& link, const ProbeHeader& header, l
         RemainingTime estimate(link.clock().now(), english);
         for (long k = 1; k <= n; ++k) {
             link.clock().pump();
-            if (link.AbortFlag && result.stop == DownloadStop::None)
+            // A Cancel while the last record comes no longer stops the download (below).
+            if (link.AbortFlag && result.stop == DownloadStop::None && k < n)
                 result.stop = DownloadStop::Cancelled;
+            bool good = true;
             const std::string record = link.ComPortReadStr(25, false);
             if (record.size() < 25) {
                 // Silence, or the bytes "TimeOut": not a record, nothing to decode.
-                link.AbortFlag = true;
+                good = false;
                 if (result.stop == DownloadStop::None)
                     result.stop = DownloadStop::ShortRecord;
             } else {
@@ -232,11 +237,17 @@ DownloadResult Read_Probe_Measures(ProbeLink& link, const ProbeHeader& header, l
             }
             const std::string end = link.ComPortReadStr(2, false);
             if (end.size() != 2 || end[0] != LF || end[1] != CR) {
-                link.AbortFlag = true;
+                good = false;
                 if (result.stop == DownloadStop::None)
                     result.stop = DownloadStop::BadTerminator;
             }
+            if (!good)
+                link.AbortFlag = true;
             count_measure(k, n, estimate, link, view);
+            if (good && k == n) {
+                complete = true;
+                break;
+            }
             if (link.AbortFlag) {
                 if (result.stop == DownloadStop::None)
                     result.stop = DownloadStop::Cancelled;
@@ -246,9 +257,13 @@ DownloadResult Read_Probe_Measures(ProbeLink& link, const ProbeHeader& header, l
         }
         call(view.timeLeft, std::string());
         call(view.repaint);
-        if (link.AbortFlag)
+        if (complete)
+            link.AbortFlag = false;
+        else if (link.AbortFlag)
             link.ComPortReadStr(1, true); // the probe's answer to ESC
         link.Delay(3000);
+        if (complete)
+            link.AbortFlag = false;
     } catch (const EComError& error) {
         link.AbortFlag = true;
         result.stop = DownloadStop::SerialError;
@@ -283,7 +298,7 @@ DownloadResult Read_Probe_Interval(ProbeLink& link, double startdate, double end
         link.AbortFlag = false;
         const bool started = link.waitUntil(
             [&] { return link.AbortFlag || link.port().InputCount() >= 1; },
-            limits.intervalSearch);
+            limits.intervalSearch.value_or(Micros::max()));
         std::string first;
         if (!started) {
             link.AbortFlag = true;
@@ -347,6 +362,10 @@ DownloadResult Read_Probe_Interval(ProbeLink& link, double startdate, double end
                 link.clock().pump();
                 b = link.ComPortReadStr(1, true);
             }
+            // The end mark came: the interval is complete, whatever a Cancel pressed since
+            // the last byte.
+            if (b == "E")
+                link.AbortFlag = false;
         }
         call(view.timeLeft, std::string());
         call(view.repaint);

@@ -49,7 +49,7 @@ enum class DownloadStop {
     ShortRecord,     // a record shorter than 25 bytes (silence)
     BadTerminator,   // a record not followed by LF CR
     ReplyTimedOut,   // no byte within 3 s during "RI"
-    SearchTimedOut,  // the probe never began sending the interval
+    SearchTimedOut,  // the probe did not begin sending the interval within the limit
     Unterminated,    // header without its closing ESC, or an endless "RI" line
     SerialError,     // the port failed (unplugged, hung up)
 };
@@ -66,8 +66,9 @@ struct DownloadLimits {
     // Silence that ends a header download missing its closing ESC.
     Micros headerSilence = milliseconds(3000);
     std::size_t headerMaxBytes = 64 * 1024;
-    // How long "RI" may search before sending its first byte.
-    Micros intervalSearch = std::chrono::minutes(5);
+    // How long "RI" may search before sending its first byte; without a limit, until the
+    // first byte or the user's Cancel (a probe with a full memory may search for long).
+    std::optional<Micros> intervalSearch;
     std::size_t intervalMaxLine = 256;
     long intervalMaxLines = 65535 + 1024;
 };

@@ -66,7 +66,9 @@ void ProbeLink::Delay(int duree) {
 }
 
 bool ProbeLink::waitUntil(const std::function<bool()>& done, Micros limit) {
-    const Micros deadline = clock_.now() + limit;
+    const Micros start = clock_.now();
+    // Micros::max() is no limit at all.
+    const Micros deadline = limit > Micros::max() - start ? Micros::max() : start + limit;
     for (;;) {
         if (done())
             return true;

@@ -96,8 +96,8 @@ public:
     // "SL" up to three times; 0 released, 1 no reply, 2 wrong reply.
     int ProbeDisconnect();
 
-    // Pumps the clock until `done()` holds or `limit` has passed; at the limit raises
-    // TimeOutFlag and returns false.
+    // Pumps the clock until `done()` holds or `limit` has passed (Micros::max(): no limit);
+    // at the limit raises TimeOutFlag and returns false.
     bool waitUntil(const std::function<bool()>& done, Micros limit);
 
 private:

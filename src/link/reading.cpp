@@ -40,12 +40,20 @@ long measure_count(const ProbeHeader& header) {
     return static_cast<long>(n);
 }
 
-// Opens the link and identifies the probe. A serial error while opening or connecting
-// counts as no reply. The link is closed again when the probe is not there.
+// Opens the link and identifies the probe. A port that cannot be opened is told with the
+// system's reason (a missing device, a file that is no port, no permission): "no reply"
+// would send the user to check a probe that was never reached. A serial error while
+// connecting counts as no reply. The link is closed again when the probe is not there.
 bool connect(ProbeLink& link, ReadingHooks& hooks) {
-    int code = LinkNoReply;
     try {
         link.openLink();
+    } catch (const EComError& error) {
+        link.closeLink();
+        tell(hooks, NoticeKind::Error, PortOpenFailedMessage, error.what());
+        return false;
+    }
+    int code = LinkNoReply;
+    try {
         code = link.ProbeConnect();
     } catch (const EComError&) {
         code = LinkNoReply;
@@ -113,8 +121,16 @@ std::string maintenance_notice(const ProbeHeader& header, bool english) {
 
 double ProbeFirstDate(double probeClock, long count, long periodMinutes) {
     const long long clockMinutes = std::llround(probeClock * MinutesPerDay);
-    const long long first =
-        clockMinutes - static_cast<long long>(count) * static_cast<long long>(periodMinutes);
+    long long stored = 0, first = 0;
+    // Entry 45 comes from the probe: a count whose periods reach back before the year 1
+    // (or overflow) gives no date.
+    if (__builtin_mul_overflow(static_cast<long long>(count), static_cast<long long>(periodMinutes),
+                               &stored) ||
+        __builtin_sub_overflow(clockMinutes, stored, &first) ||
+        first < static_cast<long long>(days_from_civil(1, 1, 1)) * 1440)
+        throw ConversionError("'" + std::to_string(count) + "' mesures de " +
+                              std::to_string(periodMinutes) +
+                              " minutes ne laissent pas de date de première mesure (entrée 45)");
     return static_cast<double>(floor_div(first, 1440));
 }
 
@@ -204,8 +220,10 @@ PartialPreparation prepare_partial_reading(ProbeLink& link, const WorkingFiles& 
             prepared.header = Load_Probe_Param(files.header());
             prepared.count = measure_count(prepared.header);
             try {
+                // A probe holds 1 to 240 minutes; beyond, the counts and dates of the
+                // interval would overflow.
                 const std::int64_t period = prepared.header.integer(entry::Period);
-                if (period <= 0)
+                if (period < 1 || period > 240)
                     throw ConversionError("'" + prepared.header.value(entry::Period) +
                                           "' minutes (entrée 46)");
                 prepared.period = static_cast<long>(period);
@@ -213,10 +231,18 @@ PartialPreparation prepare_partial_reading(ProbeLink& link, const WorkingFiles& 
                 tell(hooks, NoticeKind::Error, PeriodInvalidMessage, error.what());
                 prepared.period = 0;
             }
+            bool dated = false;
             if (prepared.period > 0) {
                 prepared.probeClock = ReadClock(link);
-                prepared.firstDate =
-                    ProbeFirstDate(prepared.probeClock, prepared.count, prepared.period);
+                try {
+                    prepared.firstDate =
+                        ProbeFirstDate(prepared.probeClock, prepared.count, prepared.period);
+                    dated = true;
+                } catch (const ConversionError& error) {
+                    tell(hooks, NoticeKind::Error, MeasureCountInvalidMessage, error.what());
+                }
+            }
+            if (dated) {
                 if (prepared.count == 0)
                     tell(hooks, NoticeKind::Warning, NoMeasuresMessage);
                 else if (prepared.count == 1)
@@ -257,6 +283,12 @@ ReadingOutcome run_interval_reading(ProbeLink& link, const WorkingFiles& files,
             serialFailure = out.download.serialError;
         out.succeeded = !link.AbortFlag;
         tell_stop(hooks, out.download);
+        if (out.succeeded && out.download.lines == 0) {
+            // The probe's end mark came first: nothing to show, and the measurement shown
+            // before is not replaced by an empty one.
+            out.succeeded = false;
+            tell(hooks, NoticeKind::Warning, EmptyIntervalMessage);
+        }
     } catch (const ConversionError& error) {
         tell(hooks, NoticeKind::Error, error.what());
     }

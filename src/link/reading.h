@@ -16,6 +16,9 @@ namespace talvex {
 inline constexpr const char* ConnectQuestion = "Vérifiez que votre sonde est connectée...";
 inline constexpr const char* NoMeasuresMessage = "Il n'y a pas de mesures.";
 inline constexpr const char* NotEnoughMeasuresMessage = "Il n'y a pas assez de mesures.";
+// The probe answered the interval with its end mark and no measure.
+inline constexpr const char* EmptyIntervalMessage =
+    "Il n'y a pas de mesures entre ces deux dates.";
 inline constexpr const char* IntervalIncorrectMessage =
     "L'intervalle de temps spécifié est incorrect";
 inline constexpr const char* UnsavedReadingQuestion =
@@ -31,9 +34,14 @@ inline constexpr const char* DownloadStoppedMessage =
     "ou incorrecte.\n\rRecommencez la lecture.";
 inline constexpr const char* SearchTimedOutMessage =
     "La sonde n'a envoyé aucune mesure : la recherche a été abandonnée.\n\rRecommencez la lecture.";
+// Followed by the system's text (the port's name and why it could not be opened).
+inline constexpr const char* PortOpenFailedMessage =
+    "Le port de communication n'a pas pu être ouvert :";
 // Followed by the system's text.
 inline constexpr const char* SerialFailureMessage = "Erreur de communication avec la sonde :";
 // Followed by the conversion error's text.
+inline constexpr const char* MeasureCountInvalidMessage =
+    "Le nombre de mesures de la sonde n'est pas utilisable :";
 inline constexpr const char* PeriodInvalidMessage =
     "La période d'acquisition de la sonde n'est pas utilisable :";
 
@@ -42,7 +50,8 @@ inline constexpr const char* PeriodInvalidMessage =
 std::string maintenance_notice(const ProbeHeader& header, bool english);
 
 // The day of the first stored measure: the probe's clock less `count` periods, truncated to
-// its date. Whole minutes, so that no rounding moves it across midnight.
+// its date. Whole minutes, so that no rounding moves it across midnight. ConversionError
+// naming entry 45 when the periods reach back before the year 1.
 double ProbeFirstDate(double probeClock, long count, long periodMinutes);
 // Measures expected between two dates (both days included), nearest integer, halves to even.
 long expected_count(double startDay, double endDay, long periodMinutes);

@@ -31,6 +31,8 @@ fs::path builtEnglishModule() {
 class LanguageSwitch : public ::testing::Test {
   protected:
     LanguageSwitch() {
+        // The installed settings know the sample's probe type, as the shipped file does.
+        write_bytes(dir / "Talvex2.ini", "[SENSORS]\r\ntype2=7\r\n");
         session.settings = load_app_settings(dir.path(), dir.path());
         session.working.directory = dir.path();
         session.languageModuleBase = dir / "talvex2";

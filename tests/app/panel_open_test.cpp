@@ -2,15 +2,23 @@
 // (first file only, extension compared with its case), "Fermer".
 #include "base/ini_file.h"
 #include "app/panel_main.h"
+#include "data/panel_conversion.h"
+#include "data/panel_convert.h"
+#include "data/panel_fusion.h"
 #include "display/panel_display.h"
 #include "support/test_support.h"
 #include "support/widget_support.h"
 
 #include <QCheckBox>
+#include <QRegularExpression>
 #include <QDropEvent>
+#include <QPushButton>
 #include <QMimeData>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <unistd.h>
 
 using namespace talvex;
 using namespace talvex::testing;
@@ -81,6 +89,8 @@ std::unique_ptr<MaybeBox> answerBoxIfAny(const QString& button) {
 class OpenCommands : public ::testing::Test {
   protected:
     OpenCommands() {
+        // The installed settings know the sample's probe type, as the shipped file does.
+        write_bytes(dir / "Talvex2.ini", "[SENSORS]\r\ntype3=255\r\n");
         session.settings = load_app_settings(dir.path(), dir.path());
         session.settings.DefaultDirectory = (dir / "data").string();
         fs::create_directories(dir / "data");
@@ -294,3 +304,115 @@ TEST_F(OpenCommands, DropsAreTakenAsCopyOrLinkNeverAsMove) {
         }
     }
 }
+
+// A second file whose working files cannot both be written leaves the first one whole:
+// "Enregistrer Sous" still saves the measurement on screen, header and measures together.
+TEST_F(OpenCommands, FailedOpenLeavesTheWorkingFilesOfTheShownFile) {
+    const QString first = sample("first.bm2");
+    ASSERT_TRUE(window->OuvrirFichier(first));
+    window->displayOptions()->close();
+    const auto shown = session.current;
+    const fs::path second = dir / "second.bm2";
+    write_bytes(second, sample_header_text({{1, "SECOND"}, {45, "1"}}) +
+                            crlf_lines({"MESURES", "1 6/3/19 14:0 1 2 3 4 5 6 7 8 9 "}));
+    fs::path refused = session.working.measure();
+    refused += ".part" + std::to_string(::getpid());
+    fs::create_directories(refused / "in the way");
+
+    auto error = answerNextMessageBox(QStringLiteral("OK"));
+    EXPECT_FALSE(window->OuvrirFichier(QString::fromStdString(second.string())));
+    EXPECT_EQ(error->icon, QMessageBox::Critical);
+    EXPECT_EQ(session.current, shown);
+    fs::remove_all(refused);
+
+    const fs::path target = dir / "last" / "saved.bm2";
+    answerNextFileDialog(QString::fromStdString(target.string()));
+    window->action("EnregistrerSous")->trigger();
+    EXPECT_EQ(read_bytes(target), read_bytes(first.toStdString()));
+}
+
+// Every dialog that opens measurement files offers them whatever the case of their
+// extension, as "Ouvrir" does: a copy from a case-preserving medium ends in ".BM2".
+struct MeasureDialog {
+    const char* name;
+    std::function<void(TForm_Main&)> open;
+};
+class MeasureFileDialogs : public OpenCommands, public ::testing::WithParamInterface<MeasureDialog> {};
+
+TEST_P(MeasureFileDialogs, OfferBothCasesOfTheExtension) {
+    auto seen = answerOpenDialog(QString());
+    GetParam().open(*window);
+    ASSERT_TRUE(seen->shown);
+    ASSERT_FALSE(seen->filters.isEmpty());
+    const QString first = seen->filters.constFirst();
+    const QStringList patterns =
+        first.mid(first.indexOf('(') + 1).chopped(1).split(' ', Qt::SkipEmptyParts);
+    // Compared with the case, as the file system does.
+    const auto offers = [&](const QString& name) {
+        return std::any_of(patterns.begin(), patterns.end(), [&](const QString& p) {
+            return QRegularExpression::fromWildcard(p, Qt::CaseSensitive).match(name).hasMatch();
+        });
+    };
+    for (const char* name : {"mesure.bm2", "MESURE.BM2"})
+        EXPECT_TRUE(offers(QString::fromLatin1(name)))
+            << first.toStdString() << " does not offer " << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, MeasureFileDialogs,
+    ::testing::Values(
+        MeasureDialog{"ouvrir", [](TForm_Main& w) { w.action("Ouvrir")->trigger(); }},
+        MeasureDialog{"conversion",
+                      [](TForm_Main& w) { w.formConversion()->ButtonOrigine->click(); }},
+        MeasureDialog{"single_conversion",
+                      [](TForm_Main& w) { w.formConvert()->ButtonOrigine->click(); }},
+        MeasureDialog{"fusion", [](TForm_Main& w) { w.formFusion()->ButtonOrigine->click(); }},
+        MeasureDialog{"fusion_destination",
+                      [](TForm_Main& w) { w.formFusion()->ButtonDestination->click(); }},
+        MeasureDialog{"enregistrer_sous",
+                      [](TForm_Main& w) {
+                          w.action("EnregistrerSous")->setEnabled(true);
+                          w.action("EnregistrerSous")->trigger();
+                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Settings that exist but do not give the probe type's sensors leave the sensors' values at
+// 0: opening says which file to look at, and still shows the measurement.
+struct SettingsWarning {
+    const char* name;
+    const char* settings; // nullptr: no file; "/": a folder in the file's place
+    const char* said;     // nullptr: no warning
+};
+class OpenWithSettings : public OpenCommands, public ::testing::WithParamInterface<SettingsWarning> {};
+
+TEST_P(OpenWithSettings, TellsWhenTheSensorsAreNotKnown) {
+    const fs::path ini = dir / "Talvex2.ini";
+    fs::remove(ini);
+    if (GetParam().settings && std::string(GetParam().settings) == "/")
+        fs::create_directories(ini / "in the way");
+    else if (GetParam().settings)
+        write_bytes(ini, GetParam().settings);
+    // Every box is answered: settings that cannot be read cannot keep the recent files either.
+    BoxRecorder boxes;
+    EXPECT_TRUE(window->OuvrirFichier(sample("probe.bm2")));
+    window->displayOptions()->close();
+    ASSERT_NE(session.current, nullptr);
+    const auto warning = std::find_if(boxes.boxes.begin(), boxes.boxes.end(), [](const auto& b) {
+        return b.icon == QMessageBox::Warning;
+    });
+    if (!GetParam().said) {
+        EXPECT_TRUE(boxes.boxes.empty()) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+        return;
+    }
+    ASSERT_NE(warning, boxes.boxes.end()) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(warning->text.contains(QString::fromStdString(ini.string()))) << warning->text.toStdString();
+    EXPECT_TRUE(warning->text.contains(QString::fromUtf8(GetParam().said))) << warning->text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenWithSettings,
+    ::testing::Values(SettingsWarning{"mask_of_the_type", "[SENSORS]\r\ntype3=255\r\n", nullptr},
+                      SettingsWarning{"no_settings_file", nullptr, nullptr},
+                      SettingsWarning{"no_mask_for_the_type", "[SENSORS]\r\ntype4=7\r\n", "type3"},
+                      SettingsWarning{"unreadable", "/", "n'a pas pu être lu"}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -20,6 +20,8 @@ namespace {
 class RecentFilesOnTheMenu : public ::testing::Test {
   protected:
     RecentFilesOnTheMenu() {
+        // The installed settings know the probe type of the files, as the shipped file does.
+        write_bytes(dir / "Talvex2.ini", "[SENSORS]\r\ntype3=255\r\n");
         session.settings = load_app_settings(dir.path(), dir.path());
         session.working.directory = dir.path();
         session.languageModuleBase = dir / "talvex2";

@@ -38,6 +38,17 @@ size_t files_in(const fs::path& folder) {
     return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}));
 }
 
+// The sample with one line changed.
+fs::path sample_changed(const ScratchDir& scratch, const std::string& name, const std::string& from,
+                        const std::string& to) {
+    std::string text = read_bytes(test_data("conversion_sample.bm2"));
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    write_bytes(scratch / name, text);
+    return scratch / name;
+}
+
 class Cli : public ::testing::Test {
 protected:
     Cli() {
@@ -145,4 +156,170 @@ TEST_F(Cli, HelpAndUsageErrors) {
     const CliRun r = cli(scratch, home, "convert --csv -o " + quoted(out.string()) + " " + sample);
     EXPECT_EQ(r.status, 2);
     EXPECT_THAT(r.err, HasSubstr("--csv"));
+}
+
+TEST_F(Cli, ConvertTellsANumberingBreakNamingTheFile) {
+    const fs::path gap = sample_changed(scratch, "gap.bm2", "\r\n2 ", "\r\n5 ");
+    const CliRun r = cli(scratch, home, "convert -o " + quoted(out.string()) + " " + sample + " " +
+                                         quoted(gap.string()));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("talvex2-cli convert: " + gap.string() +
+                                 ": Erreur de continuité. Recommencer la lecture. (ligne 62)"));
+    EXPECT_THAT(r.err, ::testing::Not(HasSubstr("conversion_sample.bm2: Erreur")));
+    EXPECT_EQ(files_in(out), 4u);
+}
+
+// Values no probe gives stop the conversion with the entry named, not wrong dates or
+// temperatures under exit status 0.
+struct AbsurdEntry {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> changes;
+    const char* entry;
+};
+class ConvertAbsurdEntries : public Cli, public ::testing::WithParamInterface<AbsurdEntry> {};
+
+TEST_P(ConvertAbsurdEntries, StopNamingTheEntry) {
+    std::string text = read_bytes(test_data("conversion_sample.bm2"));
+    for (const auto& [from, to] : GetParam().changes) {
+        ASSERT_NE(text.find(from), std::string::npos) << from;
+        text.replace(text.find(from), from.size(), to);
+    }
+    write_bytes(scratch / "absurd.bm2", text);
+    const CliRun r = cli(scratch, home, "convert -o " + quoted(out.string()) + " " +
+                                         quoted((scratch / "absurd.bm2").string()));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_THAT(r.err, HasSubstr(GetParam().entry));
+    EXPECT_THAT(r.err, HasSubstr("absurd.bm2"));
+    EXPECT_EQ(files_in(out), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, ConvertAbsurdEntries,
+    ::testing::Values(
+        AbsurdEntry{"period_with_breaks",
+                    {{"46;INT_TIME;30;", "46;INT_TIME;9223372036854775807;"}, {"\r\n2 ", "\r\n5 "}},
+                    "entrée 46"},
+        AbsurdEntry{"digital_coefficients",
+                    {{"22;PRESS_B0;", "22;PRESS_B0;-9223372036854775807;x"},
+                     {"23;PRESS_B1;", "23;PRESS_B1;9223372036854775807;x"},
+                     {"\r\n1 31/12/24 22:0 6465444 8077636 ", "\r\n1 31/12/24 22:0 6465444 9000000000000000000 "}},
+                    "entrée 23"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Cli, ImportChecksThatTheResultOpens) {
+    write_bytes(scratch / "words.txt", "> RH\r\n> RM\r\n");
+    const fs::path result = out / "words.bm2";
+    CliRun r = cli(scratch, home, "import " + quoted((scratch / "words.txt").string()) + " -o " +
+                                   quoted(result.string()));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("words.txt"));
+    EXPECT_EQ(files_in(out), 0u);
+
+    // A capture that opens is imported.
+    const std::string header = read_bytes(test_data("conversion_sample.bm2"));
+    std::string capture = "> RH\r\n" + header.substr(8, header.find("MESURES") - 8) + "> RM\r\n" +
+                          header.substr(header.find("MESURES") + 9) + "\x1b\r\n";
+    write_bytes(scratch / "good.txt", capture);
+    r = cli(scratch, home, "import " + quoted((scratch / "good.txt").string()) + " -o " +
+                               quoted(result.string()));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(files_in(out), 1u);
+}
+
+// Settings that exist but do not tell the probe type's sensors would give calculated
+// values of 0 everywhere: the calculated conversion refuses them, the raw one needs none.
+struct SettingsCase {
+    const char* name;
+    const char* installed; // "/": a folder in the file's place
+    const char* options;
+    int status;
+    const char* said;
+};
+class ConvertSettings : public Cli, public ::testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(ConvertSettings, ArePartOfTheCalculation) {
+    const std::string installed = GetParam().installed;
+    fs::remove(home / "Talvex2.ini");
+    if (installed == "/")
+        fs::create_directories(home / "Talvex2.ini" / "in the way");
+    else
+        write_bytes(home / "Talvex2.ini", installed);
+    const CliRun r = cli(scratch, home, std::string("convert ") + GetParam().options + " -o " +
+                                         quoted(out.string()) + " " + sample);
+    EXPECT_EQ(r.status, GetParam().status) << r.err;
+    EXPECT_THAT(r.err, HasSubstr(GetParam().said));
+    if (GetParam().status != 0)
+        EXPECT_EQ(files_in(out), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ConvertSettings,
+    ::testing::Values(
+        SettingsCase{"no_mask_for_the_type", "[SENSORS]\r\ntype4=7\r\n", "--calc", 1, "type3"},
+        SettingsCase{"no_sensors_section", "[LANGUAGE]\r\nlanguage=anglais\r\n", "--calc", 1,
+                     "Talvex2.ini"},
+        SettingsCase{"unreadable", "/", "--calc", 1, "Talvex2.ini"},
+        SettingsCase{"raw_values_need_none", "/", "--raw", 0, "conversion_sample.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An output must not replace an input, nor an output written earlier in the same run.
+struct OverwriteCase {
+    const char* name;
+    std::string (*arguments)(const fs::path& scratch);
+    const char* kept; // a file of the scratch folder that must keep its bytes
+};
+class OutputsThatAreInputs : public Cli, public ::testing::WithParamInterface<OverwriteCase> {};
+
+TEST_P(OutputsThatAreInputs, AreRefusedBeforeAnythingIsWritten) {
+    fs::create_directories(scratch / "x");
+    fs::create_directories(scratch / "y");
+    for (const char* name : {"x/a.bm2", "y/a.bm2", "out/a.txt"})
+        fs::copy_file(test_data("conversion_sample.bm2"), scratch / name);
+    write_bytes(scratch / "c.txt", "> RH\r\n> RM\r\n");
+    const std::string before = read_bytes(scratch / GetParam().kept);
+    const CliRun r = cli(scratch, home, GetParam().arguments(scratch.path()));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("fichier de sortie"));
+    EXPECT_EQ(read_bytes(scratch / GetParam().kept), before);
+    EXPECT_EQ(files_in(out), 1u) << "nothing converted";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, OutputsThatAreInputs,
+    ::testing::Values(
+        OverwriteCase{"convert_into_its_input",
+                      [](const fs::path& s) {
+                          return "convert --raw -o " + quoted((s / "out").string()) + " " +
+                                 quoted((s / "out" / "a.txt").string());
+                      },
+                      "out/a.txt"},
+        OverwriteCase{"two_inputs_of_one_name",
+                      [](const fs::path& s) {
+                          return "convert --raw -o " + quoted((s / "out").string()) + " " +
+                                 quoted((s / "x" / "a.bm2").string()) + " " +
+                                 quoted((s / "y" / "a.bm2").string());
+                      },
+                      "out/a.txt"},
+        OverwriteCase{"import_into_its_capture",
+                      [](const fs::path& s) {
+                          return "import " + quoted((s / "c.txt").string()) + " -o " +
+                                 quoted((s / "out" / ".." / "c.txt").string());
+                      },
+                      "c.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A folder given where a file is expected is named as such.
+TEST_F(Cli, FolderGivenAsInputIsSaidToBeAFolder) {
+    fs::create_directories(scratch / "folder.bm2");
+    const std::string folder = quoted((scratch / "folder.bm2").string());
+    for (const std::string& command :
+         {"convert -o " + quoted(out.string()) + " " + folder,
+          "merge -o " + quoted((out / "m.bm2").string()) + " " + folder,
+          "import " + folder + " -o " + quoted((out / "i.bm2").string())}) {
+        const CliRun r = cli(scratch, home, command);
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_THAT(r.err, HasSubstr("est un dossier")) << command << "\n" << r.err;
+        EXPECT_THAT(r.err, ::testing::Not(HasSubstr("bad_alloc"))) << command;
+    }
+    EXPECT_EQ(files_in(out), 0u);
 }

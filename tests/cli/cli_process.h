@@ -110,6 +110,9 @@ public:
     }
     const std::string& errors() const { return stderr_; }
 
+    // Sends a signal, as Ctrl-C (SIGINT) or a service stop (SIGTERM) would.
+    void signal(int sig) { ::kill(pid_, sig); }
+
 private:
     pid_t pid_ = -1;
     int out_ = -1, err_ = -1;

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <ctime>
@@ -103,14 +104,89 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-TEST(ReadCommand, PortThatDoesNotExistIsNoReply) {
+TEST(ReadCommand, IntervalSearchIsBoundedByTheOption) {
+    Simulated probe({"--measures", "400", "--period", "15", "--search-ms", "20000"});
+    const fs::path out = probe.dir / "part.bm2";
+    std::string errors;
+    EXPECT_EQ(probe.read({"--from", today(1), "--to", today(0), "--search-timeout", "1", "-o",
+                          out.string()},
+                         &errors),
+              1)
+        << errors;
+    EXPECT_THAT(errors, ::testing::HasSubstr("la recherche a été abandonnée"));
+    EXPECT_FALSE(fs::exists(out));
+
+    EXPECT_EQ(probe.read({"--search-timeout", "soon", "-o", out.string()}, &errors), 2);
+    EXPECT_THAT(errors, ::testing::HasSubstr("soon"));
+}
+
+TEST(ReadCommand, IntervalWithoutMeasuresIsToldWithoutAFile) {
+    // The probe stopped three days ago: nothing was stored since.
+    Simulated probe({"--measures", "200", "--period", "15", "--stopped-days", "3"});
+    const fs::path out = probe.dir / "part.bm2";
+    std::string errors;
+    EXPECT_EQ(probe.read({"--from", today(1), "--to", today(0), "-o", out.string()}, &errors), 1)
+        << errors;
+    EXPECT_THAT(errors, ::testing::HasSubstr(EmptyIntervalMessage));
+    EXPECT_FALSE(fs::exists(out));
+}
+
+// A reading into a place that cannot take the file is refused before the probe is
+// connected, not thrown away after the download.
+struct OutputCase {
+    const char* name;
+    const char* output; // under the scratch folder
+    const char* said;
+};
+class OutputCheckedFirst : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(OutputCheckedFirst, BeforeThePortIsOpened) {
     ScratchDir dir;
+    fs::create_directories(dir / "folder.bm2");
+    const fs::path output = dir / GetParam().output;
     Child cli(BinaryDir / "talvex2-cli",
-              {"read", "--port", (dir / "no-such-port").string(), "-o", (dir / "x.bm2").string()});
+              {"read", "--port", (dir / "no-such-port").string(), "-o", output.string()});
     EXPECT_EQ(cli.wait(30s), 1);
-    EXPECT_THAT(cli.errors(), ::testing::HasSubstr("Pas de réponse."));
+    EXPECT_THAT(cli.errors(), ::testing::HasSubstr(output.string()));
+    EXPECT_THAT(cli.errors(), ::testing::HasSubstr(GetParam().said));
+    EXPECT_THAT(cli.errors(), ::testing::Not(::testing::HasSubstr("no-such-port")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, OutputCheckedFirst,
+                         ::testing::Values(OutputCase{"missing_folder", "missing/x.bm2",
+                                                      "No such file"},
+                                           OutputCase{"a_folder", "folder.bm2", "est un dossier"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A port that cannot be opened is not a silent probe: the user is told why it failed.
+struct PortCase {
+    const char* name;
+    const char* reason; // part of the system's text
+};
+class PortThatCannotBeOpened : public ::testing::TestWithParam<PortCase> {};
+
+TEST_P(PortThatCannotBeOpened, IsToldWithTheReason) {
+    ScratchDir dir;
+    write_bytes(dir / "regular-file", "not a port");
+    const fs::path port = dir / GetParam().name;
+    Child cli(BinaryDir / "talvex2-cli",
+              {"read", "--port", port.string(), "-o", (dir / "x.bm2").string()});
+    EXPECT_EQ(cli.wait(30s), 1);
+    EXPECT_THAT(cli.errors(), ::testing::HasSubstr(PortOpenFailedMessage));
+    EXPECT_THAT(cli.errors(), ::testing::HasSubstr(port.string()));
+    EXPECT_THAT(cli.errors(), ::testing::HasSubstr(GetParam().reason));
+    EXPECT_THAT(cli.errors(), ::testing::Not(::testing::HasSubstr("Pas de réponse.")));
     EXPECT_FALSE(fs::exists(dir / "x.bm2"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ports, PortThatCannotBeOpened,
+                         ::testing::Values(PortCase{"no-such-port", "No such file"},
+                                           PortCase{"regular-file", "pas un port série"}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             std::replace(n.begin(), n.end(), '-', '_');
+                             return n;
+                         });
 
 TEST(ReadCommand, BadDatesAreRefusedBeforeConnecting) {
     ScratchDir dir;

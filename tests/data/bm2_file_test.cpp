@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <unistd.h>
+
 using namespace talvex;
 using namespace talvex::testing;
 
@@ -261,3 +264,145 @@ TEST(Bm2File, BinaryGarbageAndHugeLineFailCleanly) {
                              std::string(50'000'000, '7') + " 1/1/26 0:0\r\n";
     EXPECT_THROW(load_bm2_text(huge, "h.bm2"), ConversionError);
 }
+
+// The working files are one measurement: when the second cannot be written or put in
+// place, the first must not have been replaced either, or "Enregistrer Sous" would save
+// the new header with the old measures.
+struct PairFailure {
+    const char* name;
+    void (*refuse)(const WorkingFiles&); // makes the folder refuse "measure.tmp"
+};
+struct PairWriter {
+    const char* name;
+    void (*write)(const fs::path& bm2, const WorkingFiles&);
+};
+class WorkingFilePair
+    : public ::testing::TestWithParam<std::tuple<PairFailure, PairWriter>> {};
+
+TEST_P(WorkingFilePair, ReplacedBothOrNeither) {
+    const auto& [failure, writer] = GetParam();
+    ScratchDir dir;
+    const WorkingFiles work{dir / "work"};
+    fs::create_directories(work.directory);
+    write_bytes(work.header(), "HEADER\r\nold header\r\n");
+    write_bytes(work.measure(), "MESURES\r\nold measures\r\n");
+    write_bytes(dir / "new.bm2", "HEADER\r\nnew header\r\nMESURES\r\nnew measures\r\n");
+    failure.refuse(work);
+    const auto before = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(work.directory))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }();
+    EXPECT_THROW(writer.write(dir / "new.bm2", work), ConversionError);
+    EXPECT_EQ(read_bytes(work.header()), "HEADER\r\nold header\r\n");
+    std::vector<std::string> after;
+    for (const auto& e : fs::directory_iterator(work.directory))
+        after.push_back(e.path().filename().string());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before) << "nothing left beside the working files";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, WorkingFilePair,
+    ::testing::Combine(
+        ::testing::Values(
+            PairFailure{"second_file_cannot_be_created",
+                        [](const WorkingFiles& w) {
+                            fs::path part = w.measure();
+                            part += ".part" + std::to_string(::getpid());
+                            fs::create_directories(part / "in the way");
+                        }},
+            PairFailure{"second_file_cannot_be_renamed",
+                        [](const WorkingFiles& w) {
+                            fs::remove(w.measure());
+                            fs::create_directories(w.measure() / "in the way");
+                        }}),
+        ::testing::Values(PairWriter{"dispatch",
+                                     [](const fs::path& bm2, const WorkingFiles& w) {
+                                         Dispatch_bm2file(bm2, w.header(), w.measure());
+                                     }},
+                          PairWriter{"commit", [](const fs::path& bm2, const WorkingFiles& w) {
+                                         commit_working_files(split_bm2_text(read_bytes(bm2)), w);
+                                     }})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+TEST(WorkingFilePair, BothAreReplacedWhenBothCanBe) {
+    ScratchDir dir;
+    const WorkingFiles work{dir.path()};
+    write_bytes(work.header(), "HEADER\r\nold header\r\n");
+    write_bytes(work.measure(), "MESURES\r\nold measures\r\n");
+    commit_working_files({"HEADER\r\nnew header\r\n", "MESURES\r\nnew measures\r\n"}, work);
+    EXPECT_EQ(read_bytes(work.header()), "HEADER\r\nnew header\r\n");
+    EXPECT_EQ(read_bytes(work.measure()), "MESURES\r\nnew measures\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+}
+
+// Measure numbers are 64-bit in the file: the break detection must read the ones at the
+// limits without overflowing (the number after the largest one can never come).
+struct NumberingCase {
+    const char* name;
+    std::vector<std::string> numbers;
+    bool breaks;
+    size_t points;
+};
+class NumbersAtTheLimits : public ::testing::TestWithParam<NumberingCase> {};
+
+TEST_P(NumbersAtTheLimits, AreComparedExactly) {
+    std::string lines;
+    int hour = 0;
+    for (const std::string& number : GetParam().numbers)
+        lines += number + " 5/3/19 " + std::to_string(hour++) + ":0 1 2 3 4 5 6 7 8 9 \r\n";
+    MeasureLoadReport report;
+    const Measurement m = load_measures(lines, "60", &report);
+    EXPECT_EQ(report.continuityError, GetParam().breaks);
+    EXPECT_EQ(m.size(), GetParam().points);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, NumbersAtTheLimits,
+    ::testing::Values(
+        NumberingCase{"largest_two", {"9223372036854775806", "9223372036854775807"}, false, 2},
+        NumberingCase{"nothing_follows_the_largest",
+                      {"9223372036854775807", "-9223372036854775808"}, true, 2},
+        NumberingCase{"breaks_after_the_largest",
+                      {"9223372036854775807", "5", "6"}, true, 3},
+        NumberingCase{"smallest_first", {"-9223372036854775808", "-9223372036854775807"}, false,
+                      2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Zero points are placed one period apart: a period no probe can hold (1 to 240 minutes)
+// would put them centuries away, so the load stops and names entry 46.
+struct PeriodCase {
+    const char* period;
+    bool accepted;
+};
+class PeriodOfZeroPoints : public ::testing::TestWithParam<PeriodCase> {};
+
+TEST_P(PeriodOfZeroPoints, MustBeOneTo240Minutes) {
+    const std::string lines = crlf_lines({"1 5/3/19 14:0 1 2 3 4 5 6 7 8 9 ",
+                                          "3 5/3/19 16:0 1 2 3 4 5 6 7 8 9 "});
+    if (GetParam().accepted) {
+        EXPECT_EQ(load_measures(lines, GetParam().period).size(), 2u);
+        return;
+    }
+    try {
+        load_measures(lines, GetParam().period);
+        FAIL() << "expected a conversion error for the period " << GetParam().period;
+    } catch (const ConversionError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("entrée 46"));
+        EXPECT_THAT(e.what(), ::testing::HasSubstr(GetParam().period));
+    }
+    // Without a break the period is not needed.
+    EXPECT_EQ(load_measures(crlf_lines({"1 5/3/19 14:0 1 2 3 4 5 6 7 8 9 "}),
+                            GetParam().period).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Periods, PeriodOfZeroPoints,
+                         ::testing::Values(PeriodCase{"1", true}, PeriodCase{"240", true},
+                                           PeriodCase{"0", false}, PeriodCase{"241", false},
+                                           PeriodCase{"-15", false},
+                                           PeriodCase{"9223372036854775807", false}));

@@ -1,4 +1,5 @@
 #include "data/bm2_file.h"
+#include "base/conversion_error.h"
 #include "data/capture_import.h"
 #include "data/instant.h"
 #include "support/test_support.h"
@@ -197,3 +198,38 @@ TEST(CaptureImport, ImportWritesTheFileOnlyForAValidCapture) {
     EXPECT_EQ(import_capture(dir / "good.TXT", dir / "out.bm2"), CaptureComplete);
     EXPECT_EQ(read_bytes(dir / "out.bm2"), capture_to_bm2_text(text, CaptureComplete));
 }
+
+// A capture is recognised by two words; only the measure loader tells whether its result
+// is a measurement file. One that would not open is refused, with nothing written.
+struct UnusableCapture {
+    const char* name;
+    std::string text;
+};
+class ImportOfUnusableCaptures : public ::testing::TestWithParam<UnusableCapture> {};
+
+TEST_P(ImportOfUnusableCaptures, FailsWithoutWritingTheFile) {
+    ScratchDir dir;
+    write_bytes(dir / "c.txt", GetParam().text);
+    write_bytes(dir / "out.bm2", "an older file");
+    EXPECT_THROW(import_capture(dir / "c.txt", dir / "out.bm2"), ConversionError);
+    EXPECT_EQ(read_bytes(dir / "out.bm2"), "an older file");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 2);
+}
+
+std::string random_bytes_with_both_commands() {
+    std::string text(64 * 1024, '\0');
+    std::uint32_t x = 12345;
+    for (char& c : text) {
+        x = x * 1664525u + 1013904223u;
+        c = static_cast<char>(x >> 24);
+    }
+    text.replace(1000, 6, "\nRH\r\n");
+    text.replace(40000, 6, "\nRM\r\n");
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captures, ImportOfUnusableCaptures,
+    ::testing::Values(UnusableCapture{"commands_only", "> RH\r\n> RM\r\n"},
+                      UnusableCapture{"random_bytes", random_bytes_with_both_commands()}),
+    [](const auto& info) { return std::string(info.param.name); });

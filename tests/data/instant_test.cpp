@@ -42,3 +42,10 @@ TEST(NextMaint, AddsTheIntervalToTheYear) {
     EXPECT_THROW(next_maint("13/25", "1"), ConversionError);
     EXPECT_THROW(next_maint("6/25", ""), ConversionError);
 }
+
+TEST(NextMaint, IntervalsBeyondAFourDigitYearAreRefused) {
+    EXPECT_EQ(next_maint("6/25", "7974"), "06/9999");
+    EXPECT_EQ(next_maint("6/25", "-2024"), "06/0001");
+    for (const char* years : {"7975", "-2025", "9223372036854775807", "-9223372036854775808"})
+        EXPECT_THROW(next_maint("6/25", years), ConversionError) << years;
+}

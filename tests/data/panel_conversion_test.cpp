@@ -25,6 +25,39 @@ namespace {
 
 QString text(const fs::path& f) { return QString::fromStdString(f.string()); }
 
+// Answers every message box with OK until the test ends, recording each one.
+struct EveryBox {
+    std::shared_ptr<std::vector<SeenBox>> seen = std::make_shared<std::vector<SeenBox>>();
+    std::shared_ptr<bool> stopped = std::make_shared<bool>(false);
+    EveryBox() {
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [seen = seen, stopped = stopped, poll]() {
+            if (*stopped)
+                return;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible())
+                    continue;
+                seen->push_back({box->text(), {}, box->icon(), true});
+                box->accept();
+                break;
+            }
+            QTimer::singleShot(10, *poll);
+        };
+        QTimer::singleShot(0, *poll);
+    }
+    ~EveryBox() { *stopped = true; }
+};
+
+// The sample with its second measure numbered 5: a break in the numbering on line 62.
+fs::path sample_with_break(const fs::path& folder) {
+    std::string bm2 = read_bytes(test_data("conversion_sample.bm2"));
+    bm2.replace(bm2.find("\r\n2 "), 4, "\r\n5 ");
+    const fs::path file = folder / "gap.bm2";
+    write_bytes(file, bm2);
+    return file;
+}
+
 class ConversionWindows : public ::testing::Test {
 protected:
     ConversionWindows() {
@@ -234,4 +267,46 @@ TEST_F(ConversionWindows, MainWindowMenuEntriesOpenTheWindowsAndDisableItself) {
     EXPECT_EQ(window.formConvert()->kind(), CalculatedValues);
     window.formConvert()->close();
     EXPECT_TRUE(window.isEnabled());
+}
+
+// A file with a break in its numbering converts with zero rows, as it opens: the user is
+// told for that file, as opening it would tell, and the conversion goes on.
+TEST_F(ConversionWindows, BatchTellsANumberingBreakForTheFileThatHasOne) {
+    const fs::path gap = sample_with_break(data);
+    TForm_Conversion w(session, &main, [] {}, calculate);
+    w.show();
+    w.chooseFiles = [&](const QString&) {
+        return QStringList{text(data / "a.bm2"), text(gap), text(data / "b.bm2")};
+    };
+    w.chooseFolder = [&](const QString&) { return text(out); };
+    QTest::mouseClick(w.ButtonOrigine, Qt::LeftButton);
+    QTest::mouseClick(w.ButtonDestination, Qt::LeftButton);
+    EveryBox boxes;
+    QTest::mouseClick(w.ConvertButton, Qt::LeftButton);
+    ASSERT_EQ(boxes.seen->size(), 2u);
+    const SeenBox& warning = boxes.seen->at(0);
+    EXPECT_EQ(warning.icon, QMessageBox::Warning);
+    EXPECT_TRUE(warning.text.startsWith(QStringLiteral("Erreur de continuité. Recommencer la lecture.")))
+        << warning.text.toStdString();
+    EXPECT_TRUE(warning.text.contains(text(gap))) << warning.text.toStdString();
+    EXPECT_TRUE(warning.text.contains(QStringLiteral("ligne 62"))) << warning.text.toStdString();
+    EXPECT_EQ(boxes.seen->at(1).text, QStringLiteral("Conversion terminée"));
+    for (const char* name : {"a.txt", "gap.txt", "gap.xls", "b.xls"})
+        EXPECT_TRUE(fs::exists(out / name)) << name;
+}
+
+TEST_F(ConversionWindows, SingleFileWindowTellsANumberingBreak) {
+    const fs::path gap = sample_with_break(data);
+    TForm_Convert w(session, &main, [] {}, calculate);
+    w.prepare(RawValues);
+    w.show();
+    w.chooseSource = [&](const QString&) { return text(gap); };
+    QTest::mouseClick(w.ButtonOrigine, Qt::LeftButton);
+    EveryBox boxes;
+    QTest::mouseClick(w.ConvertButton, Qt::LeftButton);
+    ASSERT_EQ(boxes.seen->size(), 2u);
+    EXPECT_EQ(boxes.seen->at(0).icon, QMessageBox::Warning);
+    EXPECT_TRUE(boxes.seen->at(0).text.contains(text(gap)));
+    EXPECT_EQ(boxes.seen->at(1).text, QStringLiteral("Conversion terminée"));
+    EXPECT_TRUE(fs::exists(data / "gap.txt"));
 }

@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace talvex;
 using namespace talvex::testing;
 using ::testing::HasSubstr;
@@ -307,3 +309,153 @@ TEST(SensorMask, GsmFilterFactorDefaultsTo2_5) {
     EXPECT_EQ(read_gsm_filter_factor(IniFile(dir / "a.ini")), 3.0);
     EXPECT_EQ(read_gsm_filter_factor(IniFile(dir / "missing.ini")), 2.5);
 }
+
+// Each status bit alone: exactly its own series is 1, so a swap between two series fails.
+struct StatusBitCase {
+    int bit;
+    std::optional<CalculatedSeries> series; // none for bit 7
+};
+class StatusBits : public ::testing::TestWithParam<StatusBitCase> {};
+
+TEST_P(StatusBits, EachBitReachesItsOwnSeriesOnly) {
+    Measurement m = measurement_of(example_header("24", 1), {Raw{.state = double(1 << GetParam().bit)}});
+    Calcul(m, 0, {});
+    for (CalculatedSeries s : {Calc_Series_Chocs, Calc_Series_Batterie, Calc_Series_Pompe,
+                               Calc_Series_Chauffage, Calc_Series_Alarme1, Calc_Series_Alarme2,
+                               Calc_Series_Connecte})
+        EXPECT_EQ(m.calculated[s].at(0), GetParam().series == s ? 1 : 0)
+            << "bit " << GetParam().bit << ", series " << s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bits, StatusBits,
+    ::testing::Values(StatusBitCase{0, Calc_Series_Chocs}, StatusBitCase{1, Calc_Series_Pompe},
+                      StatusBitCase{2, Calc_Series_Chauffage},
+                      StatusBitCase{3, Calc_Series_Alarme1},
+                      StatusBitCase{4, Calc_Series_Alarme2},
+                      StatusBitCase{5, Calc_Series_Batterie},
+                      StatusBitCase{6, Calc_Series_Connecte},
+                      StatusBitCase{7, std::nullopt}),
+    [](const auto& info) { return "bit" + std::to_string(info.param.bit); });
+
+// The older firmware's pressure, 1000 (1 + A(t) + B(t) y + C(t) y^2) + e(9), with one
+// coefficient at a time: t = 15.6467507007985 degrees (raw 37000) and y = 78.125 (raw
+// 65535), so that a wrong index or power in any term gives another value.
+struct PressureTermCase {
+    int entry;
+    double expected;
+};
+class OlderPressureTerms : public ::testing::TestWithParam<PressureTermCase> {};
+
+TEST_P(OlderPressureTerms, EachCoefficientHasItsOwnPower) {
+    ProbeHeader h = example_header("23", 1);
+    for (int i = 18; i <= 29; ++i)
+        h.setValue(i, i == GetParam().entry ? "0.0001" : "0");
+    h.setValue(entry::PressOffset, "0");
+    EXPECT_EQ(calculated(h, sensor::Temperature | sensor::Pressure,
+                         Raw{.pressure = 65535, .temperature = 37000}, Calc_Series_Pression),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Coefficients, OlderPressureTerms,
+    ::testing::Values(PressureTermCase{18, 1000.1}, PressureTermCase{19, 1001.56467507008},
+                      PressureTermCase{20, 1024.48208074929}, PressureTermCase{21, 1383.06501412102},
+                      PressureTermCase{22, 1007.8125}, PressureTermCase{23, 1122.24023984999},
+                      PressureTermCase{24, 2912.66255853858}, PressureTermCase{25, 30926.9542282046},
+                      PressureTermCase{26, 1610.3515625}, PressureTermCase{27, 10550.0187382803},
+                      PressureTermCase{28, 150426.762385827},
+                      PressureTermCase{29, 2339043.29907848}),
+    [](const auto& info) { return "entry" + std::to_string(info.param.entry); });
+
+TEST(Calculation, OlderPressureWithEveryCoefficientDifferent) {
+    // A swap of any two coefficients changes the value.
+    const ProbeHeader h = header_with(
+        "23", {{18, "0.01"}, {19, "0.002"}, {20, "0.0003"}, {21, "0.00004"}, {22, "0.005"},
+               {23, "0.0006"}, {24, "0.00007"}, {25, "0.000008"}, {26, "0.0009"},
+               {27, "0.00001"}, {28, "0.000002"}, {29, "0.0000003"}, {9, "5"}});
+    EXPECT_EQ(calculated(h, sensor::Temperature | sensor::Pressure,
+                         Raw{.pressure = 65535, .temperature = 37000}, Calc_Series_Pression),
+              22580.8833989112);
+}
+
+// The digital compensation multiplies header constants by raw counts in 128 bits: values
+// no sensor gives (a hand-edited file) must stop the calculation naming the entry of the
+// product that cannot be held, not wrap around into a plausible number.
+struct OverflowCase {
+    const char* name;
+    int mask;
+    std::vector<std::pair<int, std::string>> header;
+    Raw raw;
+    const char* entry;
+};
+class DigitalCompensationLimits : public ::testing::TestWithParam<OverflowCase> {};
+
+const std::string Largest = "9223372036854775807";
+const std::string MinusLargest = "-9223372036854775807";
+
+TEST_P(DigitalCompensationLimits, StopNamingTheEntry) {
+    ProbeHeader h = example_header("24", 1);
+    for (const auto& [index, value] : GetParam().header)
+        h.setValue(index, value);
+    Measurement m = measurement_of(h, {GetParam().raw});
+    try {
+        Calcul(m, GetParam().mask, {});
+        FAIL() << "calculated " << m.calculated[Calc_Series_Temperature].at(0) << " / "
+               << m.calculated[Calc_Series_Pression].at(0);
+    } catch (const ConversionError& e) {
+        EXPECT_THAT(e.what(), HasSubstr(GetParam().entry));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Products, DigitalCompensationLimits,
+    ::testing::Values(
+        OverflowCase{"temperature_c6", sensor::Temperature, {{22, MinusLargest}, {23, Largest}},
+                     Raw{.temperature = 9e18}, "entrée 23"},
+        OverflowCase{"offset_c4", sensor::Pressure, {{22, MinusLargest}, {21, Largest}},
+                     Raw{.pressure = 1, .temperature = 9e18}, "entrée 21"},
+        OverflowCase{"sensitivity_c3", sensor::Pressure,
+                     {{22, MinusLargest}, {21, "0"}, {20, Largest}},
+                     Raw{.pressure = 1, .temperature = 9e18}, "entrée 20"},
+        OverflowCase{"sensitivity_times_d1", sensor::Pressure,
+                     {{18, Largest}, {20, "0"}, {21, "0"}, {22, "0"}},
+                     Raw{.pressure = 9e18, .temperature = 0}, "entrée 18"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The sensor mask of a probe type, and what keeps it from being known.
+struct LookupCase {
+    const char* name;
+    const char* content; // nullptr: no file; "/": a folder in the file's place
+    const char* type;
+    int mask;
+    std::vector<std::string> problem; // words the problem names; empty: none
+};
+class SensorMaskLookup : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(SensorMaskLookup, GivesTheMaskOrSaysWhyNot) {
+    ScratchDir dir;
+    const fs::path ini = dir / "Talvex2.ini";
+    const LookupCase& c = GetParam();
+    if (c.content && std::string(c.content) == "/")
+        fs::create_directories(ini / "in the way");
+    else if (c.content)
+        write_bytes(ini, c.content);
+    const SensorMaskResult r = lookup_sensor_mask(ini, header_with("24", {{57, c.type}}));
+    EXPECT_EQ(r.mask, c.mask);
+    EXPECT_EQ(r.problem.empty(), c.problem.empty()) << r.problem;
+    for (const std::string& word : c.problem)
+        EXPECT_THAT(r.problem, HasSubstr(word));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SensorMaskLookup,
+    ::testing::Values(
+        LookupCase{"type_listed", "[SENSORS]\r\ntype3=7\r\n", "3", 7, {}},
+        LookupCase{"type_missing", "[SENSORS]\r\ntype3=7\r\n", "9", 0, {"Talvex2.ini", "type9"}},
+        LookupCase{"no_sensors_section", "[LANGUAGE]\r\nlanguage=anglais\r\n", "3", 0,
+                   {"Talvex2.ini", "type3"}},
+        // No settings at all: the defaults, as at a first start without the shipped file.
+        LookupCase{"no_file", nullptr, "3", 0, {}},
+        LookupCase{"unreadable_file", "/", "3", 0, {"Talvex2.ini"}}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace talvex;
 
 TEST(CurveLists, EntriesFollowTheSensorMask) {
@@ -43,6 +45,8 @@ TEST(DisplayClamps, CumulAndSmoothingAreBoundByTheMeasureCount) {
     const Case cases[] = {
         {8, 10, 5, 8},  {12, 10, 5, 9}, {5, 10, 5, 5}, {9, 10, 5, 9},
         {10, 10, 5, 9}, {1, 1, 0, 0},   {3, 0, 0, 0},  {0, 100, 0, 0},
+        // Entry 45 comes from the file: a negative count bounds both to nothing.
+        {3, -5, 0, 0},  {3, std::numeric_limits<long>::min(), 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(clamp_cumul(c.value, c.measures), c.cumul) << c.value << " of " << c.measures;

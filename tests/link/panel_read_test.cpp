@@ -61,6 +61,8 @@ std::string record(int k) {
 class ProbeWindow : public ::testing::Test {
   protected:
     ProbeWindow() {
+        // The installed settings know the probes' type, as the shipped file does.
+        write_bytes(dir / "Talvex2.ini", "[SENSORS]\r\ntype3=255\r\n");
         session.settings = load_app_settings(dir.path(), dir.path());
         session.working.directory = dir.path();
         window = std::make_unique<TForm_Main>(session);
@@ -273,6 +275,26 @@ TEST_F(ProbeWindow, CancelStopsTheDownloadWithoutShowingAnythingAndReleasesThePr
     expectRestored();
 }
 
+TEST_F(ProbeWindow, CancelAtOneHundredPercentKeepsTheCompleteReading) {
+    setMeasures(5);
+    bool clicked = false;
+    duringReading = [&] {
+        if (!clicked && window->formRead()->Progressbar->value() == 100) {
+            clicked = true;
+            window->formRead()->CancelButton->click();
+        }
+    };
+    run("Complete");
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(port.sent, Esc + "SLIDRHRFSL");
+    EXPECT_EQ(boxes.texts().size(), 1); // the question only
+    ASSERT_NE(session.current, nullptr);
+    EXPECT_EQ(session.current->size(), 5u);
+    EXPECT_FALSE(session.MeasuresSaved);
+    EXPECT_TRUE(enabled("EnregistrerSous"));
+    expectRestored();
+}
+
 TEST_F(ProbeWindow, EscapeOnTheReadingWindowIsItsCancel) {
     setMeasures(40);
     probe.byteTime = 500us;
@@ -332,12 +354,13 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"complete_wrong_identity", "Complete",
               [](ProbeWindow&, ScriptedProbe&, ProbeBehaviour& b) { b.idReply = "IDorvane\r\n"; },
               "Réponse incorrecte. Recommencer la", "\x1BSLIDIDID"},
+        // The port's own failure, with the system's reason: no probe was reached.
         Fault{"complete_port_absent", "Complete",
               [](ProbeWindow&, ScriptedProbe& p, ProbeBehaviour&) { p.failOpen = true; },
-              "Pas de réponse.\nVérifiez que la sonde est connectée", ""},
+              "Le port de communication n'a pas pu être ouvert :\nPériphérique introuvable", ""},
         Fault{"partial_port_absent", "Partielle",
               [](ProbeWindow&, ScriptedProbe& p, ProbeBehaviour&) { p.failOpen = true; },
-              "Pas de réponse.\nVérifiez que la sonde est connectée", ""}),
+              "Le port de communication n'a pas pu être ouvert :\nPériphérique introuvable", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProbeWindow, LineLostMidDownloadIsToldAndThePortClosed) {
@@ -476,6 +499,27 @@ TEST_F(PartialReading, OffersTheWidestRangeThenReadsTheChosenInterval) {
     EXPECT_FALSE(interval().isVisible());
     EXPECT_NE(interval().cursor().shape(), Qt::WaitCursor);
     EXPECT_NE(interval().OKButton->cursor().shape(), Qt::WaitCursor);
+    expectRestored();
+}
+
+TEST_F(PartialReading, IntervalWithoutMeasuresIsToldAndNothingIsShown) {
+    openPreviousFile();
+    window->displayOptions()->close();
+    probe.riData = "E";
+    run("Partielle");
+    ASSERT_TRUE(interval().isVisible());
+    setDates("12/03/20", "12/03/20");
+    interval().OKButton->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.boxes.size(), 2u) << boxes.texts().join("|").toStdString();
+    EXPECT_EQ(boxes.boxes[1].text, "Il n'y a pas de mesures entre ces deux dates.");
+    EXPECT_EQ(boxes.boxes[1].icon, QMessageBox::Warning);
+    EXPECT_THAT(port.sent, ::testing::EndsWith("120320120320SL"));
+    EXPECT_EQ(session.current, previous);
+    for (const char* name : {"EnregistrerSous", "Affichage", "ActiviteVolumique", "Parametre"})
+        EXPECT_FALSE(enabled(name)) << name;
+    EXPECT_FALSE(window->displayOptions()->isVisible());
+    EXPECT_FALSE(interval().isVisible());
     expectRestored();
 }
 

@@ -240,6 +240,36 @@ TEST(ReadProbeMeasures, CancelSendsEscAfterTheCurrentRecordAndAwaitsOneByte) {
     EXPECT_EQ(b.port.sent, "RF" + Esc);
 }
 
+// A Cancel that comes once the last record is on its way (the pump before it) or in the
+// pause after it throws nothing away: every record is in the file.
+struct LateCancel {
+    const char* name;
+    long armedAfter; // records counted when the next pump raises the flag
+};
+class CancelAfterTheLastRecord : public ::testing::TestWithParam<LateCancel> {};
+
+TEST_P(CancelAfterTheLastRecord, KeepsTheCompleteDownload) {
+    Bench b;
+    b.probe.rfReply = "RF\r\n" + records(5);
+    b.view.measuresRead = [&](long k) {
+        if (k == GetParam().armedAfter)
+            b.clock.onPump = [&] { b.link.AbortFlag = true; };
+    };
+    const DownloadResult r = Read_Probe_Measures(b.link, example_header("23", 5), 5,
+                                                 b.files.measure(), b.view, false);
+    EXPECT_FALSE(b.link.AbortFlag);
+    EXPECT_EQ(r.stop, DownloadStop::None);
+    EXPECT_EQ(r.lines, 5);
+    EXPECT_EQ(b.port.sent, "RF") << "no ESC to a probe that has sent everything";
+    EXPECT_EQ(read_bytes(b.files.measure()),
+              crlf_lines({"MESURES", line(1), line(2), line(3), line(4), line(5)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, CancelAfterTheLastRecord,
+                         ::testing::Values(LateCancel{"while_the_last_record_comes", 4},
+                                           LateCancel{"in_the_pause_after_it", 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ReadProbeMeasures, SerialErrorKeepsTheLinesSoFarAndRaisesAbort) {
     Bench b;
     b.probe.byteTime = 500us;
@@ -307,10 +337,11 @@ TEST(ReadProbeInterval, DialogueAndTextFilter) {
 
 TEST(ReadProbeInterval, DialogueRepliesAreConsumedByExactCounts) {
     Bench b;
-    // Replies of exactly 2 + 4, 4 and 2 + 14 + 2 bytes; the first data byte is a digit.
-    b.probe.riPrompt = "ab" "cdef";
-    b.probe.riStartReply = "ghij";
-    b.probe.riEndReply = "kl" "mnopqrstuvwxyz" "AB";
+    // Replies of exactly 2 + 4, 4 and 2 + 14 + 2 bytes, all digits the text filter would
+    // keep; the first data byte is a digit too.
+    b.probe.riPrompt = "11" "2222";
+    b.probe.riStartReply = "3333";
+    b.probe.riEndReply = "44" "55555555555555" "66";
     b.probe.riData = ri_line("7 1/1/20 0:0 1 2 3 4 5 6 7 8 9 ") + "E";
     Read_Probe_Interval(b.link, 43831, 43831, 96, b.files.measure(), b.view, false);
     EXPECT_EQ(read_bytes(b.files.measure()),
@@ -356,6 +387,33 @@ TEST(ReadProbeInterval, SearchThatNeverEndsIsBounded) {
     EXPECT_TRUE(b.link.AbortFlag);
     EXPECT_EQ(r.stop, DownloadStop::SearchTimedOut);
     EXPECT_THAT(b.port.sent, ::testing::EndsWith(Esc));
+}
+
+TEST(ReadProbeInterval, CancelJustBeforeTheEndMarkKeepsTheCompleteInterval) {
+    Bench b;
+    b.probe.riData = ri_line("1 1/1/20 0:0 1 2 3 4 5 6 7 8 9 ") + "E";
+    b.view.measuresRead = [&](long) { b.clock.onPump = [&] { b.link.AbortFlag = true; }; };
+    const DownloadResult r = Read_Probe_Interval(b.link, 43831, 43832, 96, b.files.measure(),
+                                                 b.view, false);
+    EXPECT_FALSE(b.link.AbortFlag);
+    EXPECT_EQ(r.stop, DownloadStop::None);
+    EXPECT_EQ(r.lines, 1);
+    EXPECT_EQ(b.port.sent, "RI010120020120") << "no ESC after the end mark";
+}
+
+// A probe with a full memory may search for a long time: without a limit of its own the
+// search lasts until the first byte (or the user's Cancel).
+TEST(ReadProbeInterval, SearchWaitsForTheFirstByteAsLongAsItTakes) {
+    Bench b;
+    b.probe.search = 20min;
+    b.probe.riData = ri_line("1 1/1/20 0:0 1 2 3 4 5 6 7 8 9 ") + "E";
+    const DownloadResult r = Read_Probe_Interval(b.link, 43831, 43832, 96, b.files.measure(),
+                                                 b.view, false);
+    EXPECT_FALSE(b.link.AbortFlag);
+    EXPECT_EQ(r.stop, DownloadStop::None);
+    EXPECT_EQ(r.lines, 1);
+    EXPECT_EQ(b.port.sent, "RI010120020120");
+    EXPECT_GE(b.clock.time, 20min);
 }
 
 TEST(ReadProbeInterval, ThreeSecondsWithoutAByteStopTheDownload) {

@@ -126,11 +126,14 @@ TEST(CompleteReading, NoReplyShowsTheLinkMessageClosesThePortAndSendsNoSl) {
     EXPECT_FALSE(b.port.open);
 }
 
-TEST(CompleteReading, PortThatCannotOpenCountsAsNoReply) {
+TEST(CompleteReading, PortThatCannotOpenIsToldWithTheSystemsReason) {
     Bench b;
     b.port.failOpen = true;
-    run_complete_reading(b.link, b.files, b.hooks);
-    EXPECT_EQ(b.texts(), std::vector<std::string>{NoReplyMessage});
+    const ReadingOutcome out = run_complete_reading(b.link, b.files, b.hooks);
+    EXPECT_FALSE(out.connected);
+    EXPECT_EQ(b.texts(), std::vector<std::string>{PortOpenFailedMessage});
+    EXPECT_EQ(b.notices.at(0).kind, NoticeKind::Error);
+    EXPECT_EQ(b.notices.at(0).detail, "Périphérique introuvable");
     EXPECT_EQ(b.port.sent, "");
 }
 
@@ -164,6 +167,31 @@ TEST(CompleteReading, CancelShowsNothingAndStillReleasesTheProbe) {
     EXPECT_EQ(out.download.lines, 10);
     EXPECT_THAT(b.port.sent, ::testing::EndsWith("RF" + Esc + "SL"));
 }
+
+// The reading window still offers Cancel at 100 %: pressed in the pauses after the last
+// record, it must not throw the reading away.
+class CancelInThePauses : public ::testing::TestWithParam<long> {};
+
+TEST_P(CancelInThePauses, KeepTheReading) {
+    Bench b(5);
+    const Micros armedAt{GetParam()};
+    b.hooks.view.measuresRead = [&](long k) {
+        if (k == 5)
+            b.clock.onPump = [&, start = b.clock.time] {
+                if (b.clock.time - start >= armedAt)
+                    b.link.AbortFlag = true;
+            };
+    };
+    const ReadingOutcome out = run_complete_reading(b.link, b.files, b.hooks);
+    EXPECT_TRUE(out.succeeded);
+    EXPECT_TRUE(b.notices.empty());
+    EXPECT_EQ(out.download.lines, 5);
+    EXPECT_EQ(b.port.sent, Esc + "SLIDRHRFSL");
+}
+
+// At once, in the 3-second pause after "RF", and in the 2-second pause before "SL".
+INSTANTIATE_TEST_SUITE_P(Reading, CancelInThePauses,
+                         ::testing::Values(0L, 1500000L, 4000000L));
 
 TEST(CompleteReading, SerialFailureMidDownloadIsToldOnceAndThePortClosed) {
     Bench b(200);
@@ -214,6 +242,52 @@ TEST(PartialReading, PeriodThatIsNotAnIntegerIsToldAndTheProbeReleased) {
     }
 }
 
+// Entries 45 and 46 come from the probe: a period it cannot hold (1 to 240 minutes) or a
+// count whose periods overflow cannot place the first stored date, and are told.
+struct ProbeArithmeticCase {
+    const char* name;
+    long measures; // -1: the largest count entry 45 can hold
+    const char* period;
+    const char* message;
+    const char* entry;
+};
+class UnusableProbeHeader : public ::testing::TestWithParam<ProbeArithmeticCase> {};
+
+TEST_P(UnusableProbeHeader, IsToldAndTheProbeReleased) {
+    const ProbeArithmeticCase& c = GetParam();
+    Bench b(100, c.period);
+    ProbeHeader h = example_header("24", 100);
+    h.setValue(entry::Period, c.period);
+    h.setValue(entry::MeasureCount, c.measures >= 0 ? std::to_string(c.measures)
+                                                     : std::string("9223372036854775807"));
+    b.probe.rhReply = header_reply(h);
+    const PartialPreparation p = prepare_partial_reading(b.link, b.files, b.hooks);
+    EXPECT_FALSE(p.ready);
+    ASSERT_EQ(b.texts(), std::vector<std::string>{c.message});
+    EXPECT_THAT(b.notices[0].detail, ::testing::HasSubstr(c.entry));
+    EXPECT_THAT(b.port.sent, ::testing::EndsWith("SL"));
+    EXPECT_FALSE(b.port.open);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, UnusableProbeHeader,
+    ::testing::Values(
+        ProbeArithmeticCase{"period_241", 100, "241", PeriodInvalidMessage, "entrée 46"},
+        ProbeArithmeticCase{"period_largest", 100, "9223372036854775807", PeriodInvalidMessage,
+                            "entrée 46"},
+        ProbeArithmeticCase{"count_largest", -1, "60", MeasureCountInvalidMessage, "entrée 45"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadingArithmetic, MaintenanceIntervalThatOverflowsGivesNoNotice) {
+    ProbeHeader h = example_header("24", 0);
+    h.setValue(entry::LastMaintYear, "19");
+    h.setValue(entry::LastMaintMonth, "6");
+    for (const char* years : {"9223372036854775807", "-9223372036854775808", "8000"}) {
+        h.setValue(entry::MaintInterval, years);
+        EXPECT_EQ(maintenance_notice(h, false), "") << years;
+    }
+}
+
 TEST(PartialReading, IntervalReadingShowsTheMaximumAndLoadsTheLines) {
     Bench b(100, "15");
     const PartialPreparation p = prepare_partial_reading(b.link, b.files, b.hooks);
@@ -229,6 +303,21 @@ TEST(PartialReading, IntervalReadingShowsTheMaximumAndLoadsTheLines) {
               crlf_lines({"MESURES", "1 12/3/20 10:0 1 2 3 4 5 6 7 8 9 ",
                           "2 12/3/20 10:15 1 2 3 4 5 6 7 8 9 "}));
     EXPECT_THAT(read_bytes(b.files.header()), ::testing::HasSubstr("45;#MEAS;100;"));
+}
+
+TEST(PartialReading, IntervalWithoutMeasuresIsToldAndIsNotASuccess) {
+    Bench b(100, "15");
+    const PartialPreparation p = prepare_partial_reading(b.link, b.files, b.hooks);
+    ASSERT_TRUE(p.ready);
+    b.probe.riData = "E"; // the probe found nothing between the two dates
+    const ReadingOutcome out = run_interval_reading(b.link, b.files, p, day("11/03/2020"),
+                                                    day("12/03/2020"), b.hooks);
+    EXPECT_TRUE(out.connected);
+    EXPECT_FALSE(out.succeeded);
+    EXPECT_EQ(out.download.lines, 0);
+    EXPECT_EQ(b.texts(), std::vector<std::string>{EmptyIntervalMessage});
+    EXPECT_EQ(b.notices.at(0).kind, NoticeKind::Warning);
+    EXPECT_THAT(b.port.sent, ::testing::EndsWith("120320SL"));
 }
 
 TEST(PartialReading, CancelDuringTheSearchLoadsNothing) {

@@ -183,10 +183,12 @@ struct ProbeBehaviour {
     std::string rdReply = "\r\n12/03/20\r\n";
     std::string rtReply = "\r\n10:30\r\n";
     std::string ssReply = "SS";
-    // "RI": the dialogue replies and what comes after the end date (after `search`).
-    std::string riPrompt = "\r\nDEB:";
-    std::string riStartReply = "FIN:";
-    std::string riEndReply = "\r\nRecherche...\r\n\r\n";
+    // "RI": the dialogue replies (2 + 4 bytes, 4 bytes, 2 + 14 + 2 bytes) and what comes
+    // after the end date (after `search`). The replies are digits, which the interval's
+    // text filter keeps: a byte count read wrong puts them into the measures.
+    std::string riPrompt = "10" "2345";
+    std::string riStartReply = "6789";
+    std::string riEndReply = "98" "76543210987654" "32";
     std::string riData;
     Micros search = milliseconds(500);
     Micros latency = milliseconds(5);

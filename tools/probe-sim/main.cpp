@@ -51,6 +51,7 @@ struct Options {
     long period = 15;
     std::uint32_t seed = 1;
     bool stopped = false;
+    long stoppedDays = 0;
     bool pace = false;
     std::string fault;
     long faultAt = -1;
@@ -76,10 +77,14 @@ A fresh probe (no state file, or --reset) is made from:
   --firmware 23|24    firmware version: record layout and sensors (default 24)
   --seed N            seed of the generated values (default 1)
   --stopped           acquisition stopped (the memory does not grow)
+  --stopped-days N    acquisition stopped N days ago: the memory ends then, and an
+                      interval of the last N days holds no measure (its reply is "E")
 
 Line:
   --pace              send at the pace of a 19200-baud line (about 1920 bytes/s)
-  --search-ms MS      time the probe searches before an interval download (default 400)
+  --search-ms MS      time the probe searches before an interval download (default 400);
+                      then come the interval's lines (a digit first), or "E" alone when
+                      it holds no measure
   --link PATH         also make PATH a symbolic link to the terminal
   --verbose           log commands on stderr
 
@@ -120,17 +125,16 @@ private:
     enum class Mode { Command, RiStart, RiEnd, SetDate, SetTime, SetPeriod, Frames };
     enum class Stream { None, Records, Text };
 
-    // The probe's output; behind a modem only what the call carries.
-    void send(const std::string& bytes, Micros delay = Micros(0)) {
-        if (!modem_) {
-            out_.push_back({bytes, now() + delay});
-            return;
-        }
-        const std::string carried = modem_->fromProbe(bytes);
+    // The probe's output, not before `notBefore`; behind a modem only what the call carries.
+    void sendAt(const std::string& bytes, Micros notBefore) {
+        const std::string carried = modem_ ? modem_->fromProbe(bytes) : bytes;
         if (!carried.empty())
-            out_.push_back({carried, now() + delay});
+            out_.push_back({carried, notBefore});
     }
+    void send(const std::string& bytes, Micros delay = Micros(0)) { sendAt(bytes, now() + delay); }
     void attachModem();
+    // A piece of a download: not before the end of the probe's search.
+    void sendStreamed(const std::string& bytes) { sendAt(bytes, std::max(now(), streamNotBefore_)); }
     void save() {
         try {
             st_.save(opt_.state);
@@ -150,7 +154,7 @@ private:
     void command(const std::string& cmd);
     void frameDone();
     void refill();
-    void startStream(Stream kind, long first, long last);
+    void startStream(Stream kind, long first, long last, Micros notBefore = Micros(0));
     void hangUp();
 
     int master_;
@@ -164,6 +168,7 @@ private:
     int lastFrameEntry_ = 0;
     long riStartDay_ = 0;
     Stream stream_ = Stream::None;
+    Micros streamNotBefore_{0};
     long next_ = 0, last_ = 0, fault_ = -1;
     bool hungUp_ = false;
     std::unique_ptr<Modem> modem_;
@@ -190,8 +195,9 @@ void Simulator::hangUp() {
     hungUp_ = true;
 }
 
-void Simulator::startStream(Stream kind, long first, long last) {
+void Simulator::startStream(Stream kind, long first, long last, Micros notBefore) {
     stream_ = kind;
+    streamNotBefore_ = notBefore;
     next_ = first;
     last_ = last;
     fault_ = faultAt(first, last);
@@ -203,8 +209,9 @@ void Simulator::refill() {
         pending += c.bytes.size();
     while (stream_ != Stream::None && pending < 16384) {
         if (next_ > last_) {
+            // The end mark of an interval; the first byte when the interval is empty.
             if (stream_ == Stream::Text)
-                send("E");
+                sendStreamed("E");
             stream_ = Stream::None;
             break;
         }
@@ -222,7 +229,7 @@ void Simulator::refill() {
         if (stream_ == Stream::Records) {
             const std::string record = st_.record(next_);
             if (atFault && opt_.fault == "short-record") {
-                send(record.substr(0, 20));
+                sendStreamed(record.substr(0, 20));
                 stream_ = Stream::None;
                 break;
             }
@@ -230,7 +237,7 @@ void Simulator::refill() {
         } else {
             piece = st_.textLine(next_) + "\n\r";
         }
-        send(piece);
+        sendStreamed(piece);
         pending += piece.size();
         ++next_;
     }
@@ -307,8 +314,10 @@ void Simulator::onByte(char c) {
             const long long kTo =
                 std::min<long long>(st_.count(), (to - st_.startMinute) / p);
             log("RI " + std::to_string(kFrom) + ".." + std::to_string(kTo));
-            send(">", opt_.search);
-            startStream(Stream::Text, static_cast<long>(kFrom), static_cast<long>(kTo));
+            // After the search the first byte is the first line's first digit, or the end
+            // mark "E" of an empty interval.
+            startStream(Stream::Text, static_cast<long>(kFrom), static_cast<long>(kTo),
+                        now() + opt_.search);
             if (kFrom > kTo)
                 next_ = last_ + 1;
         } else if (m == Mode::SetDate) {
@@ -535,6 +544,9 @@ int main(int argc, char* argv[]) {
             opt.seed = static_cast<std::uint32_t>(number());
         } else if (a == "--stopped") {
             opt.stopped = true;
+        } else if (a == "--stopped-days") {
+            opt.stoppedDays = std::clamp(number(), 0L, 3650L);
+            opt.stopped = true;
         } else if (a == "--pace") {
             opt.pace = true;
         } else if (a == "--search-ms") {
@@ -568,10 +580,11 @@ int main(int argc, char* argv[]) {
         if (!opt.reset && fs::exists(opt.state, ec)) {
             state = ProbeState::load(opt.state);
         } else {
-            state = ProbeState::fresh(opt.firmware, opt.measures, opt.period, opt.seed);
+            state = ProbeState::fresh(opt.firmware, opt.measures, opt.period, opt.seed,
+                                      static_cast<long long>(opt.stoppedDays) * 1440);
             if (opt.stopped) {
                 state.running = false;
-                state.stopMinute = state.clockMinute();
+                state.stopMinute = state.clockMinute() - static_cast<long long>(opt.stoppedDays) * 1440;
             }
             state.save(opt.state);
         }

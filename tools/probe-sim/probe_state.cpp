@@ -171,13 +171,14 @@ std::string ProbeState::record(long k) const {
 
 std::string ProbeState::textLine(long k) const { return traitement(record(k), firmware()); }
 
-ProbeState ProbeState::fresh(int firmware, long measures, long periodMinutes, std::uint32_t seed) {
+ProbeState ProbeState::fresh(int firmware, long measures, long periodMinutes, std::uint32_t seed,
+                             long long endedMinutesAgo) {
     ProbeState s;
     s.header = example_header(std::to_string(firmware), 0);
     s.header.setValue(entry::Period, std::to_string(periodMinutes));
     s.seed = seed;
     s.running = true;
-    const long long now = local_minute_now();
+    const long long now = local_minute_now() - endedMinutesAgo;
     s.startMinute = now - static_cast<long long>(std::clamp(measures, 0L, MemoryCapacity)) *
                               periodMinutes;
     const CivilDateTime start = civil_from_instant(static_cast<double>(s.startMinute) / 1440.0);

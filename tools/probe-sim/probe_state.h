@@ -41,8 +41,9 @@ struct ProbeState {
     // The same measure as the probe prints it for an interval ("RI").
     std::string textLine(long k) const;
 
-    // A fresh probe with `measures` stored measures ending now.
-    static ProbeState fresh(int firmware, long measures, long periodMinutes, std::uint32_t seed);
+    // A fresh probe with `measures` stored measures ending `endedMinutesAgo` before now.
+    static ProbeState fresh(int firmware, long measures, long periodMinutes, std::uint32_t seed,
+                            long long endedMinutesAgo = 0);
     static ProbeState load(const std::filesystem::path& file);
     void save(const std::filesystem::path& file) const;
 };
