@@ -98,8 +98,7 @@ int run_activity(const Arguments& arguments) {
     const fs::path settings = settings_file(o.settings);
     LoadedFile loaded = load_bm2_in_memory(o.file);
     Measurement& m = loaded.measurement;
-    const int mask = read_sensor_mask(settings, m.header);
-    Calcul(m, mask);
+    const int mask = calculate_with_known_sensors(m, settings);
 
     const ActivityBounds bounds{whole_seconds(m.StartAll), whole_seconds(m.EndAll)};
     ActivityRequest request;

@@ -39,15 +39,6 @@ std::vector<PlannedOutput> planned_outputs(const std::vector<fs::path>& sources,
     return outputs;
 }
 
-// The calculation with the mask of the file's probe type. Settings that exist but do not
-// give it would make every calculated value of the sensors 0: the conversion stops.
-void calculate_with_known_sensors(Measurement& m, const fs::path& settingsFile) {
-    const SensorMaskResult sensors = lookup_sensor_mask(settingsFile, m.header);
-    if (!sensors.problem.empty())
-        throw ConversionError(sensors.problem);
-    Calcul(m, sensors.mask);
-}
-
 } // namespace
 
 int run_convert(const Arguments& arguments) {

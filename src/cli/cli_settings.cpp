@@ -3,6 +3,7 @@
 
 #include "base/app_settings.h"
 #include "base/conversion_error.h"
+#include "display/calculation.h"
 
 namespace talvex::cli {
 
@@ -17,6 +18,14 @@ fs::path settings_file(const std::string& option) {
     const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
     const fs::path shipped = ec ? fs::path() : find_shipped_settings(executable.parent_path());
     return resolve_install_directory(Locations::fromEnvironment(), shipped) / SettingsFileName;
+}
+
+int calculate_with_known_sensors(Measurement& m, const fs::path& settingsFile) {
+    const SensorMaskResult sensors = lookup_sensor_mask(settingsFile, m.header);
+    if (!sensors.problem.empty())
+        throw ConversionError(sensors.problem);
+    Calcul(m, sensors.mask);
+    return sensors.mask;
 }
 
 } // namespace talvex::cli

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace talvex {
+struct Measurement;
+}
+
 namespace talvex::cli {
 
 using Arguments = std::vector<std::string>;
@@ -23,6 +27,11 @@ const std::vector<Command>& commands();
 // installation folder (the same folder the application resolves at start-up). Throws
 // ConversionError when the named file does not exist.
 std::filesystem::path settings_file(const std::string& option);
+
+// The calculation of a loaded measurement with the sensor mask of its probe type from
+// `settingsFile`. Settings that exist but do not give that mask would make every value of
+// the sensors 0: ConversionError names the file and the key instead. Returns the mask.
+int calculate_with_known_sensors(Measurement& m, const std::filesystem::path& settingsFile);
 
 // The regional formats, prepared the way the application's guard would write them, so that
 // a first start of the application opens straight into its main window.

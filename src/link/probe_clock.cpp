@@ -88,6 +88,15 @@ ClockReading read_probe_clock(ProbeLink& link, const ExchangeHooks& hooks,
     ClockReading reading;
     try {
         link.openLink();
+    } catch (const EComError& error) {
+        // Not absorbed like a failure on the line: the probe was never reached, and the user
+        // needs the port's reason to mend it.
+        reading.serialError = error.what();
+        hooks.tell(NoticeKind::Error, PortOpenFailedMessage, error.what());
+        link.closeLink();
+        return reading;
+    }
+    try {
         reading.connectCode = link.ProbeConnect();
         if (reading.connectCode != LinkOk) {
             hooks.tell(NoticeKind::Error, hooks.messages.text(reading.connectCode));

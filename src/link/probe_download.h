@@ -36,6 +36,10 @@ struct Notice {
 };
 using NoticeSink = std::function<void(const Notice&)>;
 
+// Followed by the system's text (the port's name and why it could not be opened).
+inline constexpr const char* PortOpenFailedMessage =
+    "Le port de communication n'a pas pu être ouvert :";
+
 inline constexpr const char* HeaderCorruptMessage =
     "Le header de la sonde est corrompu.\n\rPour corriger le problème, refaites un paramétrage.";
 // The probe stopped sending before the end of its header.

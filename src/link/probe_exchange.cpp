@@ -23,17 +23,28 @@ DownloadView ExchangeHooks::headerView() const {
     return view;
 }
 
-bool connect_probe(ProbeLink& link, const ExchangeHooks& hooks) {
-    int code = LinkNoReply;
+std::optional<Notice> open_and_identify(ProbeLink& link, const LinkMessages& messages) {
     try {
         link.openLink();
+    } catch (const EComError& error) {
+        return Notice{NoticeKind::Error, PortOpenFailedMessage, error.what()};
+    }
+    int code = LinkNoReply;
+    try {
         code = link.ProbeConnect();
     } catch (const EComError&) {
         code = LinkNoReply;
     }
     if (code != LinkOk)
-        hooks.tell(NoticeKind::Error, hooks.messages.text(code));
-    return code == LinkOk;
+        return Notice{NoticeKind::Error, messages.text(code), {}};
+    return std::nullopt;
+}
+
+bool connect_probe(ProbeLink& link, const ExchangeHooks& hooks) {
+    const std::optional<Notice> failure = open_and_identify(link, hooks.messages);
+    if (failure)
+        hooks.tell(failure->kind, failure->text, failure->detail);
+    return !failure;
 }
 
 } // namespace talvex

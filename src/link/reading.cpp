@@ -2,6 +2,7 @@
 
 #include "base/conversion_error.h"
 #include "data/instant.h"
+#include "link/probe_exchange.h"
 
 #include <array>
 #include <cmath>
@@ -40,30 +41,15 @@ long measure_count(const ProbeHeader& header) {
     return static_cast<long>(n);
 }
 
-// Opens the link and identifies the probe. A port that cannot be opened is told with the
-// system's reason (a missing device, a file that is no port, no permission): "no reply"
-// would send the user to check a probe that was never reached. A serial error while
-// connecting counts as no reply. The link is closed again when the probe is not there.
+// Opens the link and identifies the probe, telling why when it is not there; the link is
+// then closed again.
 bool connect(ProbeLink& link, ReadingHooks& hooks) {
-    try {
-        link.openLink();
-    } catch (const EComError& error) {
-        link.closeLink();
-        tell(hooks, NoticeKind::Error, PortOpenFailedMessage, error.what());
-        return false;
-    }
-    int code = LinkNoReply;
-    try {
-        code = link.ProbeConnect();
-    } catch (const EComError&) {
-        code = LinkNoReply;
-    }
-    if (code != LinkOk) {
-        link.closeLink();
-        tell(hooks, NoticeKind::Error, hooks.messages.text(code));
-        return false;
-    }
-    return true;
+    const std::optional<Notice> failure = open_and_identify(link, hooks.messages);
+    if (!failure)
+        return true;
+    link.closeLink();
+    tell(hooks, failure->kind, failure->text, failure->detail);
+    return false;
 }
 
 // Releases the probe (after the 2-second pause when asked) and closes the link; a serial

@@ -34,9 +34,6 @@ inline constexpr const char* DownloadStoppedMessage =
     "ou incorrecte.\n\rRecommencez la lecture.";
 inline constexpr const char* SearchTimedOutMessage =
     "La sonde n'a envoyé aucune mesure : la recherche a été abandonnée.\n\rRecommencez la lecture.";
-// Followed by the system's text (the port's name and why it could not be opened).
-inline constexpr const char* PortOpenFailedMessage =
-    "Le port de communication n'a pas pu être ouvert :";
 // Followed by the system's text.
 inline constexpr const char* SerialFailureMessage = "Erreur de communication avec la sonde :";
 // Followed by the conversion error's text.

@@ -53,6 +53,25 @@ TEST(ProbeClockReading, ConnectsReadsDateAndTimeAsSentAndReleases) {
     EXPECT_FALSE(b.port.open);
 }
 
+// Every probe command connects the same way: a port that cannot be opened is told with the
+// system's reason, a probe that does not answer with the link's message.
+TEST(ProbeClockReading, APortThatCannotBeOpenedIsToldWithItsReason) {
+    Bench b;
+    b.port.failOpen = true;
+    EXPECT_FALSE(read_probe_clock(b.link, b.hooks).ok());
+    ASSERT_EQ(b.notices.size(), 1u);
+    EXPECT_EQ(b.notices[0].text, PortOpenFailedMessage);
+    EXPECT_EQ(b.notices[0].detail, "Périphérique introuvable");
+    EXPECT_EQ(b.port.sent, "");
+
+    Bench silent;
+    silent.behaviour.silent = true;
+    EXPECT_FALSE(read_probe_clock(silent.link, silent.hooks).ok());
+    ASSERT_EQ(silent.notices.size(), 1u);
+    EXPECT_EQ(silent.notices[0].text, silent.hooks.messages.text(LinkNoReply));
+    EXPECT_FALSE(silent.port.open);
+}
+
 TEST(ProbeClockReading, SetFirstSendsSdAndStThenReadsTheClockBack) {
     Bench b;
     const CivilDateTime wanted = at(2020, 3, 12, 10, 30);
