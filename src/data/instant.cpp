@@ -9,7 +9,7 @@ namespace talvex {
 namespace {
 
 // Days from 1970-01-01 (Howard Hinnant's algorithm).
-long days_from_epoch(long y, unsigned m, unsigned d) {
+constexpr long days_from_epoch(long y, unsigned m, unsigned d) {
     y -= m <= 2;
     const long era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -31,7 +31,8 @@ void civil_from_epoch(long z, int& year, int& month, int& day) {
     year = static_cast<int>(y + (month <= 2));
 }
 
-const long EpochOffset = days_from_epoch(1899, 12, 30);
+// Constant-initialised, so other files' static initialisers may use the day numbers.
+constexpr long EpochOffset = days_from_epoch(1899, 12, 30);
 
 // Reads up to max_digits decimal digits; false when there are none or too many.
 bool read_number(std::string_view& text, int max_digits, int& value, int& digits) {
