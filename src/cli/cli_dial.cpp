@@ -2,6 +2,7 @@
 
 #include "base/ini_file.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace talvex::cli {
@@ -71,13 +72,30 @@ bool ModemCall::place() {
         prefix = *options_.prefix;
         prefixOn = !prefix.empty();
     }
+    // A busy line or a call nobody answers may be tried again (--retries); every other
+    // failure would fail the same way.
+    const int attempts = 1 + std::max(0, link_.retries.count);
+    const auto pause = std::chrono::duration_cast<std::chrono::seconds>(link_.retries.pause);
     int result = ModemCancelled;
-    try {
-        result = modem_.ConnexionModem(initString, dial_number(options_.number, prefixOn, prefix));
-    } catch (const EComError& error) {
-        std::cerr << "talvex2-cli " << command_ << ": " << ModemFailureMessage << " "
-                  << error.what() << "\n";
-        return false;
+    for (int attempt = 1;; ++attempt) {
+        // The modem's routine completes the string it is given: each call starts afresh.
+        std::string callInit = initString;
+        try {
+            result = modem_.ConnexionModem(callInit,
+                                           dial_number(options_.number, prefixOn, prefix));
+        } catch (const EComError& error) {
+            std::cerr << "talvex2-cli " << command_ << ": " << ModemFailureMessage << " "
+                      << error.what() << "\n";
+            return false;
+        }
+        if (result == ModemConnected || (result != ModemBusy && result != ModemNoAnswer) ||
+            attempt >= attempts)
+            break;
+        std::cerr << "talvex2-cli " << command_ << ": "
+                  << (result == ModemBusy ? "ligne occupée" : "pas de réponse à l'appel")
+                  << ", nouvel appel " << attempt + 1 << " sur " << attempts << " dans "
+                  << pause.count() << " s\n";
+        link_.Delay(static_cast<int>(pause.count() * 1000));
     }
     if (result != ModemConnected)
         return false;

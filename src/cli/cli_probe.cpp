@@ -3,6 +3,7 @@
 #include "app/access_codes.h"
 #include "base/app_settings.h"
 #include "base/conversion_error.h"
+#include "base/number_parse.h"
 #include "config/parameter_exchange.h"
 #include "link/probe_clock.h"
 
@@ -23,20 +24,48 @@ void on_interrupt(int) { interrupted = interrupted + 1; }
 std::string probe_options_usage() {
     return std::string("  --port DEV            the probe's serial port: a device such as "
                        "/dev/ttyUSB0, or the\n"
-                       "                        pseudo-terminal of probe-sim\n") +
+                       "                        pseudo-terminal of probe-sim\n"
+                       "  --retries N           when the probe does not answer the "
+                       "identification, or the\n"
+                       "                        call finds the line busy or unanswered, try "
+                       "again up to N\n"
+                       "                        more times (default 0); each attempt is told "
+                       "on stderr. A wrong\n"
+                       "                        identity, a corrupt header or a cancelled "
+                       "command is never\n"
+                       "                        tried again\n"
+                       "  --retry-pause SECONDS the pause before each new attempt (default 30, "
+                       "at most 3600)\n") +
            DialUsage;
 }
 
 int take_probe_option(const Arguments& arguments, size_t& i, ProbeOptions& options,
                       const char* command) {
     const std::string& a = arguments[i];
-    if (a != "--port")
+    if (a != "--port" && a != "--retries" && a != "--retry-pause")
         return take_dial_option(arguments, i, options.dial, command);
     if (i + 1 >= arguments.size()) {
         std::cerr << "talvex2-cli " << command << ": " << a << " needs a value\n";
         return -1;
     }
-    options.port = arguments[++i];
+    const std::string& value = arguments[++i];
+    if (a == "--port") {
+        options.port = value;
+        return 1;
+    }
+    std::int64_t n = 0;
+    const bool retries = a == "--retries";
+    if (!parse_integer(value, n) || n < 0 || n > (retries ? 100 : 3600)) {
+        std::cerr << "talvex2-cli " << command << ": " << a << " '" << value << "' "
+                  << (retries ? "n'est pas un nombre d'essais correct (0 à 100)"
+                              : "n'est pas une pause correcte (0 à 3600 secondes)")
+                  << "\n";
+        return -1;
+    }
+    if (retries)
+        options.retries = static_cast<int>(n);
+    else
+        options.retryPauseSeconds = static_cast<long>(n);
     return 1;
 }
 
@@ -68,6 +97,13 @@ ProbeConnection::ProbeConnection(const ProbeOptions& options, const char* comman
     : command_(command), files_{folder_.path()}, serial_(options.port), link_(serial_, clock_),
       dial_(options.dial.number), call_(link_, options.dial, command) {
     serial_.SetTimeOuts(ReadTimeOuts::fromMilliseconds(link_timing::PortTimeOut));
+    link_.retries.count = options.retries;
+    link_.retries.pause = std::chrono::seconds(options.retryPauseSeconds);
+    link_.retries.announce = [this, pause = options.retryPauseSeconds](int attempt,
+                                                                        int attempts) {
+        std::cerr << "talvex2-cli " << command_ << ": pas de réponse de la sonde, nouvel essai "
+                  << attempt << " sur " << attempts << " dans " << pause << " s\n";
+    };
 }
 
 void ProbeConnection::cancelOnInterrupt() {

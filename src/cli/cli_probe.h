@@ -21,6 +21,8 @@ namespace talvex::cli {
 struct ProbeOptions {
     std::string port; // --port DEV
     DialOptions dial; // --dial NUMBER and the modem's options
+    int retries = 0;  // --retries N: a silent probe, a busy line or an unanswered call
+    long retryPauseSeconds = 30; // --retry-pause SECONDS between two attempts
 };
 
 // The usage lines of the options above.

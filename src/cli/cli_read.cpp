@@ -177,11 +177,12 @@ int run_read(const Arguments& arguments) {
     hooks.view.timeLeft = [&](const std::string& t) { progress.time(t); };
     hooks.view.searching = [&](bool on) { progress.searching(on); };
 
-    if (!connection.placeCall())
-        return 1;
-    std::cerr << "Connexion à la sonde sur " << probe.port << "\n";
     ReadingOutcome outcome;
     try {
+        // Ctrl-C while the modem dials (or waits to dial again) stops here too.
+        if (!connection.placeCall())
+            return 1;
+        std::cerr << "Connexion à la sonde sur " << probe.port << "\n";
         if (!startDay) {
             outcome = run_complete_reading(link, files, hooks);
         } else {

@@ -1,5 +1,7 @@
 #include "link/probe_exchange.h"
 
+#include <algorithm>
+
 namespace talvex {
 
 void ExchangeHooks::tell(NoticeKind kind, const std::string& text, const std::string& detail) const {
@@ -24,20 +26,31 @@ DownloadView ExchangeHooks::headerView() const {
 }
 
 std::optional<Notice> open_and_identify(ProbeLink& link, const LinkMessages& messages) {
-    try {
-        link.openLink();
-    } catch (const EComError& error) {
-        return Notice{NoticeKind::Error, PortOpenFailedMessage, error.what()};
+    const int attempts = 1 + std::max(0, link.retries.count);
+    for (int attempt = 1;; ++attempt) {
+        try {
+            link.openLink();
+        } catch (const EComError& error) {
+            return Notice{NoticeKind::Error, PortOpenFailedMessage, error.what()};
+        }
+        int code = LinkNoReply;
+        try {
+            code = link.ProbeConnect();
+        } catch (const EComError&) {
+            code = LinkNoReply;
+        }
+        if (code == LinkOk)
+            return std::nullopt;
+        if (code != LinkNoReply || attempt >= attempts)
+            return Notice{NoticeKind::Error, messages.text(code), {}};
+        // Silence: the probe may be busy measuring, or the line was not yet ready. The link
+        // is closed for the pause, as between two commands.
+        link.closeLink();
+        if (link.retries.announce)
+            link.retries.announce(attempt + 1, attempts);
+        link.Delay(static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(link.retries.pause).count()));
     }
-    int code = LinkNoReply;
-    try {
-        code = link.ProbeConnect();
-    } catch (const EComError&) {
-        code = LinkNoReply;
-    }
-    if (code != LinkOk)
-        return Notice{NoticeKind::Error, messages.text(code), {}};
-    return std::nullopt;
 }
 
 bool connect_probe(ProbeLink& link, const ExchangeHooks& hooks) {

@@ -50,6 +50,15 @@ inline constexpr Micros FlushLimit = milliseconds(3000);
 inline constexpr Micros PollInterval = milliseconds(1);
 } // namespace link_timing
 
+// A handshake that met silence tried again: how many more times, after what pause, and
+// who is told before each new attempt (attempt 2 onwards, of `attempts` in all). A wrong
+// reply or a port that cannot be opened is never tried again: waiting does not mend them.
+struct ConnectRetries {
+    int count = 0;
+    Micros pause = std::chrono::seconds(30);
+    std::function<void(int attempt, int attempts)> announce;
+};
+
 class ProbeLink {
 public:
     ProbeLink(SerialPort& port, LinkClock& clock);
@@ -68,6 +77,8 @@ public:
     // Over the modem the port stays open for the whole call; opening and closing the link
     // then stops and restarts the main window's idle timer instead.
     std::function<void(bool running)> onlineTimer;
+    // None unless asked for (the command-line tool's --retries).
+    ConnectRetries retries;
 
     // Opens the link for one probe exchange: over the cable, opens the port.
     void openLink();

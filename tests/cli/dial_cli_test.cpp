@@ -90,6 +90,78 @@ INSTANTIATE_TEST_SUITE_P(
                   "La lecture des mesures a été interrompue", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --retries: a busy line or an unanswered call is called again, a failure that would fail
+// the same way is not, and a probe that answers wrongly is never tried again.
+struct RetryRun {
+    const char* name;
+    std::vector<std::string> sim;     // more probe-sim options
+    std::vector<std::string> options; // more read options
+    int status;
+    std::vector<const char*> said;    // in order on stderr
+    int calls;                        // "Calling #" lines
+};
+class DialRetries : public ::testing::TestWithParam<RetryRun> {};
+
+TEST_P(DialRetries, CallAgainOnlyWhenWaitingCanHelp) {
+    const RetryRun& r = GetParam();
+    Simulated probe(modem_sim(r.sim));
+    const fs::path out = probe.dir / "probe.bm2";
+    std::vector<std::string> options = {"--dial", "0612", "--prefix", "", "--retry-pause", "0",
+                                        "-o", out.string()};
+    options.insert(options.end(), r.options.begin(), r.options.end());
+    std::string errors;
+    EXPECT_EQ(probe.read(options, &errors), r.status) << errors;
+    size_t at = 0;
+    for (const char* text : r.said) {
+        at = errors.find(text, at);
+        ASSERT_NE(at, std::string::npos) << "'" << text << "' in order in:\n" << errors;
+    }
+    size_t calls = 0;
+    for (size_t p = errors.find("Calling #"); p != std::string::npos; p = errors.find("Calling #", p + 1))
+        ++calls;
+    EXPECT_EQ(calls, static_cast<size_t>(r.calls)) << errors;
+    EXPECT_EQ(fs::exists(out), r.status == 0) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Simulator, DialRetries,
+    ::testing::Values(
+        RetryRun{"busy_then_connects",
+                 {"--modem-fault", "busy", "--modem-fault-calls", "2"},
+                 {"--retries", "2"},
+                 0,
+                 {"*** Error : Busy ***", "ligne occupée, nouvel appel 2 sur 3 dans 0 s",
+                  "*** Error : Busy ***", "ligne occupée, nouvel appel 3 sur 3 dans 0 s",
+                  "*** Connection established ***", "300 mesures écrites"},
+                 3},
+        RetryRun{"busy_every_time",
+                 {"--modem-fault", "busy"},
+                 {"--retries", "1"},
+                 1,
+                 {"nouvel appel 2 sur 2", "*** Error : Busy ***"},
+                 2},
+        RetryRun{"no_retries_by_default", {"--modem-fault", "busy", "--modem-fault-calls", "1"},
+                 {}, 1, {"*** Error : Busy ***"}, 1},
+        RetryRun{"no_dialtone_is_not_retried", {"--modem-fault", "no-carrier"},
+                 {"--retries", "3"}, 1, {"*** Error : No dialtone ***"}, 1},
+        RetryRun{"wrong_identity_is_not_retried", {"--fault", "wrong-id"},
+                 {"--retries", "3"}, 1, {"Réponse incorrecte"}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RetryOptions, AreCheckedBeforeAnythingIsSent) {
+    ScratchDir dir;
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--retries", "-1"}, {"--retries", "many"},
+          {"--retry-pause", "3601"}, {"--retries"}}) {
+        std::vector<std::string> args = {"read", "--port", (dir / "no-port").string(), "-o",
+                                         (dir / "x.bm2").string()};
+        args.insert(args.end(), bad.begin(), bad.end());
+        Child cli(BinaryDir / "talvex2-cli", args, {"TALVEX2_HOME=" + (dir / "home").string()});
+        EXPECT_EQ(cli.wait(30s), 2) << bad[0];
+        EXPECT_THAT(cli.errors(), HasSubstr("talvex2-cli read: " + bad[0])) << cli.errors();
+    }
+}
+
 TEST(DialCommand, PortThatDoesNotOpenIsTheModemsError) {
     ScratchDir dir;
     Child cli(BinaryDir / "talvex2-cli",

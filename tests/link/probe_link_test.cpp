@@ -1,3 +1,4 @@
+#include "link/probe_exchange.h"
 #include "link/probe_link.h"
 #include "link/scripted_probe.h"
 
@@ -94,6 +95,68 @@ TEST(ProbeConnect, FlushDiscardsOldInputBeforeSending) {
     b.clock.time += 1ms;
     EXPECT_EQ(b.link.ProbeConnect(), LinkOk);
 }
+
+// The identification tried again after silence (the command-line tool's --retries).
+struct RetryCase {
+    const char* name;
+    int retries;
+    std::vector<std::string> idReplies; // across all attempts; "" = silence
+    bool failOpen;
+    const char* notice;                 // nullptr: identified
+    int opens;                          // attempts made
+};
+class ConnectRetry : public ::testing::TestWithParam<RetryCase> {};
+
+TEST_P(ConnectRetry, OnlySilenceIsTriedAgainAfterThePause) {
+    const RetryCase& c = GetParam();
+    Bench b;
+    b.probe.idReplies = c.idReplies;
+    b.port.failOpen = c.failOpen;
+    b.link.retries.count = c.retries;
+    b.link.retries.pause = 30s;
+    std::vector<std::pair<int, int>> told;
+    Micros lastAnnounce{0};
+    b.link.retries.announce = [&](int attempt, int attempts) {
+        EXPECT_FALSE(b.port.open) << "the link is closed during the pause";
+        told.emplace_back(attempt, attempts);
+        lastAnnounce = b.clock.time;
+    };
+    const std::optional<Notice> failure = open_and_identify(b.link, LinkMessages{});
+    if (c.notice) {
+        ASSERT_TRUE(failure.has_value()) << c.name;
+        EXPECT_EQ(failure->text, c.notice) << c.name;
+    } else {
+        EXPECT_FALSE(failure.has_value()) << c.name;
+    }
+    EXPECT_EQ(b.port.opens, c.opens) << c.name;
+    ASSERT_EQ(told.size(), static_cast<size_t>(std::max(c.opens - 1, 0))) << c.name;
+    for (size_t i = 0; i < told.size(); ++i)
+        EXPECT_EQ(told[i], std::make_pair(static_cast<int>(i) + 2, c.retries + 1)) << c.name;
+    if (!told.empty())
+        EXPECT_GE(b.clock.time, lastAnnounce + 30s) << "the next attempt waits for the pause";
+}
+
+const std::vector<std::string> SilentOnce = {"", "", ""};
+const std::vector<std::string> SilentTwice = {"", "", "", "", "", ""};
+const std::vector<std::string> Wrong = {"IDORVANX\r\n", "IDORVANX\r\n", "IDORVANX\r\n"};
+
+INSTANTIATE_TEST_SUITE_P(
+    OpenAndIdentify, ConnectRetry,
+    ::testing::Values(
+        RetryCase{"no retries asked", 0, SilentOnce, false, NoReplyMessage, 1},
+        RetryCase{"answers on the second attempt", 1, SilentOnce, false, nullptr, 2},
+        RetryCase{"answers on the third attempt", 3, SilentTwice, false, nullptr, 3},
+        RetryCase{"silent to the last attempt", 1, SilentTwice, false, NoReplyMessage, 2},
+        RetryCase{"a wrong identity is not retried", 3, Wrong, false, WrongReplyMessage, 1},
+        RetryCase{"a port that does not open is not retried", 3, {}, true,
+                  PortOpenFailedMessage, 0}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return n;
+    });
 
 struct DisconnectCase {
     const char* name;

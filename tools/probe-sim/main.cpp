@@ -91,6 +91,7 @@ Line:
 Faults (--fault MODE, with --fault-at K for the measure where it happens, default the
 middle of the download):
   silent        never answers
+  silent-first  does not answer the first K connections (ESC), default 1, then answers
   wrong-id      answers the identification with another name
   nak-header    puts a NAK (corrupt mark) in the header
   no-esc        sends the header without its closing ESC, then nothing
@@ -171,6 +172,7 @@ private:
     Micros streamNotBefore_{0};
     long next_ = 0, last_ = 0, fault_ = -1;
     bool hungUp_ = false;
+    long connections_ = 0; // ESC bytes received: each starts a connection
     std::unique_ptr<Modem> modem_;
 };
 
@@ -258,7 +260,10 @@ void Simulator::frameDone() {
 }
 
 void Simulator::onByte(char c) {
-    if (opt_.fault == "silent")
+    if (c == '\x1B')
+        ++connections_;
+    if (opt_.fault == "silent" ||
+        (opt_.fault == "silent-first" && connections_ <= std::max(opt_.faultAt, 1L)))
         return;
     if (mode_ == Mode::Frames && c == '\x1B') {
         // A new connection: the probe stops taking parameters.
@@ -557,7 +562,8 @@ int main(int argc, char* argv[]) {
             opt.verbose = true;
         } else if (a == "--fault") {
             opt.fault = value();
-            static const char* known[] = {"silent",     "wrong-id",       "nak-header",
+            static const char* known[] = {"silent",     "silent-first",   "wrong-id",
+                                          "nak-header",
                                           "no-esc",     "short-record",   "extra-bytes",
                                           "stall",      "hang-up",        "read-back",
                                           "no-echo",    "no-erase-marks"};

@@ -32,6 +32,8 @@ Modem (--modem puts a Hayes modem in front of the probe; dial any number to reac
                       dialling never ends), error (ERROR to the dialling), lost-carrier
                       (the call drops in the middle of a download)
   --modem-lost-after BYTES  probe bytes a call carries before lost-carrier (default 8192)
+  --modem-fault-calls N  busy, no-carrier, no-answer and error play on the first N calls
+                      only; later calls connect (default: every call)
 )";
 
 bool take_modem_option(const std::string& a, const std::function<std::string()>& value,
@@ -51,6 +53,8 @@ bool take_modem_option(const std::string& a, const std::function<std::string()>&
         options.number = value();
     } else if (a == "--modem-dial-ms") {
         options.dialTime = std::chrono::milliseconds(number(value()));
+    } else if (a == "--modem-fault-calls") {
+        options.faultCalls = number(value());
     } else if (a == "--modem-lost-after") {
         options.lostAfter = number(value());
     } else if (a == "--modem-fault") {
@@ -188,20 +192,21 @@ void Modem::dial(const std::string& text, Micros now) {
     for (char c : text)
         if (std::isdigit(static_cast<unsigned char>(c)) || c == '*' || c == '#' || c == '+')
             dialled_ += c;
+    ++calls_;
     say("dialling " + dialled_);
-    if (opt_.fault == "error") {
+    if (dialFault("error")) {
         reply("ERROR");
         return;
     }
     state_ = State::Dialling;
-    dialEnds_ = now + (opt_.fault == "no-answer" ? RingTime : opt_.dialTime);
+    dialEnds_ = now + (dialFault("no-answer") ? RingTime : opt_.dialTime);
 }
 
 void Modem::endDial(Micros now) {
     state_ = State::Command;
-    if (opt_.fault == "busy") {
+    if (dialFault("busy")) {
         reply("BUSY");
-    } else if (opt_.fault == "no-carrier" || opt_.fault == "no-answer" ||
+    } else if (dialFault("no-carrier") || dialFault("no-answer") ||
                (!opt_.number.empty() && dialled_ != opt_.number)) {
         reply("NO CARRIER");
     } else {

@@ -20,6 +20,7 @@ struct ModemOptions {
     std::string number;           // when set, only this number answers
     Micros dialTime = std::chrono::milliseconds(2000);
     long lostAfter = 8192;        // bytes of probe data before lost-carrier drops the call
+    long faultCalls = -1;         // the dialling faults play on the first N calls only; -1 all
 };
 
 extern const char* const ModemHelp;
@@ -69,6 +70,11 @@ private:
     bool echo_ = true;
     std::string line_;
     std::string dialled_;
+    long calls_ = 0; // dialled so far
+    // The dialling fault plays on this call.
+    bool dialFault(const char* fault) const {
+        return opt_.fault == fault && (opt_.faultCalls < 0 || calls_ <= opt_.faultCalls);
+    }
     Micros dialEnds_{0};
     Micros lastHostByte_{0};
     int pluses_ = 0;
