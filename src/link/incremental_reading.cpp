@@ -90,13 +90,27 @@ JoinedMeasures join_measures(const ReadingBase& base, std::string_view intervalT
     // The probe sends its measures in order: everything after the last one the file already
     // holds is new, even a line whose date is unreadable.
     size_t firstNew = 0;
+    bool lastMeasureHeld = false;
     while (reader.next(line)) {
         lines.push_back(line);
         const LineStart start = line_start(line);
-        if (start.instant && *start.instant <= base.lastInstant + SameInstant)
+        if (start.instant && *start.instant <= base.lastInstant + SameInstant) {
             firstNew = lines.size();
+            lastMeasureHeld = lastMeasureHeld ||
+                              (*start.instant >= base.lastInstant - SameInstant &&
+                               start.number == base.lastNumber);
+        }
     }
     joined.measureText = base.measureText;
+    // A probe initialised since on the same day would otherwise pass for one with nothing
+    // new, or be joined on a coincidence of numbers.
+    if (!lastMeasureHeld) {
+        joined.result = IncrementalResult::NeedsComplete;
+        joined.refusal = {NoticeKind::Warning, LastMeasureNotOnProbeMessage,
+                          "(n° " + std::to_string(base.lastNumber) + ", " +
+                              minute_text(base.lastInstant) + ")"};
+        return joined;
+    }
     if (firstNew == lines.size()) {
         joined.result = IncrementalResult::NothingNew;
         return joined;

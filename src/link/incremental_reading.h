@@ -23,6 +23,10 @@ inline constexpr const char* ProbeRestartedMessage =
     "sonde a été initialisée depuis.";
 inline constexpr const char* ProbeClockBeforeBaseMessage =
     "L'horloge de la sonde est antérieure à la dernière mesure du fichier.";
+// The probe no longer holds the file's last measure (its number at its date): it is not
+// the memory the file was read from. Followed by that measure.
+inline constexpr const char* LastMeasureNotOnProbeMessage =
+    "La sonde ne contient pas la dernière mesure du fichier.";
 // Followed by the numbers expected and found.
 inline constexpr const char* NumbersDoNotFollowMessage =
     "Les numéros des mesures de la sonde ne font pas suite à ceux du fichier.";
@@ -65,8 +69,9 @@ IncrementalOutcome run_incremental_reading(ProbeLink& link, const WorkingFiles& 
                                            const ReadingBase& base, ReadingHooks& hooks);
 
 // The join itself, over the interval's measure text: the lines dated at or before the
-// base's last instant are dropped (the interval starts on that day), the first one kept
-// must carry the next number. Gives the joined measure text, or a refusal.
+// base's last instant are dropped (the interval starts on that day); among them the
+// probe must still hold the base's last measure (same number, same instant), and the
+// first line kept must carry the next number. Gives the joined measure text, or a refusal.
 struct JoinedMeasures {
     IncrementalResult result = IncrementalResult::Failed;
     std::string measureText;

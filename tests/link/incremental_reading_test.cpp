@@ -158,12 +158,19 @@ INSTANTIATE_TEST_SUITE_P(
                     ProbeRestartedMessage,
                     "(12/03/20 / 11/03/2020 23:45)"},
         // Started again on the file's last day: the numbers begin at 1 once more.
-        RefusalCase{"numbers_start_again",
+        RefusalCase{"started_again_the_same_day",
                     100,
                     {line(40, "9:0"), line(41, "9:15")},
                     interval({line(1, "9:45"), line(2, "10:0")}),
-                    NumbersDoNotFollowMessage,
-                    "n° 42 / n° 1"},
+                    LastMeasureNotOnProbeMessage,
+                    "(n° 41, 12/03/2020 09:15)"},
+        // ... and with nothing after the file's last instant yet: not "nothing new".
+        RefusalCase{"started_again_nothing_after",
+                    100,
+                    {line(40, "9:0"), line(41, "9:15")},
+                    interval({line(1, "8:45"), line(2, "9:0"), line(3, "9:15")}),
+                    LastMeasureNotOnProbeMessage,
+                    "(n° 41, 12/03/2020 09:15)"},
         // A measure missing between the file and the probe's memory.
         RefusalCase{"gap",
                     100,
