@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -71,8 +73,13 @@ class ReadingCommands {
     void ArretSondeClick();
     // The interval window's OK.
     void IntervalOKButtonClick();
+    // "Depuis un fichier…": continues a file read earlier with what the probe stored since.
+    void DepuisFichierClick();
+    // Picks the file to continue (empty: none); a file dialog unless replaced.
+    std::function<QString()> chooseReadingBase;
 
   private:
+    void runCompleteReading();
     bool askConnected();
     bool keepUnsavedReading();
     void closeShownMeasurement();
