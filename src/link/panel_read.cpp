@@ -1,20 +1,18 @@
 #include "link/panel_read.h"
 
+#include "base/ini_file.h"
 #include "base/qt_command_guard.h"
 #include "base/qt_command_host.h"
 #include "base/qt_file_filters.h"
-#include "base/ini_file.h"
-#include "base/conversion_error.h"
 #include "base/qt_messages.h"
 #include "base/qt_program_texts.h"
-#include "link/panel_comport.h"
 #include "link/incremental_reading.h"
+#include "link/panel_comport.h"
 #include "link/panel_interval.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHideEvent>
 #include <QLabel>
@@ -382,7 +380,7 @@ void ReadingCommands::DepuisFichierClick() {
     ReadingBase base;
     try {
         base = reading_base(fs::path(file.toStdString()));
-    } catch (const ConversionError& error) {
+    } catch (const std::exception& error) {
         showError(main_.hostWindow(), fromProgramText(translateProgramText(error.what())));
         return;
     }

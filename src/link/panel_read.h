@@ -1,6 +1,7 @@
 // The reading window ("Lecture Sonde": expected and read counts, progress, remaining time,
 // Cancel) and the probe menu's reading commands that drive it: complete reading, partial
-// reading with its interval window, and stopping a probe.
+// reading with its interval window, the reading since a file read earlier, and stopping a
+// probe.
 #pragma once
 
 #include "link/reading.h"
