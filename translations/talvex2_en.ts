@@ -594,6 +594,42 @@
         <source>Le nombre de mesures de la sonde n&apos;est pas utilisable :</source>
         <translation>The probe&apos;s number of measures cannot be used:</translation>
     </message>
+    <message>
+        <source>Le fichier ne contient aucune mesure à compléter.</source>
+        <translation>The file holds no measure to continue.</translation>
+    </message>
+    <message>
+        <source>La dernière mesure du fichier n&apos;a pas de numéro ou de date lisible.</source>
+        <translation>The last measure of the file has no readable number or date.</translation>
+    </message>
+    <message>
+        <source>La première mesure de la sonde est postérieure à la dernière mesure du fichier : la sonde a été initialisée depuis.</source>
+        <translation>The probe&apos;s first measure is later than the last measure of the file: the probe has been initialised since.</translation>
+    </message>
+    <message>
+        <source>L&apos;horloge de la sonde est antérieure à la dernière mesure du fichier.</source>
+        <translation>The probe&apos;s clock is earlier than the last measure of the file.</translation>
+    </message>
+    <message>
+        <source>Les numéros des mesures de la sonde ne font pas suite à ceux du fichier.</source>
+        <translation>The probe&apos;s measure numbers do not follow on from those of the file.</translation>
+    </message>
+    <message>
+        <source>La sonde n&apos;a pas de nouvelle mesure depuis la dernière mesure du fichier.</source>
+        <translation>The probe has no new measure since the last measure of the file.</translation>
+    </message>
+    <message>
+        <source>Fichier à compléter par la lecture</source>
+        <translation>File to continue with the reading</translation>
+    </message>
+    <message>
+        <source>Voulez-vous faire une lecture complète ?</source>
+        <translation>Do you want to make a complete reading?</translation>
+    </message>
+    <message>
+        <source>La sonde ne contient pas la dernière mesure du fichier.</source>
+        <translation>The probe does not hold the last measure of the file.</translation>
+    </message>
 </context>
 <context>
     <name>MeasureNames</name>
@@ -1516,6 +1552,34 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
     <message>
         <source> n&apos;indique pas les capteurs des sondes de ce type (section SENSORS, clé </source>
         <translation> does not give the sensors of this probe type (section SENSORS, key </translation>
+    </message>
+    <message>
+        <source>Le fichier ne contient aucune mesure à compléter.</source>
+        <translation>The file holds no measure to continue.</translation>
+    </message>
+    <message>
+        <source>La dernière mesure du fichier n&apos;a pas de numéro ou de date lisible.</source>
+        <translation>The last measure of the file has no readable number or date.</translation>
+    </message>
+    <message>
+        <source>La première mesure de la sonde est postérieure à la dernière mesure du fichier : la sonde a été initialisée depuis.</source>
+        <translation>The probe&apos;s first measure is later than the last measure of the file: the probe has been initialised since.</translation>
+    </message>
+    <message>
+        <source>L&apos;horloge de la sonde est antérieure à la dernière mesure du fichier.</source>
+        <translation>The probe&apos;s clock is earlier than the last measure of the file.</translation>
+    </message>
+    <message>
+        <source>Les numéros des mesures de la sonde ne font pas suite à ceux du fichier.</source>
+        <translation>The probe&apos;s measure numbers do not follow on from those of the file.</translation>
+    </message>
+    <message>
+        <source>La sonde n&apos;a pas de nouvelle mesure depuis la dernière mesure du fichier.</source>
+        <translation>The probe has no new measure since the last measure of the file.</translation>
+    </message>
+    <message>
+        <source>La sonde ne contient pas la dernière mesure du fichier.</source>
+        <translation>The probe does not hold the last measure of the file.</translation>
     </message>
 </context>
 <context>
@@ -2488,6 +2552,10 @@ its current consumption )</translation>
     <message>
         <source>Capture Hyperterminal (*txt) (*.txt *.TXT)</source>
         <translation>Hyperterminal capture (*txt) (*.txt *.TXT)</translation>
+    </message>
+    <message>
+        <source>Depuis un fichier…</source>
+        <translation>Since a file…</translation>
     </message>
 </context>
 <context>

@@ -167,6 +167,7 @@ void TForm_Main::buildMenus() {
     menuLecture_ = addMenu(menuSonde_, "Lecture");
     addAction(menuLecture_, "Partielle");
     addAction(menuLecture_, "Complete");
+    addAction(menuLecture_, "DepuisFichier");
     menuSonde_->addSeparator();
     addAction(menuSonde_, "Initialisation");
     addAction(menuSonde_, "Parametrage");
@@ -194,6 +195,7 @@ void TForm_Main::buildMenus() {
     connect(action("AProposde"), &QAction::triggered, this, &TForm_Main::AProposdeClick);
     connect(action("Complete"), &QAction::triggered, this, &TForm_Main::LectureClick);
     connect(action("Partielle"), &QAction::triggered, this, &TForm_Main::PartielleClick);
+    connect(action("DepuisFichier"), &QAction::triggered, this, &TForm_Main::DepuisFichierClick);
     connect(action("ArretSonde"), &QAction::triggered, this, &TForm_Main::ArretSondeClick);
     connect(action("Port"), &QAction::triggered, this, &TForm_Main::PortClick);
     // The link and reading windows are top-level windows of their own, kept for the run.
@@ -306,6 +308,7 @@ void TForm_Main::retranslate() {
     menuLecture_->setTitle(tr("Lecture"));
     action("Partielle")->setText(tr("Partielle"));
     action("Complete")->setText(tr("Complète"));
+    action("DepuisFichier")->setText(tr("Depuis un fichier…"));
     action("Initialisation")->setText(tr("Initialisation"));
     action("Parametrage")->setText(tr("Paramétrage"));
     action("ArretSonde")->setText(tr("Arrêt Sonde"));
@@ -368,6 +371,8 @@ void TForm_Main::UpdateComStatus() {
 void TForm_Main::LectureClick() { reading_->LectureClick(); }
 
 void TForm_Main::PartielleClick() { reading_->PartielleClick(); }
+
+void TForm_Main::DepuisFichierClick() { reading_->DepuisFichierClick(); }
 
 void TForm_Main::ArretSondeClick() { reading_->ArretSondeClick(); }
 

@@ -140,6 +140,7 @@ private:
     void AProposdeClick();
     void LectureClick();
     void PartielleClick();
+    void DepuisFichierClick();
     void ArretSondeClick();
     void PortClick();
     void ConnexionClick();

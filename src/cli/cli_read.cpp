@@ -8,6 +8,7 @@
 
 #include "base/number_parse.h"
 #include "data/bm2_file.h"
+#include "link/incremental_reading.h"
 #include "link/reading.h"
 
 #include <iostream>
@@ -21,6 +22,8 @@ namespace {
 const char* ReadUsage =
     "Usage: talvex2-cli read --port DEV [--dial NUMBER]\n"
     "                        [--from dd/mm/yy --to dd/mm/yy [--search-timeout S]] -o FILE.bm2\n"
+    "       talvex2-cli read --port DEV [--dial NUMBER] --since OLD.bm2 [--search-timeout S]\n"
+    "                        -o FILE.bm2\n"
     "\n"
     "Connects to the probe on the serial port DEV (a device such as /dev/ttyUSB0, or the\n"
     "pseudo-terminal of probe-sim), reads its header and all its measures (or those from\n"
@@ -31,7 +34,18 @@ const char* ReadUsage =
     "Ctrl-C cancels a download as the reading window's Cancel button does (the probe is\n"
     "released); before the download, or pressed again, it stops the reading at once.\n"
     "FILE.bm2 is checked before the probe is connected. The exit status is 0 only when the\n"
-    "file was written; nothing is written otherwise.\n";
+    "file was written; nothing is written otherwise.\n"
+    "\n"
+    "--since OLD.bm2 continues a reading made earlier instead of reading the whole memory:\n"
+    "it reads the probe's header and clock, then the interval from the day of OLD's last\n"
+    "measure to the probe's clock, and writes FILE.bm2 with OLD's measures followed by the\n"
+    "new ones, under the probe's current header (-o may name OLD itself: it is replaced only\n"
+    "once the reading is complete). When the probe has nothing new, FILE.bm2 holds OLD's\n"
+    "measures under the current header, a notice says so and the exit status is 0. When the\n"
+    "probe's memory does not continue OLD (the probe was initialised since, or the measure\n"
+    "numbers do not follow on), nothing is written, the reason is told and the exit status\n"
+    "is 3: run talvex2-cli read without --since for a complete reading. --since cannot be\n"
+    "given with --from and --to.\n";
 
 // How long an interval search may last before the tool gives up (a window has Cancel).
 constexpr long DefaultSearchTimeoutSeconds = 1800;
@@ -88,7 +102,7 @@ private:
 
 int run_read(const Arguments& arguments) {
     ProbeOptions probe;
-    std::string output, from, to, searchTimeout;
+    std::string output, from, to, searchTimeout, since;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         auto value = [&](std::string& into) {
@@ -112,6 +126,8 @@ int run_read(const Arguments& arguments) {
             ok = value(from);
         else if (a == "--to")
             ok = value(to);
+        else if (a == "--since")
+            ok = value(since);
         else if (a == "--search-timeout")
             ok = value(searchTimeout);
         else {
@@ -123,6 +139,10 @@ int run_read(const Arguments& arguments) {
     }
     if (probe.port.empty() || output.empty() || from.empty() != to.empty()) {
         std::cerr << ReadUsage;
+        return 2;
+    }
+    if (!since.empty() && !from.empty()) {
+        std::cerr << "talvex2-cli read: --since ne se combine pas avec --from et --to\n";
         return 2;
     }
     // The dates are checked before anything is sent to the probe.
@@ -146,6 +166,11 @@ int run_read(const Arguments& arguments) {
 
     // A complete reading must not be thrown away at the end for want of a place to write it.
     check_can_write(output);
+    // The file to continue is loaded before the probe is called: a file the application
+    // would refuse is refused here.
+    std::optional<ReadingBase> base;
+    if (!since.empty())
+        base = reading_base(since);
 
     ProbeConnection connection(probe, "read");
     connection.cancelOnInterrupt();
@@ -178,12 +203,18 @@ int run_read(const Arguments& arguments) {
     hooks.view.searching = [&](bool on) { progress.searching(on); };
 
     ReadingOutcome outcome;
+    IncrementalOutcome incremental;
     try {
         // Ctrl-C while the modem dials (or waits to dial again) stops here too.
         if (!connection.placeCall())
             return 1;
         std::cerr << "Connexion à la sonde sur " << probe.port << "\n";
-        if (!startDay) {
+        if (base) {
+            incremental = run_incremental_reading(link, files, *base, hooks);
+            outcome = incremental.reading;
+            outcome.succeeded = incremental.result == IncrementalResult::Joined ||
+                                incremental.result == IncrementalResult::NothingNew;
+        } else if (!startDay) {
             outcome = run_complete_reading(link, files, hooks);
         } else {
             const PartialPreparation prepared = prepare_partial_reading(link, files, hooks);
@@ -203,6 +234,14 @@ int run_read(const Arguments& arguments) {
         return 1;
     }
     progress.end();
+    if (incremental.result == IncrementalResult::NeedsComplete) {
+        std::cerr << "talvex2-cli read: " << plain(incremental.refusal.text);
+        if (!incremental.refusal.detail.empty())
+            std::cerr << " " << incremental.refusal.detail;
+        std::cerr << "\ntalvex2-cli read: rien n'a été écrit ; lancez talvex2-cli read sans "
+                     "--since pour une lecture complète\n";
+        return connection.end(3);
+    }
     if (!outcome.succeeded) {
         if (outcome.download.stop == DownloadStop::Cancelled)
             std::cerr << "talvex2-cli read: lecture annulée\n";
@@ -220,6 +259,9 @@ int run_read(const Arguments& arguments) {
         std::cerr << "talvex2-cli read: " << ContinuityWarning << "\n";
     remove_partial_outputs_on_interrupt({output});
     write_bm2_file(output, files.header(), files.measure());
+    if (base)
+        std::cerr << incremental.newMeasures << " nouvelles mesures à la suite de " << since
+                  << "\n";
     std::cerr << check.size() << " mesures écrites dans " << output << "\n";
     return connection.end(0);
 }

@@ -12,7 +12,8 @@ const std::vector<Command>& commands() {
          run_convert},
         {"merge", "merge -o OUT.bm2 FILE.bm2...  merge measurement files into one", run_merge},
         {"read",
-         "read --port DEV [--dial NUMBER] [--from dd/mm/yy --to dd/mm/yy] -o FILE.bm2  read a probe",
+         "read --port DEV [--dial NUMBER] [--from dd/mm/yy --to dd/mm/yy | --since OLD.bm2] -o FILE.bm2  "
+         "read a probe",
          run_read},
         {"clock", "clock --port DEV [--set now|\"dd/mm/yy hh:nn\"]  print (or set) the probe's clock",
          run_clock},

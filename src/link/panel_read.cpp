@@ -1,14 +1,18 @@
 #include "link/panel_read.h"
 
+#include "base/ini_file.h"
 #include "base/qt_command_guard.h"
 #include "base/qt_command_host.h"
+#include "base/qt_file_filters.h"
 #include "base/qt_messages.h"
 #include "base/qt_program_texts.h"
+#include "link/incremental_reading.h"
 #include "link/panel_comport.h"
 #include "link/panel_interval.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHideEvent>
 #include <QLabel>
@@ -235,6 +239,16 @@ ReadingCommands::ReadingCommands(CommandHost& main, TForm_Port& port, TForm_Read
                                  TForm_Interval& interval)
     : main_(main), port_(port), read_(read), interval_(interval) {
     interval_.OKButtonClick = [this] { IntervalOKButtonClick(); };
+    chooseReadingBase = [this] {
+        // The folder the measurement files are opened from.
+        const IniFile settings(main_.session().settingsFile());
+        const QString folder = QString::fromStdString(settings.readString(
+            "DIRECTORY", "openbm2dir", main_.session().settings.DefaultDirectory));
+        return QFileDialog::getOpenFileName(
+            main_.hostWindow(),
+            QCoreApplication::translate("Link", "Fichier à compléter par la lecture"), folder,
+            measureFileFilter());
+    };
 }
 
 bool ReadingCommands::askConnected() {
@@ -295,6 +309,10 @@ void ReadingCommands::endReading(bool succeeded) {
 void ReadingCommands::LectureClick() {
     if (!askConnected() || !keepUnsavedReading())
         return;
+    runCompleteReading();
+}
+
+void ReadingCommands::runCompleteReading() {
     closeShownMeasurement();
     CommandGuard oneCommand;
     ReadingHooks h = hooks();
@@ -350,6 +368,45 @@ void ReadingCommands::IntervalOKButtonClick() {
     const ReadingOutcome outcome =
         run_interval_reading(port_.link(), main_.session().working, prepared_, *start, *end, h);
     endReading(outcome.succeeded);
+}
+
+void ReadingCommands::DepuisFichierClick() {
+    if (!askConnected() || !keepUnsavedReading())
+        return;
+    const QString file = chooseReadingBase ? chooseReadingBase() : QString();
+    if (file.isEmpty())
+        return;
+    // A file the application would not open is refused before the probe is called.
+    ReadingBase base;
+    try {
+        base = reading_base(fs::path(file.toStdString()));
+    } catch (const std::exception& error) {
+        showError(main_.hostWindow(), fromProgramText(translateProgramText(error.what())));
+        return;
+    }
+    closeShownMeasurement();
+    IncrementalOutcome outcome;
+    {
+        CommandGuard oneCommand;
+        ReadingHooks h = hooks();
+        main_.hostWindow()->setCursor(Qt::WaitCursor);
+        outcome = run_incremental_reading(port_.link(), main_.session().working, base, h);
+        const bool succeeded = outcome.result == IncrementalResult::Joined ||
+                               outcome.result == IncrementalResult::NothingNew;
+        if (outcome.connected && !succeeded)
+            workingFilesRewritten();
+        endReading(succeeded);
+    }
+    if (outcome.result != IncrementalResult::NeedsComplete)
+        return;
+    // The probe's memory does not continue the file: its whole memory is the reading.
+    QString text = translateProgramText(outcome.refusal.text);
+    if (!outcome.refusal.detail.empty())
+        text += QStringLiteral(" ") + QString::fromStdString(outcome.refusal.detail);
+    text += QStringLiteral("\n\r") +
+            QCoreApplication::translate("Link", "Voulez-vous faire une lecture complète ?");
+    if (askYesNo(main_.hostWindow(), fromProgramText(text)))
+        runCompleteReading();
 }
 
 void ReadingCommands::ArretSondeClick() {

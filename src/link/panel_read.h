@@ -1,11 +1,14 @@
 // The reading window ("Lecture Sonde": expected and read counts, progress, remaining time,
 // Cancel) and the probe menu's reading commands that drive it: complete reading, partial
-// reading with its interval window, and stopping a probe.
+// reading with its interval window, the reading since a file read earlier, and stopping a
+// probe.
 #pragma once
 
 #include "link/reading.h"
 
 #include <QDialog>
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -71,8 +74,13 @@ class ReadingCommands {
     void ArretSondeClick();
     // The interval window's OK.
     void IntervalOKButtonClick();
+    // "Depuis un fichier…": continues a file read earlier with what the probe stored since.
+    void DepuisFichierClick();
+    // Picks the file to continue (empty: none); a file dialog unless replaced.
+    std::function<QString()> chooseReadingBase;
 
   private:
+    void runCompleteReading();
     bool askConnected();
     bool keepUnsavedReading();
     void closeShownMeasurement();

@@ -7,6 +7,7 @@
 #include "display/panel_display.h"
 #include "link/panel_comport.h"
 #include "link/panel_interval.h"
+#include "link/incremental_reading.h"
 #include "link/panel_read.h"
 #include "link/scripted_probe.h"
 #include "support/test_support.h"
@@ -719,5 +720,153 @@ INSTANTIATE_TEST_SUITE_P(
         ComStatus{"modem_offline", 1, false, "MODE : Modem (GSM)", "Offline", false, false, true},
         ComStatus{"modem_online", 1, true, "MODE : Modem (GSM)", "Online", true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// "Depuis un fichier…": a file read earlier continued with what the probe stored since.
+// The probe holds 100 hourly measures up to 12/03/20 10:30; the file ends at 02:00.
+class ReadingSinceAFile : public ProbeWindow {
+  protected:
+    ReadingSinceAFile() {
+        setMeasures(100);
+        oldFile = dir / "old.bm2";
+        write_bytes(oldFile, header_text(header) + crlf_lines({"MESURES", line(1, 0), line(2, 1),
+                                                               line(3, 2)}));
+        probe.riData = interval(1, 6);
+    }
+    static std::string line(int number, int hour) {
+        return std::to_string(number) + " 12/3/20 " + std::to_string(hour) +
+               ":0 1000 3000 150 256 " + std::to_string(10 + number) + " 0 0 0 0 ";
+    }
+    // Measures `first` to `last` (at hours first - 1 ...), then the end mark.
+    static std::string interval(int first, int last) {
+        std::string s;
+        for (int k = first; k <= last; ++k)
+            s += line(k, k - 1) + LfCr;
+        return s + "E";
+    }
+    void runWithFile() {
+        answerNextFileDialog(QString::fromStdString(oldFile.string()));
+        run("DepuisFichier");
+    }
+    fs::path oldFile;
+};
+
+struct SinceLine {
+    const char* name;
+    int connectionType;
+    bool online;
+    int questions; // "Vérifiez que votre sonde est connectée..." over the cable only
+};
+class ReadingSinceAFileOver : public ReadingSinceAFile,
+                              public ::testing::WithParamInterface<SinceLine> {};
+
+TEST_P(ReadingSinceAFileOver, ShowsTheFileFollowedByTheNewMeasuresAsAnUnsavedReading) {
+    const bool call = GetParam().online;
+    session.settings.ConnectionType = GetParam().connectionType;
+    session.GsmOnline = call;
+    window->UpdateComStatus();
+    if (call)
+        port.Open(); // the call's port, open until it is hung up
+    EXPECT_EQ(window->action(QStringLiteral("DepuisFichier"))->text(), "Depuis un fichier…");
+    QString expected;
+    bool maxShown = false;
+    duringReading = [&] {
+        expected = window->formRead()->mesuresalire->text();
+        maxShown = maxShown || window->formRead()->Label3->isVisible();
+    };
+    runWithFile();
+    EXPECT_EQ(boxes.texts().size(), GetParam().questions) << boxes.texts().join("|").toStdString();
+    EXPECT_EQ(port.sent, Esc + "SLIDRHRDRTSL" + Esc + "SLIDRI120320120320SL");
+    EXPECT_EQ(expected, "24");
+    EXPECT_TRUE(maxShown);
+    ASSERT_NE(session.current, nullptr);
+    EXPECT_EQ(session.current->size(), 6u);
+    EXPECT_EQ(session.current->header.value(entry::MeasureCount), "100");
+    EXPECT_EQ(read_bytes(session.working.measure()),
+              crlf_lines({"MESURES", line(1, 0), line(2, 1), line(3, 2), line(4, 3), line(5, 4),
+                          line(6, 5)}));
+    EXPECT_FALSE(session.MeasuresSaved);
+    EXPECT_TRUE(enabled("EnregistrerSous"));
+    EXPECT_TRUE(window->displayOptions()->isVisible());
+    if (call) {
+        // Both halves on the one call: neither closes the port nor hangs up.
+        EXPECT_TRUE(port.open);
+        EXPECT_EQ(port.opens, 1);
+        EXPECT_TRUE(session.GsmOnline);
+        EXPECT_TRUE(window->isEnabled());
+        EXPECT_FALSE(window->formRead()->isVisible());
+    } else {
+        expectRestored();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ReadingSinceAFileOver,
+                         ::testing::Values(SinceLine{"cable", 0, false, 1},
+                                           SinceLine{"modem_online", 1, true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReadingSinceAFile, NoFileChosenDoesNothing) {
+    answerNextFileDialog(QString());
+    run("DepuisFichier");
+    EXPECT_EQ(port.sent, "");
+    EXPECT_EQ(session.current, nullptr);
+    expectRestored();
+}
+
+TEST_F(ReadingSinceAFile, FileWithoutMeasuresIsRefusedBeforeTheProbeIsCalled) {
+    write_bytes(oldFile, header_text(header) + "MESURES\r\n");
+    runWithFile();
+    ASSERT_EQ(boxes.texts().size(), 2);
+    EXPECT_THAT(boxes.texts()[1].toStdString(), ::testing::HasSubstr(BaseWithoutMeasuresMessage));
+    EXPECT_EQ(boxes.boxes[1].icon, QMessageBox::Critical);
+    EXPECT_EQ(port.sent, "");
+    expectRestored();
+}
+
+TEST_F(ReadingSinceAFile, NothingNewIsAnInformationAndShowsTheFile) {
+    probe.riData = interval(1, 3);
+    runWithFile();
+    ASSERT_EQ(boxes.texts().size(), 2);
+    EXPECT_EQ(boxes.boxes[1].text, QString::fromUtf8(NothingNewMessage));
+    EXPECT_EQ(boxes.boxes[1].icon, QMessageBox::Information);
+    ASSERT_NE(session.current, nullptr);
+    EXPECT_EQ(session.current->size(), 3u);
+    expectRestored();
+}
+
+// A measure of the probe is missing after the file's last one (number 4).
+struct CompleteAnswer {
+    const char* answer;
+    bool completeRead;
+};
+class ReadingSinceAFileNotContinued : public ReadingSinceAFile,
+                                      public ::testing::WithParamInterface<CompleteAnswer> {};
+
+TEST_P(ReadingSinceAFileNotContinued, OffersTheCompleteReading) {
+    probe.riData = line(1, 0) + LfCr + line(2, 1) + LfCr + line(3, 2) + LfCr + line(5, 4) +
+                   LfCr + "E";
+    boxes.answers[QStringLiteral("Les numéros")] = QString::fromLatin1(GetParam().answer);
+    runWithFile();
+    ASSERT_EQ(boxes.texts().size(), 2) << boxes.texts().join("|").toStdString();
+    EXPECT_TRUE(boxes.texts()[1].startsWith(QString::fromUtf8(NumbersDoNotFollowMessage)));
+    EXPECT_TRUE(boxes.texts()[1].endsWith("Voulez-vous faire une lecture complète ?"));
+    EXPECT_EQ(boxes.boxes[1].icon, QMessageBox::Question);
+    const std::string incremental = Esc + "SLIDRHRDRTSL" + Esc + "SLIDRI120320120320SL";
+    if (GetParam().completeRead) {
+        EXPECT_EQ(port.sent, incremental + Esc + "SLIDRHRFSL");
+        ASSERT_NE(session.current, nullptr);
+        EXPECT_EQ(session.current->size(), 100u);
+        EXPECT_FALSE(session.MeasuresSaved);
+    } else {
+        EXPECT_EQ(port.sent, incremental);
+        EXPECT_EQ(session.current, nullptr);
+        EXPECT_FALSE(enabled("EnregistrerSous"));
+    }
+    expectRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ReadingSinceAFileNotContinued,
+                         ::testing::Values(CompleteAnswer{"Oui", true},
+                                           CompleteAnswer{"Non", false}),
+                         [](const auto& info) { return std::string(info.param.answer); });
 
 } // namespace

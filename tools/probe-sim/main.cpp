@@ -52,6 +52,8 @@ struct Options {
     std::uint32_t seed = 1;
     bool stopped = false;
     long stoppedDays = 0;
+    bool frozenClock = false;
+    long advance = 0;
     bool pace = false;
     std::string fault;
     long faultAt = -1;
@@ -79,6 +81,11 @@ A fresh probe (no state file, or --reset) is made from:
   --stopped           acquisition stopped (the memory does not grow)
   --stopped-days N    acquisition stopped N days ago: the memory ends then, and an
                       interval of the last N days holds no measure (its reply is "E")
+Time, on a fresh or a kept probe:
+  --advance N         the probe's clock moves on N periods before it answers: a running
+                      probe has stored N more measures (time passed between two readings)
+  --frozen-clock      the probe's clock stands still (it moves only with --advance or
+                      when set), so that a script sees no measure arrive on its own
 
 Line:
   --pace              send at the pace of a 19200-baud line (about 1920 bytes/s)
@@ -552,6 +559,10 @@ int main(int argc, char* argv[]) {
         } else if (a == "--stopped-days") {
             opt.stoppedDays = std::clamp(number(), 0L, 3650L);
             opt.stopped = true;
+        } else if (a == "--advance") {
+            opt.advance = std::clamp(number(), 0L, MemoryCapacity);
+        } else if (a == "--frozen-clock") {
+            opt.frozenClock = true;
         } else if (a == "--pace") {
             opt.pace = true;
         } else if (a == "--search-ms") {
@@ -594,6 +605,12 @@ int main(int argc, char* argv[]) {
             }
             state.save(opt.state);
         }
+        if (opt.frozenClock && state.frozenMinute < 0)
+            state.frozenMinute = state.clockMinute();
+        if (opt.advance > 0)
+            state.advance(opt.advance);
+        if (opt.frozenClock || opt.advance > 0)
+            state.save(opt.state);
     } catch (const std::exception& e) {
         std::cerr << "probe-sim: " << e.what() << "\n";
         return 1;

@@ -62,10 +62,19 @@ long long local_minute_now() {
            local.tm_hour * 60 + local.tm_min;
 }
 
-long long ProbeState::clockMinute() const { return local_minute_now() + clockOffsetMinutes; }
+long long ProbeState::clockMinute() const {
+    return frozenMinute >= 0 ? frozenMinute : local_minute_now() + clockOffsetMinutes;
+}
 
 void ProbeState::setClockMinute(long long minute) {
-    clockOffsetMinutes = minute - local_minute_now();
+    if (frozenMinute >= 0)
+        frozenMinute = minute;
+    else
+        clockOffsetMinutes = minute - local_minute_now();
+}
+
+void ProbeState::advance(long periods) {
+    setClockMinute(clockMinute() + static_cast<long long>(periods) * period());
 }
 
 long ProbeState::period() const {
@@ -204,6 +213,8 @@ ProbeState ProbeState::load(const std::filesystem::path& file) {
         const std::string value = line.substr(eq + 1);
         if (key == "clock_offset_minutes")
             s.clockOffsetMinutes = std::stoll(value);
+        else if (key == "frozen_minute")
+            s.frozenMinute = std::stoll(value);
         else if (key == "start_minute")
             s.startMinute = std::stoll(value);
         else if (key == "running")
@@ -224,6 +235,7 @@ void ProbeState::save(const std::filesystem::path& file) const {
     write_file_atomically(file, [&](std::ostream& out) {
         out << "# probe-sim state: the probe's clock, acquisition and header\n"
             << "clock_offset_minutes=" << clockOffsetMinutes << "\n"
+            << "frozen_minute=" << frozenMinute << "\n"
             << "start_minute=" << startMinute << "\n"
             << "running=" << (running ? 1 : 0) << "\n"
             << "stop_minute=" << stopMinute << "\n"

@@ -19,6 +19,7 @@ constexpr long MemoryCapacity = 65535;
 struct ProbeState {
     ProbeHeader header;
     long long clockOffsetMinutes = 0; // probe clock = computer's local time + offset
+    long long frozenMinute = -1;      // when 0 or more, the probe's clock stands still there
     long long startMinute = 0;        // acquisition start, minutes since 30/12/1899
     bool running = true;
     long long stopMinute = 0;         // when the acquisition was stopped
@@ -28,6 +29,9 @@ struct ProbeState {
     // The probe's clock now, in whole minutes since 30/12/1899.
     long long clockMinute() const;
     void setClockMinute(long long minute);
+    // Time passes for the probe: its clock moves on `periods` acquisition periods, and a
+    // running probe stores that many more measures (up to its capacity).
+    void advance(long periods);
 
     long period() const; // entry 46, at least 1
     // Measures stored at the probe's clock now.
