@@ -1581,6 +1581,10 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
         <source>La sonde ne contient pas la dernière mesure du fichier.</source>
         <translation>The probe does not hold the last measure of the file.</translation>
     </message>
+    <message>
+        <source>Aucune mesure dans l&apos;intervalle demandé</source>
+        <translation>No measure in the requested interval</translation>
+    </message>
 </context>
 <context>
     <name>talvex::ChartArea</name>
@@ -1978,6 +1982,57 @@ Orvane</translation>
     <message>
         <source>Annuler</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>talvex::TForm_Export</name>
+    <message>
+        <source>Fichier Texte (*.txt)</source>
+        <translation>Text file (*.txt)</translation>
+    </message>
+    <message>
+        <source>Exporter l&apos;intervalle affiché</source>
+        <translation>Export displayed range</translation>
+    </message>
+    <message>
+        <source>Valeurs calculées</source>
+        <translation>Calculated values</translation>
+    </message>
+    <message>
+        <source>Valeurs brutes</source>
+        <translation>Raw values</translation>
+    </message>
+    <message>
+        <source>Exporter...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Du %1 au %2</source>
+        <translation>From %1 to %2</translation>
+    </message>
+    <message>
+        <source>Mesures dans l&apos;intervalle : %1</source>
+        <translation>Measures in the range: %1</translation>
+    </message>
+    <message>
+        <source>Aucune courbe affichée</source>
+        <translation>No curve displayed</translation>
+    </message>
+    <message>
+        <source>Aucune mesure dans l&apos;intervalle affiché, du %1 au %2</source>
+        <translation>No measure in the displayed range, from %1 to %2</translation>
+    </message>
+    <message>
+        <source>%1 est un fichier de la mesure : il n&apos;est pas remplacé</source>
+        <translation>%1 is a file of the measurement: it is not replaced</translation>
+    </message>
+    <message>
+        <source>Export terminé : %1 mesures dans %2</source>
+        <translation>Export complete: %1 measures in %2</translation>
     </message>
 </context>
 <context>
@@ -2556,6 +2611,10 @@ its current consumption )</translation>
     <message>
         <source>Depuis un fichier…</source>
         <translation>Since a file…</translation>
+    </message>
+    <message>
+        <source>Exporter l&apos;intervalle affiché…</source>
+        <translation>Export displayed range…</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,7 @@
 #include "data/panel_popup.h"
 #include "display/panel_activite.h"
 #include "display/panel_display.h"
+#include "display/panel_export.h"
 #include "display/qt_chart_area.h"
 #include "display/qt_print.h"
 #include "base/conversion_error.h"
@@ -97,6 +98,7 @@ TForm_Main::TForm_Main(Session& session, QWidget* parent) : QMainWindow(parent),
     connect(chartArea_, &ChartArea::readoutShownChanged, this, [this](bool shown) {
         action("Imprimer")->setVisible(shown);
         action("Imprimer")->setEnabled(shown);
+        action("ExporterIntervalle")->setEnabled(shown);
     });
 
     linkPanel_ = new QLabel(this);
@@ -150,6 +152,7 @@ void TForm_Main::buildMenus() {
     addAction(menuFichier_, "Fermer");
     addAction(menuFichier_, "EnregistrerSous");
     addAction(menuFichier_, "Imprimer");
+    addAction(menuFichier_, "ExporterIntervalle");
     menuFichier_->addSeparator();
     addAction(menuFichier_, "Exporter");
     menuConvertir_ = addMenu(menuFichier_, "Convertir");
@@ -283,6 +286,9 @@ void TForm_Main::buildMenus() {
     print_ = new PrintCommand(session_, *chartArea_, this);
     connect(menuActivite_, &QAction::triggered, this, &TForm_Main::ActiviteVolumiqueClick);
     connect(action("Imprimer"), &QAction::triggered, this, &TForm_Main::ImprimerClick);
+    export_ = new TForm_Export(session_, *chartArea_, this);
+    connect(action("ExporterIntervalle"), &QAction::triggered, this,
+            &TForm_Main::ExporterIntervalleClick);
     recent_ = new RecentFilesMenu(session_, menuFichier_, action("Quitter"),
                                   [this](const QString& file) { return OuvrirFichier(file); }, this);
 }
@@ -297,6 +303,7 @@ void TForm_Main::retranslate() {
     action("Fermer")->setText(tr("Fermer"));
     action("EnregistrerSous")->setText(tr("Enregistrer Sous"));
     action("Imprimer")->setText(tr("Imprimer"));
+    action("ExporterIntervalle")->setText(tr("Exporter l'intervalle affiché…"));
     action("Exporter")->setText(tr("Conversion"));
     menuConvertir_->setTitle(tr("Conversion"));
     action("ValeursCalculees")->setText(tr("Valeurs Calculées"));
@@ -325,7 +332,7 @@ void TForm_Main::setStartState() {
     setWindowTitle(programTitle());
     measurementOnDisplay_ = false;
     for (const char* name : {"EnregistrerSous", "Imprimer", "Parametrage", "Affichage",
-                             "ActiviteVolumique", "Parametre"})
+                             "ActiviteVolumique", "Parametre", "ExporterIntervalle"})
         action(QString::fromLatin1(name))->setEnabled(false);
     const bool english = session_.settings.english();
     action("Anglais")->setChecked(english);
@@ -496,8 +503,9 @@ void TForm_Main::showLoadedMeasurement(std::shared_ptr<Measurement> measurement,
     session_.display.EndSelection = session_.current->EndSelection;
     session_.display.Debut_Av = session_.current->ActivityStart;
     session_.display.Fin_Av = session_.current->ActivityEnd;
-    // Nothing to print until the display options' OK shows the new curves.
+    // Nothing to print or export until the display options' OK shows the new curves.
     action("Imprimer")->setEnabled(false);
+    action("ExporterIntervalle")->setEnabled(false);
     setWindowTitle(title.isEmpty() ? programTitle() : programTitle() + QStringLiteral(" - ") + title);
     for (const char* name : {"Parametre", "Affichage", "ActiviteVolumique", "EnregistrerSous"})
         action(QString::fromLatin1(name))->setEnabled(true);
@@ -508,7 +516,8 @@ void TForm_Main::showLoadedMeasurement(std::shared_ptr<Measurement> measurement,
 }
 
 void TForm_Main::FermerSession() {
-    for (const char* name : {"Parametre", "Affichage", "ActiviteVolumique", "Imprimer"})
+    for (const char* name : {"Parametre", "Affichage", "ActiviteVolumique", "Imprimer",
+                             "ExporterIntervalle"})
         action(QString::fromLatin1(name))->setEnabled(false);
     chartArea_->hideWindows();
     setWindowTitle(programTitle());
@@ -593,6 +602,8 @@ void TForm_Main::FusionClick() {
 void TForm_Main::ActiviteVolumiqueClick() { activite_->ActiviteVolumiqueClick(); }
 
 void TForm_Main::ImprimerClick() { print_->ImprimerClick(); }
+
+void TForm_Main::ExporterIntervalleClick() { export_->ExporterIntervalleClick(); }
 
 void TForm_Main::EnregistrerSousClick() { Save_bm2file(); }
 

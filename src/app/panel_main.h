@@ -37,6 +37,7 @@ class TForm_Admin;
 class TForm_Init;
 class TForm_Activite;
 class PrintCommand;
+class TForm_Export;
 class RecentFilesMenu;
 
 class TForm_Main : public QMainWindow, public CommandHost {
@@ -94,6 +95,8 @@ public:
     // The volumetric activity window and the print command.
     TForm_Activite* formActivite() const { return activite_; }
     PrintCommand* printCommand() const { return print_; }
+    // The export of the displayed interval.
+    TForm_Export* formExport() const { return export_; }
     // The files opened or saved last, on the File menu.
     RecentFilesMenu* recentFiles() const { return recent_; }
     QAction* action(const QString& name) const;
@@ -158,6 +161,7 @@ private:
     void ParametreClick();
     void ActiviteVolumiqueClick();
     void ImprimerClick();
+    void ExporterIntervalleClick();
 
     QAction* addAction(QMenu* menu, const char* name);
     QMenu* addMenu(QMenu* parent, const char* name);
@@ -208,6 +212,7 @@ private:
     TForm_Init* init_ = nullptr;
     TForm_Activite* activite_ = nullptr;
     PrintCommand* print_ = nullptr;
+    TForm_Export* export_ = nullptr;
     RecentFilesMenu* recent_ = nullptr;
 };
 

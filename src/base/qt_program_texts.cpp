@@ -274,6 +274,7 @@ const std::vector<ProgramText>& program_texts() {
         {"Program", QT_TRANSLATE_NOOP("Program", " ne donnent pas une année correcte")},
         {"Program", QT_TRANSLATE_NOOP("Program", "' n'est pas une année correcte (entrée 38 de l'en-tête)")},
         {"Program", QT_TRANSLATE_NOOP("Program", "Les valeurs calculées ne correspondent pas aux mesures chargées")},
+        {"Program", QT_TRANSLATE_NOOP("Program", "Aucune mesure dans l'intervalle demandé")},
         {"Program", QT_TRANSLATE_NOOP("Program", " (entrée ")},
         {"Program", QT_TRANSLATE_NOOP("Program", "doit être supérieur à 0")},
         {"Program", QT_TRANSLATE_NOOP("Program", "ne peut pas être négatif")},

@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "cli/output_files.h"
 #include "base/conversion_error.h"
+#include "data/instant.h"
 #include "data/text_conversion.h"
 #include "display/calculation.h"
 
@@ -13,7 +14,9 @@ namespace talvex::cli {
 namespace {
 
 int usage(std::ostream& out, int status) {
-    out << "Usage: talvex2-cli convert [--raw] [--calc] [--settings FILE] -o DIR FILE.bm2...\n"
+    out << "Usage: talvex2-cli convert [--raw] [--calc] [--settings FILE]\n"
+           "                           [--from \"dd/mm/yyyy hh:mm:ss\"] [--to \"dd/mm/yyyy hh:mm:ss\"]\n"
+           "                           -o DIR FILE.bm2...\n"
            "Converts measurement files into DIR, as the \"Conversion\" window does: FILE.txt\n"
            "with the raw values (--raw) and FILE.xls with the calculated values (--calc);\n"
            "both when neither option is given. Files are converted in the order given; the\n"
@@ -24,7 +27,11 @@ int usage(std::ostream& out, int status) {
            "or from --settings FILE; the calculated values need a mask for the probe type of\n"
            "every file. An output that is also an input, or that two inputs of the same name\n"
            "would both write, is refused before anything is written. The application's\n"
-           "working files are not touched.\n";
+           "working files are not touched.\n"
+           "With --from and/or --to only the measures from --from to --to, both included, are\n"
+           "written (either bound may be given alone; a date without a time is midnight), each\n"
+           "line as in the whole file; a file with no measure in that interval is a failure\n"
+           "and nothing is written for it.\n";
     return status;
 }
 
@@ -43,7 +50,7 @@ std::vector<PlannedOutput> planned_outputs(const std::vector<fs::path>& sources,
 
 int run_convert(const Arguments& arguments) {
     bool raw = false, calculated = false;
-    std::string folder, settings;
+    std::string folder, settings, fromText, toText;
     std::vector<fs::path> sources;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
@@ -53,12 +60,16 @@ int run_convert(const Arguments& arguments) {
             raw = true;
         } else if (a == "--calc") {
             calculated = true;
-        } else if (a == "-o" || a == "--output" || a == "--settings") {
+        } else if (a == "-o" || a == "--output" || a == "--settings" || a == "--from" ||
+                   a == "--to") {
             if (i + 1 >= arguments.size()) {
                 std::cerr << "talvex2-cli convert: " << a << " needs a value\n";
                 return usage(std::cerr, 2);
             }
-            (a == "--settings" ? settings : folder) = arguments[++i];
+            (a == "--settings" ? settings
+             : a == "--from"   ? fromText
+             : a == "--to"     ? toText
+                               : folder) = arguments[++i];
         } else if (a.starts_with("-") && a != "-") {
             std::cerr << "talvex2-cli convert: unknown option '" << a << "'\n";
             return usage(std::cerr, 2);
@@ -68,6 +79,23 @@ int run_convert(const Arguments& arguments) {
     }
     if (folder.empty() || sources.empty())
         return usage(std::cerr, 2);
+    InstantInterval interval;
+    for (auto [option, text, bound] : {std::tuple{"--from", &fromText, &interval.from},
+                                       std::tuple{"--to", &toText, &interval.to}}) {
+        if (text->empty())
+            continue;
+        *bound = parse_date_time(*text);
+        if (!*bound) {
+            std::cerr << "talvex2-cli convert: " << option << ": '" << *text
+                      << "' n'est pas une date et heure correcte\n";
+            return usage(std::cerr, 2);
+        }
+    }
+    if (interval.from && interval.to && *interval.from > *interval.to) {
+        std::cerr << "talvex2-cli convert: le début de l'intervalle (--from " << fromText
+                  << ") est postérieur à sa fin (--to " << toText << ")\n";
+        return 1;
+    }
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         std::cerr << "talvex2-cli convert: " << folder << ": not a folder\n";
@@ -83,7 +111,7 @@ int run_convert(const Arguments& arguments) {
     for (const fs::path& source : sources) {
         MeasureLoadReport report;
         for (const fs::path& written : convert_bm2_file(source, folder, raw, calculated, calculate,
-                                                        french_conversion_texts(), &report))
+                                                        french_conversion_texts(), &report, interval))
             std::cerr << written.string() << "\n";
         if (report.continuityError)
             std::cerr << "talvex2-cli convert: " << source.string() << ": " << ContinuityWarning

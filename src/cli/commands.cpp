@@ -8,7 +8,7 @@ const std::vector<Command>& commands() {
          run_regional},
         {"import", "import CAPTURE.txt -o FILE.bm2  rewrite a terminal capture into a measurement file",
          run_import},
-        {"convert", "convert [--raw] [--calc] -o DIR FILE.bm2...  convert measurement files to text",
+        {"convert", "convert [--raw] [--calc] [--from DATE] [--to DATE] -o DIR FILE.bm2...  convert measurement files to text",
          run_convert},
         {"merge", "merge -o OUT.bm2 FILE.bm2...  merge measurement files into one", run_merge},
         {"read",

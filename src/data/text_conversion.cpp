@@ -38,6 +38,12 @@ namespace {
 
 constexpr const char* CrLf = "\r\n";
 
+// An instant to the whole second, as a measure line writes it.
+long long whole_second(double instant) {
+    const DaySeconds t = split_instant(instant);
+    return static_cast<long long>(t.day) * 86400 + t.seconds;
+}
+
 // Entries 47 and 48 hold tenths of a volt.
 std::string tenths(const ProbeHeader& header, int index) {
     return format_number(static_cast<double>(header.integer(index)) / 10);
@@ -101,6 +107,25 @@ template <size_t N> std::string title_line(const std::array<std::string, N>& tit
 
 } // namespace
 
+bool InstantInterval::contains(double instant) const {
+    if (!bounded())
+        return true;
+    if (!std::isfinite(instant))
+        return false;
+    const long long second = whole_second(instant);
+    return (!from || whole_second(*from) <= second) && (!to || second <= whole_second(*to));
+}
+
+size_t lines_inside(const Measurement& m, const InstantInterval& interval) {
+    const size_t count = m.raw[Raw_Series_Pression].size();
+    if (!interval.bounded())
+        return count;
+    size_t inside = 0;
+    for (size_t r = 0; r < count && r < m.instants.size(); ++r)
+        inside += interval.contains(m.instants[r]) ? 1 : 0;
+    return inside;
+}
+
 std::string header_block(const ProbeHeader& h, const HeaderLabelTable& utf8Labels) {
     HeaderLabelTable labels;
     for (size_t i = 0; i < labels.size(); ++i)
@@ -128,7 +153,8 @@ std::string header_block(const ProbeHeader& h, const HeaderLabelTable& utf8Label
 }
 
 void write_values(std::ostream& out, const Measurement& m, ConversionKind kind,
-                  const ConversionTexts& texts) {
+                  const ConversionTexts& texts, const InstantInterval& interval,
+                  const ProgressCallback& progress) {
     const size_t count = m.raw[Raw_Series_Pression].size();
     if (kind == CalculatedValues)
         for (const auto& series : m.calculated)
@@ -141,7 +167,16 @@ void write_values(std::ostream& out, const Measurement& m, ConversionKind kind,
     constexpr size_t FlushSize = 1 << 20;
     buffer.reserve(FlushSize + 4096);
     DateTimeWriter dates;
+    const bool bounded = interval.bounded();
+    int percent = -1;
     for (size_t r = 0; r < count; ++r) {
+        if (progress && r % 4096 == 0) {
+            const int now = static_cast<int>(r * 100 / count);
+            if (now != percent)
+                progress(percent = now);
+        }
+        if (bounded && !interval.contains(m.instants[r]))
+            continue;
         dates.append(buffer, m.instants[r]);
         buffer += '\t';
         if (kind == CalculatedValues) {
@@ -162,20 +197,25 @@ void write_values(std::ostream& out, const Measurement& m, ConversionKind kind,
         }
     }
     out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    if (progress)
+        progress(100);
 }
 
-std::string values_text(const Measurement& m, ConversionKind kind, const ConversionTexts& texts) {
+std::string values_text(const Measurement& m, ConversionKind kind, const ConversionTexts& texts,
+                        const InstantInterval& interval) {
     std::ostringstream out;
-    write_values(out, m, kind, texts);
+    write_values(out, m, kind, texts, interval);
     return std::move(out).str();
 }
 
 void write_values_file(const fs::path& destination, const Measurement& m, ConversionKind kind,
-                       const ConversionTexts& texts) {
+                       const ConversionTexts& texts, const InstantInterval& interval,
+                       const ProgressCallback& progress) {
     // The header block is built first: a bad entry leaves no file behind.
     header_block(m.header, texts.headerLabels);
-    write_file_atomically(destination,
-                          [&](std::ostream& out) { write_values(out, m, kind, texts); });
+    write_file_atomically(destination, [&](std::ostream& out) {
+        write_values(out, m, kind, texts, interval, progress);
+    });
 }
 
 Measurement load_for_conversion(const fs::path& source, const ValueCalculation& calculate,
@@ -198,7 +238,8 @@ Measurement load_for_conversion(const fs::path& source, const ValueCalculation& 
 std::vector<fs::path> convert_bm2_file(const fs::path& source, const fs::path& folder,
                                        bool rawValues, bool calculatedValues,
                                        const ValueCalculation& calculate,
-                                       const ConversionTexts& texts, MeasureLoadReport* report) {
+                                       const ConversionTexts& texts, MeasureLoadReport* report,
+                                       const InstantInterval& interval) {
     std::vector<fs::path> written;
     if (!rawValues && !calculatedValues)
         return written;
@@ -209,11 +250,13 @@ std::vector<fs::path> convert_bm2_file(const fs::path& source, const fs::path& f
     } catch (const ConversionError& error) {
         throw ConversionError(display_name(source), 0, error.what());
     }
+    if (interval.bounded() && lines_inside(m, interval) == 0)
+        throw ConversionError(display_name(source), 0, "Aucune mesure dans l'intervalle demandé");
     for (ConversionKind kind : {RawValues, CalculatedValues}) {
         if ((kind == RawValues && !rawValues) || (kind == CalculatedValues && !calculatedValues))
             continue;
         const fs::path destination = converted_file_name(source, folder, kind);
-        write_values_file(destination, m, kind, texts);
+        write_values_file(destination, m, kind, texts, interval);
         written.push_back(destination);
     }
     return written;

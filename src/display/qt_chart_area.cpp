@@ -379,6 +379,18 @@ void ChartArea::Delete_Cursors() {
         chart->eraseCursor();
 }
 
+std::optional<TimeView> ChartArea::displayedTimeRange() const {
+    if (!haveData_)
+        return std::nullopt;
+    for (int i = 0; i < 5; ++i) {
+        if (!chartShown(i))
+            continue;
+        const QCPRange range = charts_[i]->timeRange();
+        return TimeView{range.lower, range.upper};
+    }
+    return std::nullopt;
+}
+
 TimeBounds ChartArea::timeBounds() const {
     TimeBounds b{first_, last_, first_, last_};
     if (session_.current) {

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -70,6 +71,9 @@ public:
     TForm_Echelle* echelle() const { return echelle_; }
     // The curves on display (those of the last build).
     const DisplayCurves& displayed() const { return curves_; }
+    // The instants the time axes show, after zoom or scroll: those of the first window
+    // shown (a hidden window keeps the range it had). Nothing when no window shows curves.
+    std::optional<TimeView> displayedTimeRange() const;
 
     // The chart interaction, public so that tests drive it as the mouse does.
     void GrapheMouseMove(Chart* chart, const QPoint& position);

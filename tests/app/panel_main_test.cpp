@@ -56,14 +56,15 @@ TEST_F(MainWindow, StartsWithTitleMenusAndDisabledEntries) {
                                 " Paramètres ", " Maintenance ", "      ?      "}));
     EXPECT_EQ(entries(menuNamed(*window, "Fichier")),
               (QStringList{"Répertoire par Défaut", "Langue", "|", "Ouvrir", "Fermer",
-                           "Enregistrer Sous", "Imprimer", "|", "Conversion", "Conversion",
+                           "Enregistrer Sous", "Imprimer", "Exporter l'intervalle affiché…", "|",
+                           "Conversion", "Conversion",
                            "Fusion", "|", "Quitter"}));
     EXPECT_EQ(entries(menuNamed(*window, "Sonde")),
               (QStringList{"Connexion", "|", "Lecture", "|", "Initialisation", "Paramétrage",
                            "Arrêt Sonde", "|", "Communications"}));
     EXPECT_FALSE(window->action("Convertir")->isVisible());
     for (const char* name : {"EnregistrerSous", "Imprimer", "Affichage", "ActiviteVolumique",
-                             "Parametre", "Parametrage"})
+                             "Parametre", "Parametrage", "ExporterIntervalle"})
         EXPECT_FALSE(window->action(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_TRUE(window->action("Francais")->isChecked());
     EXPECT_FALSE(window->action("Anglais")->isChecked());

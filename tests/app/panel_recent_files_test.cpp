@@ -96,7 +96,8 @@ TEST_F(RecentFilesOnTheMenu, FilesOpenedEveryWayAndSavedAreListedMostRecentFirst
 
     EXPECT_EQ(fileMenu(),
               (QStringList{"Répertoire par Défaut", "Langue", "|", "Ouvrir", "Fermer",
-                           "Enregistrer Sous", "Imprimer", "|", "Conversion", "Fusion", "|",
+                           "Enregistrer Sous", "Imprimer", "Exporter l'intervalle affiché…", "|",
+                           "Conversion", "Fusion", "|",
                            numbered(1, saved), numbered(2, commandLine), numbered(3, dropped),
                            numbered(4, menuFile), "|", "Quitter"}));
     EXPECT_EQ(read_recent_files(dir / "Talvex2.ini"),

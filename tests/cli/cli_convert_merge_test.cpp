@@ -323,3 +323,75 @@ TEST_F(Cli, FolderGivenAsInputIsSaidToBeAFolder) {
     }
     EXPECT_EQ(files_in(out), 0u);
 }
+
+namespace {
+
+// `text` up to the end of its line that starts with `line`, and without the lines after.
+std::string up_to_line(const std::string& text, const std::string& line) {
+    const size_t at = text.find("\r\n" + line);
+    EXPECT_NE(at, std::string::npos) << line;
+    return text.substr(0, text.find("\r\n", at + 2) + 2);
+}
+
+// `text` without its measure lines that start with `line`.
+std::string without_line(std::string text, const std::string& line) {
+    const size_t at = text.find("\r\n" + line) + 2;
+    text.erase(at, text.find("\r\n", at) + 2 - at);
+    return text;
+}
+
+} // namespace
+
+TEST_F(Cli, ConvertKeepsTheMeasuresOfAnInterval) {
+    // The sample's measures: 31/12/2024 22:00 and 23:00, 01/01/2025 00:00.
+    const std::string txt = read_bytes(test_data("conversion_sample.txt"));
+    const std::string xls = read_bytes(test_data("conversion_sample.xls"));
+    const struct {
+        const char* options;
+        std::string expectedTxt, expectedXls;
+    } cases[] = {
+        {"--from '31/12/2024 22:00:00' --to '01/01/2025 00:00:00'", txt, xls},
+        {"--from '31/12/2024 23:00:00'", without_line(txt, "31/12/2024 22:00:00"),
+         without_line(xls, "31/12/2024 22:00:00")},
+        {"--to '31/12/2024 23:00:00'", up_to_line(txt, "31/12/2024 23:00:00"),
+         up_to_line(xls, "31/12/2024 23:00:00")},
+        {"--to '31/12/2024 22:59:59' --from 31/12/2024", up_to_line(txt, "31/12/2024 22:00:00"),
+         up_to_line(xls, "31/12/2024 22:00:00")},
+    };
+    for (const auto& c : cases) {
+        const CliRun r =
+            cli(scratch, home, std::string("convert ") + c.options + " -o " + quoted(out.string()) + " " + sample);
+        ASSERT_EQ(r.status, 0) << c.options << "\n" << r.err;
+        EXPECT_EQ(read_bytes(out / "conversion_sample.txt"), c.expectedTxt) << c.options;
+        EXPECT_EQ(read_bytes(out / "conversion_sample.xls"), c.expectedXls) << c.options;
+        EXPECT_EQ(files_in(out), 2u);
+    }
+}
+
+TEST_F(Cli, ConvertRefusesBadIntervalsWithoutOutput) {
+    const struct {
+        const char* options;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"--from '32/12/2024 00:00:00'", 2, "--from: '32/12/2024 00:00:00' n'est pas une date et heure correcte"},
+        {"--to 'demain'", 2, "--to: 'demain' n'est pas une date et heure correcte"},
+        {"--from '31/12/2024 25:00:00'", 2, "--from: '31/12/2024 25:00:00'"},
+        {"--from", 2, "--from needs a value"},
+        {"--from '01/01/2025 00:00:00' --to '31/12/2024 22:00:00'", 1,
+         "le début de l'intervalle (--from 01/01/2025 00:00:00) est postérieur à sa fin "
+         "(--to 31/12/2024 22:00:00)"},
+        {"--from '01/01/2025 00:00:01'", 1, "Aucune mesure dans l'intervalle demandé"},
+    };
+    for (const auto& c : cases) {
+        const std::string options = c.options;
+        // A trailing option without its value must stay last.
+        const std::string arguments = options == "--from"
+                                          ? "-o " + quoted(out.string()) + " " + sample + " --from"
+                                          : options + " -o " + quoted(out.string()) + " " + sample;
+        const CliRun r = cli(scratch, home, "convert " + arguments);
+        EXPECT_EQ(r.status, c.status) << c.options << "\n" << r.err;
+        EXPECT_THAT(r.err, HasSubstr(c.message)) << c.options;
+        EXPECT_EQ(files_in(out), 0u) << c.options;
+    }
+}

@@ -4,6 +4,10 @@
 #include "display/calculation.h"
 #include "support/test_support.h"
 
+#include <algorithm>
+#include <optional>
+#include <sstream>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -180,4 +184,100 @@ TEST(TextConversion, DatesOfEveryLineAsTheInstantFormatWritesThem) {
     EXPECT_EQ(lines[55].substr(0, 19), "31/12/2024 23:59:59");
     EXPECT_EQ(lines[56].substr(0, 19), "01/01/2025 00:00:00");
     EXPECT_EQ(lines[59].substr(0, 19), "31/12/2024 23:59:59");
+}
+
+namespace {
+
+// An instant of the sample's days from its text.
+double at(const char* text) {
+    const auto instant = parse_date_time(text);
+    EXPECT_TRUE(instant.has_value()) << text;
+    return instant.value_or(0);
+}
+
+} // namespace
+
+TEST(TextConversionInterval, KeepsTheLinesInsideBothEndsIncludedAsTheWholeFileWritesThem) {
+    // The sample's measures: 31/12/2024 22:00 and 23:00, 01/01/2025 00:00 (rows 0, 1, 2).
+    ScratchDir dir;
+    const Measurement m =
+        load_for_conversion(test_data("conversion_sample.bm2"), calculation(settings_with_mask(dir)));
+    constexpr double Second = 1.0 / 86400;
+    struct Case {
+        const char* name;
+        std::optional<double> from, to;
+        std::vector<size_t> rows;
+    };
+    const Case cases[] = {
+        {"no bound", {}, {}, {0, 1, 2}},
+        {"both ends on measures", at("31/12/2024 22:00:00"), at("01/01/2025 00:00:00"), {0, 1, 2}},
+        {"a second inside each end", at("31/12/2024 22:00:01"), at("31/12/2024 23:59:59"), {1}},
+        {"one instant", at("31/12/2024 23:00:00"), at("31/12/2024 23:00:00"), {1}},
+        {"from alone", at("31/12/2024 23:00:00"), {}, {1, 2}},
+        {"to alone", {}, at("31/12/2024 23:00:00"), {0, 1}},
+        {"bounds within half a second of a measure", at("31/12/2024 23:00:00") + 0.4 * Second,
+         at("31/12/2024 23:00:00") - 0.4 * Second, {1}},
+        {"after the last measure", at("01/01/2025 00:00:01"), {}, {}},
+        {"before the first measure", {}, at("31/12/2024 21:59:59"), {}},
+        {"between two measures", at("31/12/2024 22:00:01"), at("31/12/2024 22:59:59"), {}},
+        {"start after end", at("01/01/2025 00:00:00"), at("31/12/2024 22:00:00"), {}},
+    };
+    for (const Case& c : cases) {
+        const InstantInterval interval{c.from, c.to};
+        EXPECT_EQ(lines_inside(m, interval), c.rows.size()) << c.name;
+        for (ConversionKind kind : {RawValues, CalculatedValues}) {
+            const auto whole = lines_of(values_text(m, kind, french_conversion_texts()));
+            ASSERT_EQ(whole.size(), 58u);
+            // The header block and the titles as they stand, then the rows kept.
+            std::vector<std::string> expected(whole.begin(), whole.begin() + 55);
+            for (size_t row : c.rows)
+                expected.push_back(whole[55 + row]);
+            EXPECT_EQ(lines_of(values_text(m, kind, french_conversion_texts(), interval)), expected)
+                << c.name << ", kind " << kind;
+        }
+    }
+}
+
+TEST(TextConversionInterval, ProgressRunsToTheEndOfTheMeasures) {
+    const Measurement m = load_for_conversion(test_data("conversion_sample.bm2"), {});
+    std::vector<int> seen;
+    std::ostringstream out;
+    write_values(out, m, RawValues, french_conversion_texts(),
+                 InstantInterval{at("31/12/2024 23:00:00"), {}}, [&](int percent) { seen.push_back(percent); });
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_EQ(seen.back(), 100);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+}
+
+TEST(TextConversionInterval, FileConversionWritesTheIntervalOrNothingWhenNoMeasureIsInside) {
+    ScratchDir dir;
+    const fs::path source = test_data("conversion_sample.bm2");
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    const ValueCalculation calculate = calculation(settings_with_mask(dir));
+
+    const auto written = convert_bm2_file(source, out, true, true, calculate, french_conversion_texts(),
+                                          nullptr, InstantInterval{{}, at("31/12/2024 23:00:00")});
+    ASSERT_EQ(written.size(), 2u);
+    for (const fs::path& file : written) {
+        const std::string expected = read_bytes(test_data(file.filename().string()));
+        // The whole file less its last measure line.
+        const size_t lastLine = expected.rfind("\r\n", expected.size() - 3) + 2;
+        EXPECT_EQ(read_bytes(file), expected.substr(0, lastLine)) << file;
+    }
+
+    write_bytes(out / "conversion_sample.txt", "earlier output");
+    fs::remove(out / "conversion_sample.xls");
+    try {
+        convert_bm2_file(source, out, true, true, calculate, french_conversion_texts(), nullptr,
+                         InstantInterval{at("02/01/2025 00:00:00"), {}});
+        FAIL() << "expected a conversion error";
+    } catch (const ConversionError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("Aucune mesure dans l'intervalle"));
+        EXPECT_THAT(e.what(), HasSubstr("conversion_sample.bm2"));
+    }
+    EXPECT_EQ(read_bytes(out / "conversion_sample.txt"), "earlier output");
+    EXPECT_FALSE(fs::exists(out / "conversion_sample.xls"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator{}), 1);
 }

@@ -1,0 +1,175 @@
+#include "display/panel_export.h"
+
+#include "base/qt_messages.h"
+#include "data/instant.h"
+#include "data/measurement.h"
+#include "data/panel_conversion.h"
+#include "display/qt_chart_area.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace talvex {
+
+TForm_Export::TForm_Export(Session& session, ChartArea& charts, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      session_(session), charts_(charts) {
+    setObjectName(QStringLiteral("Form_Export"));
+    setModal(true);
+    auto* column = new QVBoxLayout(this);
+    IntervalLabel = new QLabel(this);
+    IntervalLabel->setObjectName(QStringLiteral("IntervalLabel"));
+    column->addWidget(IntervalLabel);
+    CountLabel = new QLabel(this);
+    CountLabel->setObjectName(QStringLiteral("CountLabel"));
+    column->addWidget(CountLabel);
+    auto* kinds = new QHBoxLayout;
+    RadioCalculees = new QRadioButton(this);
+    RadioCalculees->setObjectName(QStringLiteral("RadioCalculees"));
+    RadioCalculees->setChecked(true);
+    RadioBrutes = new QRadioButton(this);
+    RadioBrutes->setObjectName(QStringLiteral("RadioBrutes"));
+    kinds->addWidget(RadioCalculees);
+    kinds->addWidget(RadioBrutes);
+    kinds->addStretch(1);
+    column->addLayout(kinds);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setRange(0, 100);
+    column->addWidget(ProgressBar);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    ExportButton = new QPushButton(this);
+    ExportButton->setObjectName(QStringLiteral("ExportButton"));
+    ExportButton->setDefault(true);
+    CancelButton = new QPushButton(this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    buttons->addWidget(ExportButton);
+    buttons->addWidget(CancelButton);
+    column->addLayout(buttons);
+
+    // Qt's save dialog asks before replacing an existing file.
+    chooseDestination = [this](const QString& proposed) {
+        QFileDialog dialog(this, windowTitle(), proposed, tr("Fichier Texte (*.txt)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(QStringLiteral("txt"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    };
+    connect(ExportButton, &QPushButton::clicked, this, &TForm_Export::ExportButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    retranslate();
+    setMinimumWidth(380);
+}
+
+void TForm_Export::retranslate() {
+    setWindowTitle(tr("Exporter l'intervalle affiché"));
+    RadioCalculees->setText(tr("Valeurs calculées"));
+    RadioBrutes->setText(tr("Valeurs brutes"));
+    ExportButton->setText(tr("Exporter..."));
+    CancelButton->setText(tr("Annuler"));
+    if (interval_.from && interval_.to) {
+        IntervalLabel->setText(tr("Du %1 au %2")
+                                   .arg(QString::fromStdString(format_date_time(*interval_.from)),
+                                        QString::fromStdString(format_date_time(*interval_.to))));
+        CountLabel->setText(tr("Mesures dans l'intervalle : %1").arg(lines_));
+    }
+}
+
+void TForm_Export::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QDialog::changeEvent(event);
+}
+
+void TForm_Export::ExporterIntervalleClick() {
+    const auto range = charts_.displayedTimeRange();
+    if (!session_.current || !range) {
+        showWarning(parentWidget(), tr("Aucune courbe affichée"));
+        return;
+    }
+    interval_ = InstantInterval{range->begin, range->end};
+    lines_ = lines_inside(*session_.current, interval_);
+    if (lines_ == 0) {
+        showWarning(parentWidget(),
+                    tr("Aucune mesure dans l'intervalle affiché, du %1 au %2")
+                        .arg(QString::fromStdString(format_date_time(range->begin)),
+                             QString::fromStdString(format_date_time(range->end))));
+        return;
+    }
+    ProgressBar->setValue(0);
+    retranslate();
+    exec();
+}
+
+QString TForm_Export::proposedDestination() const {
+    // Beside the measurement file, under its name; a probe reading goes to the default folder.
+    const QString shown = QString::fromStdString(session_.currentFile);
+    if (shown.isEmpty())
+        return QString::fromStdString((fs::path(session_.settings.DefaultDirectory) / "mesures.txt").string());
+    const QFileInfo info(shown);
+    return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".txt");
+}
+
+bool TForm_Export::replacesMeasurementFile(const QString& file) const {
+    const QString target = QFileInfo(file).canonicalFilePath();
+    if (target.isEmpty()) // a file that does not exist yet replaces nothing
+        return false;
+    const WorkingFiles& working = session_.working;
+    for (const fs::path& kept : {fs::path(session_.currentFile), working.header(), working.measure(),
+                                 working.tempBm2()}) {
+        if (!kept.empty() && QFileInfo(QString::fromStdString(kept.string())).canonicalFilePath() == target)
+            return true;
+    }
+    return false;
+}
+
+void TForm_Export::ExportButtonClick() {
+    QString destination = chooseDestination(proposedDestination());
+    if (destination.isEmpty())
+        return;
+    if (QFileInfo(destination).suffix().isEmpty() && !destination.endsWith(QLatin1Char('.')))
+        destination += QStringLiteral(".txt");
+    if (replacesMeasurementFile(destination)) {
+        showError(this, tr("%1 est un fichier de la mesure : il n'est pas remplacé").arg(destination));
+        return;
+    }
+    const ConversionKind kind = RadioBrutes->isChecked() ? RawValues : CalculatedValues;
+    const std::shared_ptr<const Measurement> measurement = session_.current;
+    ExportButton->setEnabled(false);
+    CancelButton->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        write_values_file(destination.toStdString(), *measurement, kind, conversion_texts(session_),
+                          interval_, [this](int percent) {
+                              ProgressBar->setValue(percent);
+                              QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                          });
+    } catch (const std::exception& error) {
+        QApplication::restoreOverrideCursor();
+        ExportButton->setEnabled(true);
+        CancelButton->setEnabled(true);
+        ProgressBar->setValue(0);
+        showError(this, fromProgramText(std::string(error.what())));
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    ExportButton->setEnabled(true);
+    CancelButton->setEnabled(true);
+    showInformation(this, tr("Export terminé : %1 mesures dans %2").arg(lines_).arg(destination));
+    accept();
+}
+
+} // namespace talvex
