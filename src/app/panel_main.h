@@ -36,6 +36,7 @@ class TForm_Password;
 class TForm_Admin;
 class TForm_Init;
 class TForm_Activite;
+class TForm_Qualite;
 class PrintCommand;
 class RecentFilesMenu;
 
@@ -94,6 +95,8 @@ public:
     // The volumetric activity window and the print command.
     TForm_Activite* formActivite() const { return activite_; }
     PrintCommand* printCommand() const { return print_; }
+    // The data-quality window of the " Paramètres " menu.
+    TForm_Qualite* formQualite() const { return qualite_; }
     // The files opened or saved last, on the File menu.
     RecentFilesMenu* recentFiles() const { return recent_; }
     QAction* action(const QString& name) const;
@@ -155,6 +158,7 @@ private:
     void IdentificationClick();
     void ParametrageClick();
     void ParametreClick();
+    void QualiteDonneesClick();
     void ActiviteVolumiqueClick();
     void ImprimerClick();
 
@@ -173,7 +177,8 @@ private:
     QMenu* menuAide_ = nullptr;
     QAction* menuAffichage_ = nullptr;
     QAction* menuActivite_ = nullptr;
-    QAction* menuParametre_ = nullptr;
+    // " Paramètres ": the probe parameters and the data quality of the measurement shown.
+    QMenu* menuParametre_ = nullptr;
     QAction* menuMaintenance_ = nullptr;
 
     TForm_Port* port_ = nullptr;
@@ -207,6 +212,7 @@ private:
     TForm_Init* init_ = nullptr;
     TForm_Activite* activite_ = nullptr;
     PrintCommand* print_ = nullptr;
+    TForm_Qualite* qualite_ = nullptr;
     RecentFilesMenu* recent_ = nullptr;
 };
 
