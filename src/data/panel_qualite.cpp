@@ -47,6 +47,9 @@ public:
         const LoadFinding& f = measurement_->findings.kept[static_cast<size_t>(index.row())];
         if (role == Qt::TextAlignmentRole && index.column() == 0)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        // The details may be wider than the column: the whole text on hovering.
+        if (role == Qt::ToolTipRole && index.column() == 2)
+            return TForm_Qualite::detailsText(f);
         if (role != Qt::DisplayRole)
             return {};
         switch (index.column()) {
@@ -117,7 +120,7 @@ TForm_Qualite::TForm_Qualite(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Form_Qualite"));
-    resize(820, 420);
+    resize(1000, 440);
     auto* column = new QVBoxLayout(this);
     Source = new QLabel(this);
     Source->setObjectName(QStringLiteral("Source"));
@@ -138,6 +141,7 @@ TForm_Qualite::TForm_Qualite(QWidget* parent)
     Findings->setWordWrap(false);
     Findings->verticalHeader()->hide();
     Findings->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Findings->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     Findings->horizontalHeader()->setStretchLastSection(true);
     Findings->setColumnWidth(0, 70);
     Findings->setColumnWidth(1, 190);

@@ -129,6 +129,7 @@ TEST_F(QualityWindow, ListsTheFindingsOfTheOpenedFile) {
     EXPECT_EQ(quality->Findings->editTriggers(), QAbstractItemView::NoEditTriggers);
     const QAbstractItemModel* model = quality->Findings->model();
     EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Détails"));
+    EXPECT_EQ(model->data(model->index(2, 2), Qt::ToolTipRole).toString(), row(2).last());
     EXPECT_FALSE(model->flags(model->index(0, 2)) & Qt::ItemIsEditable);
 }
 
@@ -208,4 +209,37 @@ TEST(QualityTexts, DurationsAndTheOtherKinds) {
     EXPECT_EQ(TForm_Qualite::detailsText(gapUnknown),
               QStringLiteral("Mesure 7 puis mesure 9 : 1 mesure(s) manquante(s), écart : "
                              "inconnu ; 3 ligne(s) remplacée(s) par des points à zéro"));
+}
+
+// The English module translates the menu and the window; a switch closes the window, as it
+// returns every window to its start-up state.
+TEST_F(QualityWindow, InEnglish) {
+    const fs::path module = fs::path(TALVEX2_BINARY_DIR) / "qm" / "talvex2_en.qm";
+    ASSERT_TRUE(fs::exists(module)) << module;
+    fs::copy_file(module, dir / "talvex2.ENG");
+    session.languageModuleBase = dir / "talvex2";
+    const QString file = writeFile("damaged.bm2", DamagedMeasures);
+    ASSERT_TRUE(window->OuvrirFichier(file));
+    openQuality();
+    ASSERT_TRUE(quality->isVisible());
+
+    window->action("Anglais")->trigger();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(quality->isVisible());
+    EXPECT_EQ(window->action("ParametresSonde")->text(), QStringLiteral("Probe parameters"));
+    EXPECT_EQ(window->action("QualiteDonnees")->text(), QStringLiteral("Data quality"));
+
+    ASSERT_TRUE(window->OuvrirFichier(file));
+    openQuality();
+    EXPECT_EQ(quality->windowTitle(), QStringLiteral("Data quality"));
+    EXPECT_EQ(quality->Source->text(), "File: " + file);
+    EXPECT_EQ(row(2), (QStringList{"64", "Numbering break",
+                                   "Measure 3 then measure 5: 1 measure(s) missing, gap: 2 h 00 "
+                                   "min; 1 line(s) replaced by zero points"}));
+    EXPECT_EQ(quality->Summary->text(),
+              QStringLiteral("3 finding(s) in 4 measures: 1 numbering break(s), 1 unreadable "
+                             "value(s), 1 humidity replaced, 0 unreadable instant(s), 0 "
+                             "instant(s) going backwards."));
+    window->action("Francais")->trigger();
+    QCoreApplication::sendPostedEvents();
 }
