@@ -90,7 +90,8 @@ int run_check(const Arguments& arguments) {
     std::ostringstream listing;
     for (const LoadFinding& finding : loaded.measurement.findings.kept)
         listing << finding_line(finding) << '\n';
-    listing << findings_summary_line(loaded.measurement.findings, loaded.measurement.size()) << '\n';
+    listing << findings_summary_line(loaded.measurement.findings, loaded.measurement.size())
+            << '\n';
     std::cout << listing.str();
     if (!std::cout.flush())
         return cannot_check("la liste n'a pas pu être écrite sur la sortie standard");

@@ -84,8 +84,8 @@ const char* finding_keyword(FindingKind kind) {
 }
 
 const char* raw_series_keyword(int series) {
-    static const char* const names[] = {"pression", "temperature", "tension_pile",
-                                        "humidite", "radon1",      "radon2",
+    static const char* const names[] = {"pression", "temperature",  "tension_pile",
+                                        "humidite", "radon1",       "radon2",
                                         "radon3",   "pluviometrie", "etat"};
     return series >= 0 && series < 9 ? names[series] : "unknown";
 }

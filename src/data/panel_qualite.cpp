@@ -20,7 +20,7 @@ namespace talvex {
 // The findings as table rows, their texts made when a row is drawn: a damaged file of a
 // million lines can hold millions of findings.
 class FindingsModel : public QAbstractTableModel {
-public:
+  public:
     using QAbstractTableModel::QAbstractTableModel;
 
     void setMeasurement(std::shared_ptr<const Measurement> measurement) {
@@ -39,7 +39,9 @@ public:
             return 0;
         return static_cast<int>(std::min<size_t>(measurement_->findings.kept.size(), INT_MAX));
     }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 3; }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : 3;
+    }
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || !measurement_)
@@ -75,20 +77,24 @@ public:
         }
     }
 
-private:
+  private:
     std::shared_ptr<const Measurement> measurement_;
 };
 
 namespace {
 
-QString number(double value) { return QString::number(value, 'g', 15); }
+QString number(double value) {
+    return QString::number(value, 'g', 15);
+}
 
 // A field of the file (Windows-1252) as the window shows it.
 QString fileText(const std::string& text) {
     return QString::fromStdString(cp1252_to_utf8(text));
 }
 
-QString dateTime(double instant) { return QString::fromStdString(format_date_time(instant)); }
+QString dateTime(double instant) {
+    return QString::fromStdString(format_date_time(instant));
+}
 
 QString rawSeriesName(int series) {
     switch (series) {

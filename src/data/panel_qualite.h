@@ -21,7 +21,7 @@ class FindingsModel;
 
 class TForm_Qualite : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TForm_Qualite(QWidget* parent = nullptr);
 
     // The findings of `measurement`, loaded from `source` (empty for a probe reading).
@@ -39,10 +39,10 @@ public:
     QTableView* Findings = nullptr;
     QPushButton* FermerButton = nullptr;
 
-protected:
+  protected:
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void retranslate();
 
     std::shared_ptr<const Measurement> measurement_;

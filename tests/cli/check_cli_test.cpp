@@ -18,16 +18,18 @@ struct CliOutput {
     std::string out, err;
 };
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+std::string quoted(const std::string& s) {
+    return "'" + s + "'";
+}
 
 class CheckCli : public ::testing::Test {
-protected:
+  protected:
     CliOutput check(const std::string& arguments) {
         const fs::path out = scratch / "stdout.txt";
         const fs::path err = scratch / "stderr.txt";
         // An installation folder of its own: the command must not need (or touch) one.
-        const std::string command = "TALVEX2_HOME=" + quoted((scratch / "install").string()) +
-                                    " " + quoted(std::string(TALVEX2_BINARY_DIR) + "/talvex2-cli") +
+        const std::string command = "TALVEX2_HOME=" + quoted((scratch / "install").string()) + " " +
+                                    quoted(std::string(TALVEX2_BINARY_DIR) + "/talvex2-cli") +
                                     " check " + arguments + " >" + quoted(out.string()) + " 2>" +
                                     quoted(err.string());
         const int raw = std::system(command.c_str());
@@ -60,21 +62,18 @@ TEST_F(CheckCli, ACleanFileGivesTheSummaryAloneAndZero) {
 }
 
 TEST_F(CheckCli, FindingsAreListedInFileOrderWithOne) {
-    const CliOutput r = check(file("damaged.bm2", {"MESURES",
-                                                   "7 5/3/19 14:0 1 2 3 4 5 6 7 8 9 ",
-                                                   "8 5/3/19 13:0 1 2 3 4 5 6 7 8 9 ",
-                                                   "9 5/3/19 1:xx 1 2 3 4 5 6 7 8 9 ",
-                                                   "10 5/3/19 16:0 1 2 3 4 5 ? 7 8 9 ",
-                                                   "12 5/3/19 18:0 1 2 3 4 5 6 7 8 9 "}));
+    const CliOutput r = check(file(
+        "damaged.bm2", {"MESURES", "7 5/3/19 14:0 1 2 3 4 5 6 7 8 9 ",
+                        "8 5/3/19 13:0 1 2 3 4 5 6 7 8 9 ", "9 5/3/19 1:xx 1 2 3 4 5 6 7 8 9 ",
+                        "10 5/3/19 16:0 1 2 3 4 5 ? 7 8 9 ", "12 5/3/19 18:0 1 2 3 4 5 6 7 8 9 "}));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out,
-              "62\tbackwards\tinstant=05/03/2019 13:00:00\tprevious=05/03/2019 14:00:00\t"
-              "previous_line=61\n"
-              "63\tinstant\ttext=5/3/19 1:xx\tplaced_at=05/03/2019 14:00:00\n"
-              "64\tvalue\tcolumn=9\tseries=radon2\ttext=?\treplaced_by=6\n"
-              "65\tbreak\tfrom=10\tto=12\tmissing=1\tgap_seconds=7200\tzero_points=1\n"
-              "summary\tfindings=4\tbreak=1\tvalue=1\thumidity=0\tinstant=1\tbackwards=1\t"
-              "measures=5\tnot_listed=0\n");
+    EXPECT_EQ(r.out, "62\tbackwards\tinstant=05/03/2019 13:00:00\tprevious=05/03/2019 14:00:00\t"
+                     "previous_line=61\n"
+                     "63\tinstant\ttext=5/3/19 1:xx\tplaced_at=05/03/2019 14:00:00\n"
+                     "64\tvalue\tcolumn=9\tseries=radon2\ttext=?\treplaced_by=6\n"
+                     "65\tbreak\tfrom=10\tto=12\tmissing=1\tgap_seconds=7200\tzero_points=1\n"
+                     "summary\tfindings=4\tbreak=1\tvalue=1\thumidity=0\tinstant=1\tbackwards=1\t"
+                     "measures=5\tnot_listed=0\n");
     EXPECT_EQ(r.err, "");
 }
 
@@ -99,8 +98,9 @@ TEST_P(CheckRefused, ExitsTwoWithAMessageAndNoListing) {
     std::string arguments = GetParam().arguments;
     const size_t at = arguments.find("FILE");
     if (at != std::string::npos)
-        arguments.replace(at, 4, file("bad.bm2", {"MESURES", "7 5/3/19 14:0 1 2 3 4 5 6 7 8 9 ",
-                                                  "8x 5/3/19 15:0 1 2 3 4 5 6 7 8 9 "}));
+        arguments.replace(at, 4,
+                          file("bad.bm2", {"MESURES", "7 5/3/19 14:0 1 2 3 4 5 6 7 8 9 ",
+                                           "8x 5/3/19 15:0 1 2 3 4 5 6 7 8 9 "}));
     const CliOutput r = check(arguments);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");

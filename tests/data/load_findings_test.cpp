@@ -33,7 +33,9 @@ struct FindingsCase {
     std::vector<std::string> expected;
 };
 
-void PrintTo(const FindingsCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FindingsCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LoadFindingsOfFiles : public ::testing::TestWithParam<FindingsCase> {};
 
@@ -143,9 +145,9 @@ TEST(LoadFindingsSummary, AReloadIntoTheSameMeasurementStartsAfresh) {
 TEST(LoadFindingsLines, WorkingFilesCountTheHeaderFileLines) {
     ScratchDir dir;
     const WorkingFiles files{dir.path()};
-    const std::string bm2 = sample_header_text({{46, "60"}}) +
-                            crlf_lines({"MESURES", "7 1/1/26 0:0 1 2 3 4 5 6 7 8 9 ",
-                                        "8 1/1/26 1:0 1 2 3 4 x 6 7 8 9 "});
+    const std::string bm2 =
+        sample_header_text({{46, "60"}}) + crlf_lines({"MESURES", "7 1/1/26 0:0 1 2 3 4 5 6 7 8 9 ",
+                                                       "8 1/1/26 1:0 1 2 3 4 x 6 7 8 9 "});
     write_bytes(dir / "probe.bm2", bm2);
     Dispatch_bm2file(dir / "probe.bm2", files.header(), files.measure());
     Measurement m;

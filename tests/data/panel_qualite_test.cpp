@@ -29,7 +29,7 @@ const std::initializer_list<std::string> DamagedMeasures = {
 };
 
 class QualityWindow : public ::testing::Test {
-protected:
+  protected:
     QualityWindow() {
         session.settings = load_app_settings(dir.path(), dir.path());
         session.working.directory = dir.path();
@@ -82,8 +82,8 @@ TEST_F(QualityWindow, ParametresIsAMenuEnabledWithAMeasurement) {
     EXPECT_FALSE(window->action("Parametre")->isEnabled());
     EXPECT_FALSE(enabled());
 
-    ASSERT_TRUE(window->OuvrirFichier(writeFile("clean.bm2", {"MESURES",
-                                                             "7 5/3/19 14:0 1 2 3 4 5 6 7 8 9 "})));
+    ASSERT_TRUE(window->OuvrirFichier(
+        writeFile("clean.bm2", {"MESURES", "7 5/3/19 14:0 1 2 3 4 5 6 7 8 9 "})));
     EXPECT_TRUE(enabled());
     // Another window disabling the main window while it works leaves the rule as it was.
     window->setEnabled(false);
@@ -188,7 +188,7 @@ TEST(QualityTexts, DurationsAndTheOtherKinds) {
                              "05/03/2019 15:00:00"));
     LoadFinding back;
     back.kind = FindingKind::InstantBackwards;
-    back.instant = 43529.5625;       // 05/03/2019 13:30
+    back.instant = 43529.5625;        // 05/03/2019 13:30
     back.previousInstant = 43529.625; // 05/03/2019 15:00
     back.previousLine = 62;
     EXPECT_EQ(TForm_Qualite::detailsText(back),
