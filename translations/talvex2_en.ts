@@ -2616,6 +2616,14 @@ its current consumption )</translation>
         <source>Exporter l&apos;intervalle affiché…</source>
         <translation>Export displayed range…</translation>
     </message>
+    <message>
+        <source>Paramètres de la sonde</source>
+        <translation>Probe parameters</translation>
+    </message>
+    <message>
+        <source>Qualité des données</source>
+        <translation>Data quality</translation>
+    </message>
 </context>
 <context>
     <name>talvex::TForm_Online</name>
@@ -2786,6 +2794,157 @@ its current consumption )</translation>
     <message>
         <source>Imprimer</source>
         <translation>Print</translation>
+    </message>
+</context>
+<context>
+    <name>talvex::TForm_Qualite</name>
+    <message>
+        <source>Ligne</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Détails</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Pression</source>
+        <translation>Pressure</translation>
+    </message>
+    <message>
+        <source>Température</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Tension pile</source>
+        <translation>Battery voltage</translation>
+    </message>
+    <message>
+        <source>Humidité</source>
+        <translation>Humidity</translation>
+    </message>
+    <message>
+        <source>Radon 1</source>
+        <translation>Radon 1</translation>
+    </message>
+    <message>
+        <source>Radon 2</source>
+        <translation>Radon 2</translation>
+    </message>
+    <message>
+        <source>Radon 3</source>
+        <translation>Radon 3</translation>
+    </message>
+    <message>
+        <source>Pluviométrie</source>
+        <translation>Rainfall</translation>
+    </message>
+    <message>
+        <source>Etat</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Qualité des données</source>
+        <translation>Data quality</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Lecture de la sonde</source>
+        <translation>Probe reading</translation>
+    </message>
+    <message>
+        <source>Capture : %1 (lignes du fichier .bm2 qui en est tiré)</source>
+        <translation>Capture: %1 (lines of the .bm2 file made from it)</translation>
+    </message>
+    <message>
+        <source>Fichier : %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>Aucune mesure chargée.</source>
+        <translation>No measurement loaded.</translation>
+    </message>
+    <message>
+        <source>Aucune anomalie : les %1 mesures ont été chargées telles que le fichier les donne.</source>
+        <translation>No findings: the %1 measures were loaded as the file gives them.</translation>
+    </message>
+    <message>
+        <source>%1 constat(s) sur %2 mesures : %3 rupture(s) de numérotation, %4 valeur(s) illisible(s), %5 humidité remplacée, %6 instant(s) illisible(s), %7 instant(s) en arrière.</source>
+        <translation>%1 finding(s) in %2 measures: %3 numbering break(s), %4 unreadable value(s), %5 humidity replaced, %6 unreadable instant(s), %7 instant(s) going backwards.</translation>
+    </message>
+    <message>
+        <source>Les %1 derniers ne sont pas listés.</source>
+        <translation>The last %1 are not listed.</translation>
+    </message>
+    <message>
+        <source>Rupture de numérotation</source>
+        <translation>Numbering break</translation>
+    </message>
+    <message>
+        <source>Valeur illisible</source>
+        <translation>Unreadable value</translation>
+    </message>
+    <message>
+        <source>Humidité remplacée</source>
+        <translation>Humidity replaced</translation>
+    </message>
+    <message>
+        <source>Instant illisible</source>
+        <translation>Unreadable instant</translation>
+    </message>
+    <message>
+        <source>Instant en arrière</source>
+        <translation>Instant going backwards</translation>
+    </message>
+    <message>
+        <source>%1 j %2 h %3 min</source>
+        <translation>%1 d %2 h %3 min</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Mesure %1 puis mesure %2 : %3 mesure(s) manquante(s), écart : %4 ; %5 ligne(s) remplacée(s) par des points à zéro</source>
+        <translation>Measure %1 then measure %2: %3 measure(s) missing, gap: %4; %5 line(s) replaced by zero points</translation>
+    </message>
+    <message>
+        <source>inconnu</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>%1 : valeur absente, remplacée par la précédente (%2)</source>
+        <translation>%1: value missing, replaced by the previous one (%2)</translation>
+    </message>
+    <message>
+        <source>%1 : « %2 » illisible, remplacé par la valeur précédente (%3)</source>
+        <translation>%1: “%2” unreadable, replaced by the previous value (%3)</translation>
+    </message>
+    <message>
+        <source>Humidité de la première mesure (%1) remplacée par celle de la deuxième (%2)</source>
+        <translation>The first measure&apos;s humidity (%1) replaced by the second&apos;s (%2)</translation>
+    </message>
+    <message>
+        <source>Date et heure « %1 » illisibles : point à zéro placé au %2</source>
+        <translation>Date and time “%1” unreadable: zero point placed at %2</translation>
+    </message>
+    <message>
+        <source>%1, antérieur au %2 de la ligne %3 (retour de %4)</source>
+        <translation>%1, before %2 on line %3 (back by %4)</translation>
     </message>
 </context>
 <context>

@@ -26,6 +26,7 @@
 #include "data/panel_conversion.h"
 #include "data/panel_convert.h"
 #include "data/panel_fusion.h"
+#include "data/panel_qualite.h"
 #include "display/calculation.h"
 
 #include <QApplication>
@@ -182,8 +183,17 @@ void TForm_Main::buildMenus() {
     menuAffichage_->setObjectName(QStringLiteral("Affichage"));
     menuActivite_ = bar->addAction(QString());
     menuActivite_->setObjectName(QStringLiteral("ActiviteVolumique"));
-    menuParametre_ = bar->addAction(QString());
-    menuParametre_->setObjectName(QStringLiteral("Parametre"));
+    menuParametre_ = bar->addMenu(QString());
+    menuParametre_->setObjectName(QStringLiteral("MenuParametre"));
+    menuParametre_->menuAction()->setObjectName(QStringLiteral("MenuParametre"));
+    addAction(menuParametre_, "ParametresSonde");
+    addAction(menuParametre_, "QualiteDonnees");
+    // "Parametre" holds the menu's enabling rule, as the former bar entry did. A menu's own
+    // state cannot: it follows the window's, which other windows disable while they work.
+    auto* parametre = new QAction(this);
+    parametre->setObjectName(QStringLiteral("Parametre"));
+    connect(parametre, &QAction::changed, this,
+            [this, parametre] { menuParametre_->setEnabled(parametre->isEnabled()); });
     menuMaintenance_ = bar->addAction(QString());
     menuMaintenance_->setObjectName(QStringLiteral("Identification"));
     menuAide_ = bar->addMenu(QString());
@@ -282,7 +292,10 @@ void TForm_Main::buildMenus() {
         connect(this, &QObject::destroyed, w, [w] { delete w; });
     connect(menuMaintenance_, &QAction::triggered, this, &TForm_Main::IdentificationClick);
     connect(action("Parametrage"), &QAction::triggered, this, &TForm_Main::ParametrageClick);
-    connect(menuParametre_, &QAction::triggered, this, &TForm_Main::ParametreClick);
+    connect(action("ParametresSonde"), &QAction::triggered, this, &TForm_Main::ParametreClick);
+    qualite_ = new TForm_Qualite(nullptr);
+    connect(this, &QObject::destroyed, qualite_, [w = qualite_] { delete w; });
+    connect(action("QualiteDonnees"), &QAction::triggered, this, &TForm_Main::QualiteDonneesClick);
     print_ = new PrintCommand(session_, *chartArea_, this);
     connect(menuActivite_, &QAction::triggered, this, &TForm_Main::ActiviteVolumiqueClick);
     connect(action("Imprimer"), &QAction::triggered, this, &TForm_Main::ImprimerClick);
@@ -322,7 +335,10 @@ void TForm_Main::retranslate() {
     action("Port")->setText(tr("Communications"));
     menuAffichage_->setText(tr(" Affichage "));
     menuActivite_->setText(tr(" Activité Volumique "));
-    menuParametre_->setText(tr(" Paramètres "));
+    menuParametre_->setTitle(tr(" Paramètres "));
+    action("Parametre")->setText(tr(" Paramètres "));
+    action("ParametresSonde")->setText(tr("Paramètres de la sonde"));
+    action("QualiteDonnees")->setText(tr("Qualité des données"));
     menuMaintenance_->setText(tr(" Maintenance "));
     menuAide_->setTitle(tr("      ?      "));
     action("AProposde")->setText(tr("A Propos de ..."));
@@ -332,7 +348,8 @@ void TForm_Main::setStartState() {
     setWindowTitle(programTitle());
     measurementOnDisplay_ = false;
     for (const char* name : {"EnregistrerSous", "Imprimer", "Parametrage", "Affichage",
-                             "ActiviteVolumique", "Parametre", "ExporterIntervalle"})
+                             "ActiviteVolumique", "Parametre", "ExporterIntervalle",
+                             "QualiteDonnees"})
         action(QString::fromLatin1(name))->setEnabled(false);
     const bool english = session_.settings.english();
     action("Anglais")->setChecked(english);
@@ -471,9 +488,11 @@ bool TForm_Main::loadWorkingFiles(bool fromProbe) {
         popup_->begin();
         measurement->header = Load_Probe_Param(session_.working.header());
         popup_->setStage(tr("Extraction des données..."));
+        // Lines counted as in the ".bm2" file the reading is saved as.
         const MeasureLoadReport report =
             Load_Probe_Measures(session_.working.measure(), *measurement,
-                                [this](int percent) { popup_->setProgress(percent); });
+                                [this](int percent) { popup_->setProgress(percent); },
+                                header_line_count(session_.working.header()));
         popup_->setStage(tr("Calcul des valeurs..."));
         Calcul(*measurement,
                sensorMaskWithWarning(this, session_.settingsFile(), measurement->header),
@@ -507,8 +526,12 @@ void TForm_Main::showLoadedMeasurement(std::shared_ptr<Measurement> measurement,
     action("Imprimer")->setEnabled(false);
     action("ExporterIntervalle")->setEnabled(false);
     setWindowTitle(title.isEmpty() ? programTitle() : programTitle() + QStringLiteral(" - ") + title);
-    for (const char* name : {"Parametre", "Affichage", "ActiviteVolumique", "EnregistrerSous"})
+    for (const char* name :
+         {"Parametre", "Affichage", "ActiviteVolumique", "EnregistrerSous", "QualiteDonnees"})
         action(QString::fromLatin1(name))->setEnabled(true);
+    // An open data-quality window follows the measurement on display.
+    if (qualite_->isVisible())
+        qualite_->showFindings(session_.current, title);
     // A GSM transfer may spike the radon counts: the filter is on for modem links.
     display_->CheckBoxFilter->setChecked(session_.settings.ConnectionType == 1);
     display_->show();
@@ -517,8 +540,9 @@ void TForm_Main::showLoadedMeasurement(std::shared_ptr<Measurement> measurement,
 
 void TForm_Main::FermerSession() {
     for (const char* name : {"Parametre", "Affichage", "ActiviteVolumique", "Imprimer",
-                             "ExporterIntervalle"})
+                             "ExporterIntervalle", "QualiteDonnees"})
         action(QString::fromLatin1(name))->setEnabled(false);
+    qualite_->close();
     chartArea_->hideWindows();
     setWindowTitle(programTitle());
     session_.MeasuresSaved = true;
@@ -624,6 +648,9 @@ void TForm_Main::ParametrageClick() {
 }
 
 void TForm_Main::ParametreClick() {
+    // The entry sits in the " Paramètres " menu, which holds the enabling rule.
+    if (!action("Parametre")->isEnabled())
+        return;
     Delete_Cursors();
     ProbeHeader header;
     try {
@@ -640,6 +667,17 @@ void TForm_Main::ParametreClick() {
         return;
     init_->show();
     init_->raise();
+}
+
+void TForm_Main::QualiteDonneesClick() {
+    // The findings travel with the measurement: those of the file or reading as it loaded.
+    if (!action("Parametre")->isEnabled() || !action("QualiteDonnees")->isEnabled() ||
+        !session_.current)
+        return;
+    qualite_->showFindings(session_.current, QString::fromStdString(session_.currentFile));
+    qualite_->show();
+    qualite_->raise();
+    qualite_->activateWindow();
 }
 
 void TForm_Main::QuitterClick() { close(); }
@@ -835,6 +873,7 @@ void TForm_Main::ReloadWindows() {
     chartArea_->hideWindows();
     if (display_->isVisible())
         display_->close();
+    qualite_->close();
     UpdateComStatus();
 }
 

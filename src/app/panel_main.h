@@ -36,6 +36,7 @@ class TForm_Password;
 class TForm_Admin;
 class TForm_Init;
 class TForm_Activite;
+class TForm_Qualite;
 class PrintCommand;
 class TForm_Export;
 class RecentFilesMenu;
@@ -97,6 +98,8 @@ public:
     PrintCommand* printCommand() const { return print_; }
     // The export of the displayed interval.
     TForm_Export* formExport() const { return export_; }
+    // The data-quality window of the " Paramètres " menu.
+    TForm_Qualite* formQualite() const { return qualite_; }
     // The files opened or saved last, on the File menu.
     RecentFilesMenu* recentFiles() const { return recent_; }
     QAction* action(const QString& name) const;
@@ -159,6 +162,7 @@ private:
     void IdentificationClick();
     void ParametrageClick();
     void ParametreClick();
+    void QualiteDonneesClick();
     void ActiviteVolumiqueClick();
     void ImprimerClick();
     void ExporterIntervalleClick();
@@ -178,7 +182,8 @@ private:
     QMenu* menuAide_ = nullptr;
     QAction* menuAffichage_ = nullptr;
     QAction* menuActivite_ = nullptr;
-    QAction* menuParametre_ = nullptr;
+    // " Paramètres ": the probe parameters and the data quality of the measurement shown.
+    QMenu* menuParametre_ = nullptr;
     QAction* menuMaintenance_ = nullptr;
 
     TForm_Port* port_ = nullptr;
@@ -213,6 +218,7 @@ private:
     TForm_Activite* activite_ = nullptr;
     PrintCommand* print_ = nullptr;
     TForm_Export* export_ = nullptr;
+    TForm_Qualite* qualite_ = nullptr;
     RecentFilesMenu* recent_ = nullptr;
 };
 

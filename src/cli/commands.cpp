@@ -30,6 +30,8 @@ const std::vector<Command>& commands() {
         {"activity",
          "activity FILE.bm2 [--from DATE --to DATE] [--unit Bq/m3|Bq/l] [--json]  mean activity and detection limit",
          run_activity},
+        {"check", "check FILE.bm2              list what the loader repairs in a measurement file",
+         run_check},
     };
     return all;
 }

@@ -57,6 +57,9 @@ int run_write(const Arguments& arguments);
 // the volumetric activity window computes them.
 int run_activity(const Arguments& arguments);
 
+// What the loader repairs or notices in a measurement file, listed with its line numbers.
+int run_check(const Arguments& arguments);
+
 // The probe's clock printed, or set and printed.
 int run_clock(const Arguments& arguments);
 

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 namespace talvex {
 
@@ -35,6 +37,88 @@ std::string quoted(std::string_view text) {
     if (text.size() > shown)
         s += "...";
     return "'" + s + "'";
+}
+
+} // namespace
+
+namespace {
+
+// Findings are the exception: recorded out of the measure loop, which stays as lean for a
+// clean file as it was.
+
+// A numbering break starting at `line`; `previousInstant` is the previous line's instant
+// when it read. Returns the finding kept, for its zero points, or null.
+[[gnu::cold, gnu::noinline]] LoadFinding* record_break(LoadFindings& findings, long line,
+                                                       std::int64_t from, std::int64_t to,
+                                                       std::string_view date, std::string_view time,
+                                                       const double* previousInstant) {
+    LoadFinding f;
+    f.kind = FindingKind::NumberingBreak;
+    f.line = line;
+    f.fromNumber = from;
+    f.toNumber = to;
+    const __int128 missing = static_cast<__int128>(to) - from - 1;
+    f.missing = missing <= 0           ? 0
+                : missing > INT64_MAX ? INT64_MAX
+                                       : static_cast<std::int64_t>(missing);
+    const auto instant = parse_date_time(date, time);
+    if (instant && previousInstant)
+        f.gapDays = *instant - *previousInstant;
+    f.zeroPoints = 1;
+    return findings.record(std::move(f)) ? &findings.kept.back() : nullptr;
+}
+
+[[gnu::cold, gnu::noinline]] void record_unreadable_instant(LoadFindings& findings, long line,
+                                                            std::string_view date,
+                                                            std::string_view time, double placedAt) {
+    LoadFinding f;
+    f.kind = FindingKind::UnreadableInstant;
+    f.line = line;
+    f.text = std::string(date) + ' ' + std::string(time);
+    f.instant = placedAt;
+    findings.record(std::move(f));
+}
+
+[[gnu::cold, gnu::noinline]] void record_backwards(LoadFindings& findings, long line,
+                                                   double instant, double previous,
+                                                   long previousLine) {
+    LoadFinding f;
+    f.kind = FindingKind::InstantBackwards;
+    f.line = line;
+    f.instant = instant;
+    f.previousInstant = previous;
+    f.previousLine = previousLine;
+    findings.record(std::move(f));
+}
+
+[[gnu::cold, gnu::noinline]] void record_unreadable_value(LoadFindings& findings, long line,
+                                                          int series, std::string_view text,
+                                                          double replacement) {
+    LoadFinding f;
+    f.kind = FindingKind::UnreadableValue;
+    f.line = line;
+    f.series = series;
+    f.text = std::string(text);
+    f.replacement = replacement;
+    findings.record(std::move(f));
+}
+
+// Recorded when the second measure is read, and put in line order: before whatever that
+// second line itself brought.
+[[gnu::cold, gnu::noinline]] void record_humidity(LoadFindings& findings, long firstLine,
+                                                  double read, double replacement) {
+    LoadFinding f;
+    f.kind = FindingKind::HumidityReplaced;
+    f.line = firstLine;
+    f.value = read;
+    f.replacement = replacement;
+    auto& kept = findings.kept;
+    if (!findings.record(std::move(f)))
+        return;
+    auto at = std::prev(kept.end());
+    while (at != kept.begin() && std::prev(at)->line > firstLine)
+        --at;
+    std::rotate(at, std::prev(kept.end()), kept.end());
 }
 
 } // namespace
@@ -131,6 +215,7 @@ MeasureLoadReport parse_measure_text(std::string_view text, const std::string& f
     };
 
     into.instants.clear();
+    into.findings.clear();
     for (auto& series : into.raw)
         series.clear();
     for (auto& series : into.calculated)
@@ -149,6 +234,17 @@ MeasureLoadReport parse_measure_text(std::string_view text, const std::string& f
     int shownPercent = -1;
     bool startKnown = false;
     std::string_view lastDate, lastTime;
+    // What the findings need: the line of the first measure, the instant read on the line
+    // before (none when it did not read or was a zero point), the last instant read and its
+    // line, and the numbering break under way (its zero points are counted on it when it
+    // was kept).
+    long firstMeasureLine = 0;
+    double previousLineInstant = 0;
+    bool previousLineRead = false;
+    double lastReadInstant = 0;
+    long lastReadLine = 0;
+    LoadFinding* breakUnderWay = nullptr;
+    bool inBreak = false;
 
     LineReader lines(text);
     std::string_view line;
@@ -171,9 +267,12 @@ MeasureLoadReport parse_measure_text(std::string_view text, const std::string& f
                                   quoted(numberText) + " n'est pas un numéro de mesure correct");
         lastDate = next_field(rest);
         lastTime = next_field(rest);
+        const long fileLine = lines.lineNumber() + lineOffset;
 
-        if (j == 1)
+        if (j == 1) {
             E = static_cast<__int128>(number) - 1;
+            firstMeasureLine = fileLine;
+        }
 
         auto appendZeroPoint = [&]() {
             T += period();
@@ -185,19 +284,39 @@ MeasureLoadReport parse_measure_text(std::string_view text, const std::string& f
         if (number != E + 1) {
             if (!report.continuityError) {
                 report.continuityError = true;
-                report.firstBreakLine = lines.lineNumber() + lineOffset;
+                report.firstBreakLine = fileLine;
             }
+            if (inBreak) {
+                if (breakUnderWay)
+                    ++breakUnderWay->zeroPoints;
+            } else {
+                // The previous line kept the numbering, so E is its number. Nothing is added
+                // to the findings while the break lasts: the pointer holds.
+                breakUnderWay = record_break(into.findings, fileLine, static_cast<std::int64_t>(E),
+                                             number, lastDate, lastTime,
+                                             previousLineRead ? &previousLineInstant : nullptr);
+                inBreak = true;
+            }
+            previousLineRead = false;
             ++E;
             appendZeroPoint();
             continue;
         }
+        inBreak = false;
         E = number;
         const auto instant = parse_date_time(lastDate, lastTime);
+        previousLineRead = instant.has_value();
+        previousLineInstant = instant.value_or(0);
         if (!instant) {
             appendZeroPoint();
+            record_unreadable_instant(into.findings, fileLine, lastDate, lastTime, T);
             continue;
         }
         T = *instant;
+        if (T < lastReadInstant && lastReadLine != 0)
+            record_backwards(into.findings, fileLine, T, lastReadInstant, lastReadLine);
+        lastReadInstant = T;
+        lastReadLine = fileLine;
         if (!startKnown) {
             // Normally the first line; when the first line's instant is unreadable the first
             // readable one bounds the data instead of the year 1899.
@@ -207,13 +326,21 @@ MeasureLoadReport parse_measure_text(std::string_view text, const std::string& f
         into.instants.push_back(T);
         for (int s = 0; s < RawSeriesCount; ++s) {
             double value = 0;
-            if (parse_decimal(next_field(rest), value))
+            const std::string_view field = next_field(rest);
+            if (parse_decimal(field, value))
                 lastGood[static_cast<size_t>(s)] = value;
+            else
+                record_unreadable_value(into.findings, fileLine, s, field,
+                                        lastGood[static_cast<size_t>(s)]);
             into.raw[static_cast<size_t>(s)].push_back(lastGood[static_cast<size_t>(s)]);
         }
         auto& humidity = into.raw[Raw_Series_Humidite];
-        if (E == 2 && humidity.size() >= 2)
+        if (E == 2 && humidity.size() >= 2) {
+            // Told only when the value changes.
+            if (humidity[0] != humidity[1])
+                record_humidity(into.findings, firstMeasureLine, humidity[0], humidity[1]);
             humidity[0] = humidity[1];
+        }
     }
 
     if (!startKnown)
@@ -228,9 +355,18 @@ MeasureLoadReport parse_measure_text(std::string_view text, const std::string& f
 }
 
 MeasureLoadReport Load_Probe_Measures(const fs::path& measureFile, Measurement& into,
-                                      const ProgressCallback& progress) {
+                                      const ProgressCallback& progress, long lineOffset) {
     return parse_measure_text(read_file_bytes(measureFile), display_name(measureFile), into,
-                              progress);
+                              progress, lineOffset);
+}
+
+long header_line_count(const fs::path& headerFile) {
+    const std::string text = read_file_bytes(headerFile);
+    LineReader lines(text);
+    std::string_view line;
+    while (lines.next(line)) {
+    }
+    return lines.lineNumber();
 }
 
 std::string header_text(const ProbeHeader& header) {

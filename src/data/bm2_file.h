@@ -41,15 +41,19 @@ void Dispatch_bm2file(const fs::path& bm2, const fs::path& headerFile, const fs:
 ProbeHeader parse_header_text(std::string_view text, const std::string& fileName);
 ProbeHeader Load_Probe_Param(const fs::path& headerFile);
 
-// Measure text (first line ignored) -> instants, raw series and bounds of `into`, whose
-// header must already be loaded (entries 45 and 46 are read). Throws ConversionError;
+// Measure text (first line ignored) -> instants, raw series, bounds and findings of `into`,
+// whose header must already be loaded (entries 45 and 46 are read). Throws ConversionError;
 // `into` is then partly filled and must be discarded by the caller.
-// `lineOffset` is added to line numbers in errors (the measure text's place in its file).
+// `lineOffset` is added to line numbers in errors and findings (the measure text's place in
+// its file).
 MeasureLoadReport parse_measure_text(std::string_view text, const std::string& fileName,
                                      Measurement& into, const ProgressCallback& progress = {},
                                      long lineOffset = 0);
 MeasureLoadReport Load_Probe_Measures(const fs::path& measureFile, Measurement& into,
-                                      const ProgressCallback& progress = {});
+                                      const ProgressCallback& progress = {}, long lineOffset = 0);
+// The lines of a header work file: the offset of the measure lines in the ".bm2" file that
+// write_bm2_file makes of the two working files.
+long header_line_count(const fs::path& headerFile);
 
 // Header table -> "HEADER" and the 58 lines "ii;key;value;".
 std::string header_text(const ProbeHeader& header);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/text_tables.h"
+#include "data/load_findings.h"
 #include "data/probe_header.h"
 
 #include <array>
@@ -63,6 +64,9 @@ struct Measurement {
     double StartSelection = 0, EndSelection = 0;
     // Period of the volumetric activity, reset by each load.
     double ActivityStart = 0, ActivityEnd = 0;
+
+    // What the load of the measure lines repaired or noticed, in line order.
+    LoadFindings findings;
 
     size_t size() const { return instants.size(); }
 };

@@ -58,7 +58,7 @@ TEST_F(EditorExchange, InitialisationOverTheCableFromTheMenuToTheEnd) {
     EXPECT_TRUE(init->InitButton->isEnabled());
     EXPECT_TRUE(init->CANCELButton->isEnabled());
 
-    run("Parametre");
+    run("ParametresSonde");
     EXPECT_TRUE(init->isVisible());
     EXPECT_EQ(text(eep_param_46), QStringLiteral("15"));
     EXPECT_EQ(text(eep_param_45), QStringLiteral("2000"));
@@ -74,7 +74,7 @@ TEST_F(EditorExchange, AfterAnInitialisationTheParametersShownAreTheProbesNotThe
     boxes.answers[QStringLiteral("La période")] = Yes;
     init->InitButtonClick();
     ASSERT_FALSE(init->isVisible());
-    run("Parametre");
+    run("ParametresSonde");
     EXPECT_EQ(text(flash_param_1), QStringLiteral("0142"));
     EXPECT_EQ(text(eep_param_46), QStringLiteral("60"));
 }

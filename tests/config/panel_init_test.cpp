@@ -88,7 +88,7 @@ class Editor : public ::testing::Test {
 TEST_F(Editor, ViewModeShowsTheSampleFileReadOnly) {
     ASSERT_TRUE(window->OuvrirFichier(QString::fromStdString(sampleFile().string())));
     window->displayOptions()->close();
-    window->action("Parametre")->trigger();
+    window->action("ParametresSonde")->trigger();
 
     ASSERT_TRUE(init->isVisible());
     EXPECT_FALSE(window->isEnabled());
