@@ -2,24 +2,16 @@
 // contract for scripts), and the refused periods and unusable probe constants, each with a
 // message and a non-zero status. The sample's means were checked against its calculated
 // values as "convert --calc" writes them.
+#include "cli/cli_process.h"
 #include "support/test_support.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 using namespace talvex::testing;
 using ::testing::HasSubstr;
 
 namespace {
-
-struct CliOutput {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
 class ActivityCli : public ::testing::Test {
 protected:
@@ -29,18 +21,7 @@ protected:
     }
 
     CliOutput activity(const std::string& arguments) {
-        const fs::path out = scratch / "stdout.txt";
-        const fs::path err = scratch / "stderr.txt";
-        const std::string command = "TALVEX2_HOME=" + quoted(home.string()) + " " +
-                                    quoted(std::string(TALVEX2_BINARY_DIR) + "/talvex2-cli") +
-                                    " activity " + arguments + " >" + quoted(out.string()) + " 2>" +
-                                    quoted(err.string());
-        const int raw = std::system(command.c_str());
-        CliOutput r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = read_bytes(out);
-        r.err = read_bytes(err);
-        return r;
+        return run_cli("activity", arguments, home, scratch.path());
     }
 
     // The sample with some header values replaced ("03;RN1_BCKG;20;" and so on).

@@ -1,43 +1,22 @@
 // talvex2-cli check: the listing byte for byte (a contract for scripts) and the exit status
 // of a clean file (0), a file with findings (1), and a file that cannot be loaded or wrong
 // arguments (2, a message on stderr and nothing on stdout).
+#include "cli/cli_process.h"
 #include "support/test_support.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 using namespace talvex::testing;
 using ::testing::HasSubstr;
 
 namespace {
 
-struct CliOutput {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string quoted(const std::string& s) {
-    return "'" + s + "'";
-}
-
 class CheckCli : public ::testing::Test {
   protected:
     CliOutput check(const std::string& arguments) {
-        const fs::path out = scratch / "stdout.txt";
-        const fs::path err = scratch / "stderr.txt";
         // An installation folder of its own: the command must not need (or touch) one.
-        const std::string command = "TALVEX2_HOME=" + quoted((scratch / "install").string()) + " " +
-                                    quoted(std::string(TALVEX2_BINARY_DIR) + "/talvex2-cli") +
-                                    " check " + arguments + " >" + quoted(out.string()) + " 2>" +
-                                    quoted(err.string());
-        const int raw = std::system(command.c_str());
-        CliOutput r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = read_bytes(out);
-        r.err = read_bytes(err);
-        return r;
+        return run_cli("check", arguments, scratch / "install", scratch.path());
     }
 
     std::string file(const std::string& name, std::initializer_list<std::string> measures) {

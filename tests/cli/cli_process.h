@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
@@ -21,6 +22,33 @@ namespace talvex::testing {
 using namespace std::chrono_literals;
 
 inline const fs::path BinaryDir = TALVEX2_BINARY_DIR;
+
+// What a command run through the shell gave: its status and both outputs.
+struct CliOutput {
+    int status = -1;
+    std::string out, err;
+};
+
+// A text in single quotes for the shell.
+inline std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+// Runs "talvex2-cli COMMAND ARGUMENTS" through the shell (ARGUMENTS quoted by the caller),
+// with `home` as its installation folder; both outputs go through files in `scratch`.
+inline CliOutput run_cli(const std::string& command, const std::string& arguments,
+                         const fs::path& home, const fs::path& scratch) {
+    const fs::path out = scratch / "stdout.txt";
+    const fs::path err = scratch / "stderr.txt";
+    const std::string line = "TALVEX2_HOME=" + quoted(home.string()) + " " +
+                             quoted((BinaryDir / "talvex2-cli").string()) + " " + command + " " +
+                             arguments + " >" + quoted(out.string()) + " 2>" +
+                             quoted(err.string());
+    const int raw = std::system(line.c_str());
+    CliOutput r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = read_bytes(out);
+    r.err = read_bytes(err);
+    return r;
+}
 
 // A child process with its stdout and stderr on pipes.
 class Child {

@@ -135,13 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormulaCase{"polynomial pressure with adjustment", "23", {{9, "5"}}, 24,
                     Raw{.pressure = 40000, .temperature = 37000}, Calc_Series_Pression,
                     18622.268806328}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    CaseName());
 
 TEST(Calculation, HumidityFactorCorrectsTheSameAcquisitionsRadon) {
     // h = 25 %, FT = (1 + 0.02 t + 0.001 t^2) * h / 100 with t = 15.6467507007985 °C,

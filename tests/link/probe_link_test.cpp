@@ -1,6 +1,7 @@
 #include "link/probe_exchange.h"
 #include "link/probe_link.h"
 #include "link/scripted_probe.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -57,13 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkNoReply, "\x1BSLIDIDID"},
         HandshakeCase{"nine bytes", {"IDORVANE\r", "IDORVANE\r", "IDORVANE\r"}, LinkNoReply,
                       "\x1BSLIDIDID"}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return n;
-    });
+    CaseName());
 
 TEST(ProbeConnect, SilentProbeCostsOnePlusThreeTimesTwoSeconds) {
     Bench b;
@@ -150,13 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         RetryCase{"a wrong identity is not retried", 3, Wrong, false, WrongReplyMessage, 1},
         RetryCase{"a port that does not open is not retried", 3, {}, true,
                   PortOpenFailedMessage, 0}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return n;
-    });
+    CaseName());
 
 struct DisconnectCase {
     const char* name;
@@ -181,13 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DisconnectCase{"silent", "", LinkNoReply, "SLSLSL"},
                       DisconnectCase{"three bytes", "SL\r", LinkNoReply, "SLSLSL"},
                       DisconnectCase{"wrong", "XX\r\n", LinkWrongReply, "SLSLSL"}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return n;
-    });
+    CaseName());
 
 TEST(ProbeDisconnect, SilentProbeTakesThreeTimesTwoSeconds) {
     Bench b;

@@ -2,6 +2,7 @@
 // and writing/reading fixture files as exact bytes.
 #pragma once
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -33,5 +34,17 @@ fs::path test_data(const std::string& name);
 std::string sample_header_text(std::initializer_list<std::pair<int, std::string>> values = {});
 // A small measurement file: that header (probe type 2) and two hourly measures.
 std::string small_bm2_text();
+
+// The name of a parameterised case as GoogleTest accepts it: every character that is not a
+// letter or a digit becomes '_'. Used as INSTANTIATE_TEST_SUITE_P's name generator.
+struct CaseName {
+    template <class Info> std::string operator()(const Info& info) const {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    }
+};
 
 } // namespace talvex::testing
