@@ -30,14 +30,6 @@ fs::path settings_with_mask(const ScratchDir& dir, const std::string& mask = "23
     return ini;
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
-}
-
 } // namespace
 
 TEST(TextConversion, SampleFileGivesTheExpectedBytesOfBothKinds) {
@@ -58,7 +50,7 @@ TEST(TextConversion, LineShapesOfBothKinds) {
     const Measurement m =
         load_for_conversion(test_data("conversion_sample.bm2"), calculation(settings_with_mask(dir)));
     for (auto [kind, fields] : {std::pair{RawValues, 10}, std::pair{CalculatedValues, 19}}) {
-        const auto lines = lines_of(values_text(m, kind, french_conversion_texts()));
+        const auto lines = crlf_split(values_text(m, kind, french_conversion_texts()));
         ASSERT_EQ(lines.size(), 1u + 51 + 1 + 1 + 1 + 3);
         EXPECT_EQ(lines[0], "HEADER");
         EXPECT_EQ(lines[52], "");
@@ -86,7 +78,7 @@ TEST(TextConversion, CompositeHeaderValues) {
         h.setValue(39, "6");
         h.setValue(47, vmin);
         h.setValue(48, vref);
-        const auto lines = lines_of(header_block(h, french_header_labels()));
+        const auto lines = crlf_split(header_block(h, french_header_labels()));
         const std::string got = lines[39].substr(lines[39].find("\t6/") + 3) + "|" +
                                 lines[47].substr(lines[47].find('\t') + 1) + "|" +
                                 lines[48].substr(lines[48].find('\t') + 1);
@@ -178,7 +170,7 @@ TEST(TextConversion, DatesOfEveryLineAsTheInstantFormatWritesThem) {
     m.instants = instants;
     for (auto& series : m.raw)
         series.assign(instants.size(), 1);
-    const auto lines = lines_of(values_text(m, RawValues, french_conversion_texts()));
+    const auto lines = crlf_split(values_text(m, RawValues, french_conversion_texts()));
     for (size_t i = 0; i < instants.size(); ++i)
         EXPECT_EQ(lines[55 + i].substr(0, 20), format_date_time(instants[i]) + "\t") << i;
     EXPECT_EQ(lines[55].substr(0, 19), "31/12/2024 23:59:59");
@@ -226,13 +218,13 @@ TEST(TextConversionInterval, KeepsTheLinesInsideBothEndsIncludedAsTheWholeFileWr
         const InstantInterval interval{c.from, c.to};
         EXPECT_EQ(lines_inside(m, interval), c.rows.size()) << c.name;
         for (ConversionKind kind : {RawValues, CalculatedValues}) {
-            const auto whole = lines_of(values_text(m, kind, french_conversion_texts()));
+            const auto whole = crlf_split(values_text(m, kind, french_conversion_texts()));
             ASSERT_EQ(whole.size(), 58u);
             // The header block and the titles as they stand, then the rows kept.
             std::vector<std::string> expected(whole.begin(), whole.begin() + 55);
             for (size_t row : c.rows)
                 expected.push_back(whole[55 + row]);
-            EXPECT_EQ(lines_of(values_text(m, kind, french_conversion_texts(), interval)), expected)
+            EXPECT_EQ(crlf_split(values_text(m, kind, french_conversion_texts(), interval)), expected)
                 << c.name << ", kind " << kind;
         }
     }

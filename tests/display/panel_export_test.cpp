@@ -28,14 +28,6 @@ double at(const char* text) {
     return instant.value_or(0);
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
-}
-
 class Export : public SampleMainWindow {
 protected:
     Export() {
@@ -68,7 +60,7 @@ protected:
     // `last` (texts of the line's first field), after its header block and titles.
     std::vector<std::string> wholeConversionBetween(ConversionKind kind, const std::string& first,
                                                     const std::string& last) const {
-        const auto whole = lines_of(values_text(*session.current, kind, conversion_texts(session)));
+        const auto whole = crlf_split(values_text(*session.current, kind, conversion_texts(session)));
         std::vector<std::string> kept(whole.begin(), whole.begin() + 55);
         bool inside = false;
         for (size_t i = 55; i < whole.size(); ++i) {
@@ -104,7 +96,7 @@ TEST_F(Export, ZoomedStretchAsRawValues) {
     EXPECT_EQ(done->icon, QMessageBox::Information);
     EXPECT_FALSE(stayedOpen);
     EXPECT_EQ(form->ProgressBar->value(), 100);
-    const auto written = lines_of(read_bytes(dir / "episode.txt"));
+    const auto written = crlf_split(read_bytes(dir / "episode.txt"));
     EXPECT_EQ(written, wholeConversionBetween(RawValues, "05/11/2026 06:00:00", "05/11/2026 12:00:00"));
     EXPECT_EQ(written.size(), 55u + 7);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -119,7 +111,7 @@ TEST_F(Export, ScrolledStretchAsCalculatedValuesWithoutASuffixGiven) {
     window->action("ExporterIntervalle")->trigger();
 
     EXPECT_EQ(shownInterval, QStringLiteral("Du 29/11/2026 17:00:00 au 29/11/2026 23:00:00"));
-    EXPECT_EQ(lines_of(read_bytes(dir / "fin.txt")),
+    EXPECT_EQ(crlf_split(read_bytes(dir / "fin.txt")),
               wholeConversionBetween(CalculatedValues, "29/11/2026 17:00:00", "29/11/2026 23:00:00"));
 }
 

@@ -32,6 +32,14 @@ std::string read_bytes(const fs::path& file) {
     return s.str();
 }
 
+std::vector<std::string> crlf_split(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
 std::string crlf_lines(std::initializer_list<std::string> lines) {
     std::string text;
     for (const auto& l : lines)

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace talvex::testing {
 
@@ -27,6 +28,8 @@ void write_bytes(const fs::path& file, const std::string& bytes);
 std::string read_bytes(const fs::path& file);
 // Joins lines with CR LF after each one.
 std::string crlf_lines(std::initializer_list<std::string> lines);
+// The lines of a text, each ended by CR LF (a last line without one is left out).
+std::vector<std::string> crlf_split(const std::string& text);
 fs::path test_data(const std::string& name);
 
 // A complete 58-entry header text ("HEADER" + lines) with realistic values; entries can be
