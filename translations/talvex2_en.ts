@@ -630,6 +630,10 @@
         <source>La sonde ne contient pas la dernière mesure du fichier.</source>
         <translation>The probe does not hold the last measure of the file.</translation>
     </message>
+    <message>
+        <source>Le fichier a été lu sur une autre sonde.</source>
+        <translation>The file was read from another probe.</translation>
+    </message>
 </context>
 <context>
     <name>MeasureNames</name>
@@ -1584,6 +1588,10 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
     <message>
         <source>Aucune mesure dans l&apos;intervalle demandé</source>
         <translation>No measure in the requested interval</translation>
+    </message>
+    <message>
+        <source>Le fichier a été lu sur une autre sonde.</source>
+        <translation>The file was read from another probe.</translation>
     </message>
 </context>
 <context>

@@ -171,6 +171,8 @@ const std::vector<ProgramText>& program_texts() {
         {"Link", QT_TRANSLATE_NOOP("Link", "L'horloge de la sonde est antérieure à la dernière mesure du fichier.")},
         {"Program", QT_TRANSLATE_NOOP("Program", "La sonde ne contient pas la dernière mesure du fichier.")},
         {"Link", QT_TRANSLATE_NOOP("Link", "La sonde ne contient pas la dernière mesure du fichier.")},
+        {"Program", QT_TRANSLATE_NOOP("Program", "Le fichier a été lu sur une autre sonde.")},
+        {"Link", QT_TRANSLATE_NOOP("Link", "Le fichier a été lu sur une autre sonde.")},
         {"Program", QT_TRANSLATE_NOOP("Program", "Les numéros des mesures de la sonde ne font pas suite à ceux du fichier.")},
         {"Link", QT_TRANSLATE_NOOP("Link", "Les numéros des mesures de la sonde ne font pas suite à ceux du fichier.")},
         {"Program", QT_TRANSLATE_NOOP("Program", "La sonde n'a pas de nouvelle mesure depuis la dernière mesure du fichier.")},

@@ -78,6 +78,7 @@ ReadingBase reading_base(const fs::path& oldFile) {
         throw ConversionError(name, 0, BaseLastMeasureUnreadableMessage);
     base.lastNumber = *start.number;
     base.lastInstant = *start.instant;
+    base.probeNumber = loaded.measurement.header.value(entry::ProbeNumber);
     return base;
 }
 
@@ -140,6 +141,12 @@ IncrementalOutcome run_incremental_reading(ProbeLink& link, const WorkingFiles& 
     out.reading.header = prepared.header;
     if (!prepared.ready)
         return out;
+    // Probes configured together from one script share their period, their start and so
+    // their numbering: only the probe number tells one memory from another.
+    const std::string& connectedProbe = prepared.header.value(entry::ProbeNumber);
+    if (connectedProbe != base.probeNumber)
+        return needs_complete(out, OtherProbeMessage,
+                              "(n° " + base.probeNumber + " / n° " + connectedProbe + ")");
     const std::string detail = "(" + short_date(prepared.firstDate) + " / " +
                                minute_text(base.lastInstant) + ")";
     // The first stored date is a whole day: a probe started again later on the file's last

@@ -27,6 +27,9 @@ inline constexpr const char* ProbeClockBeforeBaseMessage =
 // the memory the file was read from. Followed by that measure.
 inline constexpr const char* LastMeasureNotOnProbeMessage =
     "La sonde ne contient pas la dernière mesure du fichier.";
+// Followed by the file's probe number and the connected probe's.
+inline constexpr const char* OtherProbeMessage =
+    "Le fichier a été lu sur une autre sonde.";
 // Followed by the numbers expected and found.
 inline constexpr const char* NumbersDoNotFollowMessage =
     "Les numéros des mesures de la sonde ne font pas suite à ceux du fichier.";
@@ -39,6 +42,7 @@ struct ReadingBase {
     long lines = 0;
     std::int64_t lastNumber = 0;
     double lastInstant = 0;
+    std::string probeNumber; // entry 1 of the file's header
 };
 
 // Loads OLD with the measurement loader (a file the application would refuse is refused

@@ -122,13 +122,17 @@ struct RefusalCase {
     std::string riData; // empty: the interval must not even be asked
     const char* message;
     const char* detail;
+    const char* oldProbe = nullptr; // the file's probe number when not the probe's
 };
 class IncrementalRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(IncrementalRefusal, OffersTheCompleteReadingWithoutJoining) {
     const RefusalCase& c = GetParam();
     Bench b(c.probeMeasures);
-    std::string text = header_text(b.header) + "MESURES\r\n";
+    ProbeHeader oldHeader = b.header;
+    if (c.oldProbe)
+        oldHeader.setValue(entry::ProbeNumber, c.oldProbe);
+    std::string text = header_text(oldHeader) + "MESURES\r\n";
     for (const std::string& l : c.oldLines)
         text += l + "\r\n";
     write_bytes(b.dir / "old.bm2", text);
@@ -183,7 +187,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {line(1, "9:0", "13/3/20"), line(2, "9:15", "13/3/20")},
                     "",
                     ProbeClockBeforeBaseMessage,
-                    "(12/03/2020 10:30 / 13/03/2020 09:15)"}),
+                    "(12/03/2020 10:30 / 13/03/2020 09:15)"},
+        // A probe configured with the file's from the same script: same numbers, same
+        // instants, another memory.
+        RefusalCase{"another_probe",
+                    100,
+                    {line(40, "9:0"), line(41, "9:15")},
+                    "",
+                    OtherProbeMessage,
+                    "(n° 0143 / n° 0142)",
+                    "0143"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IncrementalReading, DownloadCutShortJoinsNothing) {
