@@ -486,13 +486,10 @@ bool TForm_Main::loadWorkingFiles(bool fromProbe) {
     try {
         auto measurement = std::make_shared<Measurement>();
         popup_->begin();
-        measurement->header = Load_Probe_Param(session_.working.header());
         popup_->setStage(tr("Extraction des données..."));
-        // Lines counted as in the ".bm2" file the reading is saved as.
         const MeasureLoadReport report =
-            Load_Probe_Measures(session_.working.measure(), *measurement,
-                                [this](int percent) { popup_->setProgress(percent); },
-                                header_line_count(session_.working.header()));
+            load_working_files(session_.working, *measurement,
+                               [this](int percent) { popup_->setProgress(percent); });
         popup_->setStage(tr("Calcul des valeurs..."));
         Calcul(*measurement,
                sensorMaskWithWarning(this, session_.settingsFile(), measurement->header),

@@ -253,8 +253,7 @@ int run_read(const Arguments& arguments) {
     // Loaded as the application loads a reading, so that a file this tool writes is one
     // the application opens.
     Measurement check;
-    check.header = Load_Probe_Param(files.header());
-    const MeasureLoadReport report = Load_Probe_Measures(files.measure(), check);
+    const MeasureLoadReport report = load_working_files(files, check);
     if (report.continuityError)
         std::cerr << "talvex2-cli read: " << ContinuityWarning << "\n";
     remove_partial_outputs_on_interrupt({output});

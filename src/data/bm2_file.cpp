@@ -13,6 +13,11 @@ namespace talvex {
 
 namespace {
 
+// Lines of a text: the measure lines' offset in the ".bm2" file after a header text.
+long line_count(std::string_view text) {
+    return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+}
+
 void append_line(std::string& out, std::string_view line) {
     out.append(line);
     out.append("\r\n");
@@ -354,19 +359,29 @@ MeasureLoadReport parse_measure_text(std::string_view text, const std::string& f
     return report;
 }
 
+MeasureLineStart measure_line_start(std::string_view line) {
+    MeasureLineStart start;
+    std::string_view rest = line;
+    std::int64_t number = 0;
+    if (parse_integer(next_field(rest), number))
+        start.number = number;
+    const std::string_view date = next_field(rest);
+    const std::string_view time = next_field(rest);
+    start.instant = parse_date_time(date, time);
+    return start;
+}
+
 MeasureLoadReport Load_Probe_Measures(const fs::path& measureFile, Measurement& into,
                                       const ProgressCallback& progress, long lineOffset) {
     return parse_measure_text(read_file_bytes(measureFile), display_name(measureFile), into,
                               progress, lineOffset);
 }
 
-long header_line_count(const fs::path& headerFile) {
-    const std::string text = read_file_bytes(headerFile);
-    LineReader lines(text);
-    std::string_view line;
-    while (lines.next(line)) {
-    }
-    return lines.lineNumber();
+MeasureLoadReport load_working_files(const WorkingFiles& files, Measurement& into,
+                                     const ProgressCallback& progress) {
+    const std::string header = read_file_bytes(files.header());
+    into.header = parse_header_text(header, display_name(files.header()));
+    return Load_Probe_Measures(files.measure(), into, progress, line_count(header));
 }
 
 std::string header_text(const ProbeHeader& header) {
@@ -412,10 +427,8 @@ LoadedFile load_bm2_text(std::string_view bm2, const std::string& fileName,
     loaded.texts = split_bm2_text(bm2);
     loaded.measurement.header = parse_header_text(loaded.texts.header, fileName);
     // The "MESURES" line of the measure text is line (header lines + 1) of the file.
-    const long headerLines =
-        static_cast<long>(std::count(loaded.texts.header.begin(), loaded.texts.header.end(), '\n'));
     loaded.report = parse_measure_text(loaded.texts.measure, fileName, loaded.measurement,
-                                       progress, headerLines);
+                                       progress, line_count(loaded.texts.header));
     return loaded;
 }
 

@@ -6,7 +6,9 @@
 #include "data/measurement.h"
 #include "base/text_file.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,9 +53,18 @@ MeasureLoadReport parse_measure_text(std::string_view text, const std::string& f
                                      long lineOffset = 0);
 MeasureLoadReport Load_Probe_Measures(const fs::path& measureFile, Measurement& into,
                                       const ProgressCallback& progress = {}, long lineOffset = 0);
-// The lines of a header work file: the offset of the measure lines in the ".bm2" file that
-// write_bm2_file makes of the two working files.
-long header_line_count(const fs::path& headerFile);
+// The two working files of a reading loaded (header and measures, each file read once), the
+// measure lines numbered as in the ".bm2" file that write_bm2_file makes of them.
+MeasureLoadReport load_working_files(const WorkingFiles& files, Measurement& into,
+                                     const ProgressCallback& progress = {});
+
+// The measure number and the instant that start a measure line, split and read as the
+// loader reads them; nothing for either that does not read.
+struct MeasureLineStart {
+    std::optional<std::int64_t> number;
+    std::optional<double> instant;
+};
+MeasureLineStart measure_line_start(std::string_view line);
 
 // Header table -> "HEADER" and the 58 lines "ii;key;value;".
 std::string header_text(const ProbeHeader& header);

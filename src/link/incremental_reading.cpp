@@ -1,7 +1,6 @@
 #include "link/incremental_reading.h"
 
 #include "base/conversion_error.h"
-#include "base/number_parse.h"
 #include "data/instant.h"
 
 #include <cmath>
@@ -15,36 +14,6 @@ namespace {
 // Half a second: two readings of the same measure give the same instant, but a file
 // written by another tool may carry the seconds.
 constexpr double SameInstant = 0.5 / 86400.0;
-
-std::string_view next_field(std::string_view& rest) {
-    const size_t start = rest.find_first_not_of(' ');
-    if (start == std::string_view::npos) {
-        rest = {};
-        return {};
-    }
-    rest.remove_prefix(start);
-    const size_t blank = std::min(rest.find(' '), rest.size());
-    const std::string_view field = rest.substr(0, blank);
-    rest.remove_prefix(blank);
-    return field;
-}
-
-// The number and instant at the start of a measure line, as the probe prints them.
-struct LineStart {
-    std::optional<std::int64_t> number;
-    std::optional<double> instant;
-};
-LineStart line_start(std::string_view line) {
-    LineStart start;
-    std::string_view rest = line;
-    std::int64_t number = 0;
-    if (parse_integer(next_field(rest), number))
-        start.number = number;
-    const std::string_view date = next_field(rest);
-    const std::string_view time = next_field(rest);
-    start.instant = parse_date_time(date, time);
-    return start;
-}
 
 std::string minute_text(double instant) {
     const std::string text = format_date_time(instant);
@@ -73,7 +42,7 @@ ReadingBase reading_base(const fs::path& oldFile) {
     const std::string name = display_name(oldFile);
     if (base.lines == 0)
         throw ConversionError(name, 0, BaseWithoutMeasuresMessage);
-    const LineStart start = line_start(last);
+    const MeasureLineStart start = measure_line_start(last);
     if (!start.number || !start.instant)
         throw ConversionError(name, 0, BaseLastMeasureUnreadableMessage);
     base.lastNumber = *start.number;
@@ -94,7 +63,7 @@ JoinedMeasures join_measures(const ReadingBase& base, std::string_view intervalT
     bool lastMeasureHeld = false;
     while (reader.next(line)) {
         lines.push_back(line);
-        const LineStart start = line_start(line);
+        const MeasureLineStart start = measure_line_start(line);
         if (start.instant && *start.instant <= base.lastInstant + SameInstant) {
             firstNew = lines.size();
             lastMeasureHeld = lastMeasureHeld ||
@@ -116,7 +85,7 @@ JoinedMeasures join_measures(const ReadingBase& base, std::string_view intervalT
         joined.result = IncrementalResult::NothingNew;
         return joined;
     }
-    const LineStart first = line_start(lines[firstNew]);
+    const MeasureLineStart first = measure_line_start(lines[firstNew]);
     if (!first.number || *first.number != base.lastNumber + 1) {
         joined.result = IncrementalResult::NeedsComplete;
         joined.refusal = {NoticeKind::Warning, NumbersDoNotFollowMessage,

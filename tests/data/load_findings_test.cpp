@@ -151,8 +151,7 @@ TEST(LoadFindingsLines, WorkingFilesCountTheHeaderFileLines) {
     write_bytes(dir / "probe.bm2", bm2);
     Dispatch_bm2file(dir / "probe.bm2", files.header(), files.measure());
     Measurement m;
-    m.header = Load_Probe_Param(files.header());
-    Load_Probe_Measures(files.measure(), m, {}, header_line_count(files.header()));
+    load_working_files(files, m);
     const LoadedFile opened = load_bm2_in_memory(dir / "probe.bm2");
     ASSERT_EQ(m.findings.kept.size(), 1u);
     EXPECT_EQ(m.findings.kept[0].line, 62);
