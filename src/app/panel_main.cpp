@@ -575,20 +575,12 @@ bool TForm_Main::Save_bm2file() {
 }
 
 void TForm_Main::OuvrirClick() {
-    IniFile settings(session_.settingsFile());
-    const QString folder = QString::fromStdString(
-        settings.readString("DIRECTORY", "openbm2dir", session_.settings.DefaultDirectory));
     const QString file = QFileDialog::getOpenFileName(
-        this, tr("Ouvrir"), folder,
+        this, tr("Ouvrir"), dialogFolder(session_, "openbm2dir"),
         measureFileFilter() + QStringLiteral(";;") + tr("Capture Hyperterminal (*txt) (*.txt *.TXT)"));
     if (file.isEmpty())
         return;
-    try {
-        settings.writeString("DIRECTORY", "openbm2dir", QFileInfo(file).absolutePath().toStdString());
-        settings.save();
-    } catch (const std::exception& error) {
-        showError(this, fromProgramText(std::string(error.what())));
-    }
+    rememberDialogFolder(session_, "openbm2dir", QFileInfo(file).absolutePath(), this);
     OuvrirFichier(file);
 }
 

@@ -1,6 +1,7 @@
 #include "config/panel_init.h"
 
 #include "base/qt_command_guard.h"
+#include "base/qt_file_filters.h"
 #include "base/qt_messages.h"
 #include "base/text_file.h"
 #include "config/parameter_exchange.h"
@@ -702,25 +703,10 @@ void TForm_Init::flash_param_38_39Exit() {
     }
 }
 
-QString TForm_Init::settingsFolder(const char* key) const {
-    return QString::fromStdString(IniFile(session_.settingsFile())
-                                      .readString("DIRECTORY", key, session_.settings.DefaultDirectory));
-}
-
-void TForm_Init::storeSettingsFolder(const char* key, const QString& file) {
-    try {
-        IniFile settings(session_.settingsFile());
-        settings.writeString("DIRECTORY", key, QFileInfo(file).absolutePath().toStdString());
-        settings.save();
-    } catch (const std::exception& error) {
-        showError(this, fromProgramText(std::string(error.what())));
-    }
-}
-
 QString TForm_Init::chooseParameterFile(bool save) {
     // Each dialog opens where its last file was saved or loaded.
     const char* folderKey = save ? "savepardir" : "openpardir";
-    QFileDialog dialog(this, save ? tr("Sauver") : tr("Charger"), settingsFolder(folderKey),
+    QFileDialog dialog(this, save ? tr("Sauver") : tr("Charger"), dialogFolder(session_, folderKey),
                        tr("Fichier Paramètres (*.par)"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -728,7 +714,7 @@ QString TForm_Init::chooseParameterFile(bool save) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     const QString chosen = dialog.selectedFiles().constFirst();
-    storeSettingsFolder(folderKey, chosen);
+    rememberDialogFolder(session_, folderKey, QFileInfo(chosen).absolutePath(), this);
     return chosen;
 }
 

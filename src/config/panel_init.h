@@ -153,10 +153,8 @@ class TForm_Init : public QDialog {
     ExchangeHooks exchangeHooks();
     void setBusy(QWidget* button, bool busy);
     void workingFilesReplaced();
-    QString settingsFolder(const char* key) const;
     // The save or open dialog of a parameter file; the chosen name, empty when cancelled.
     QString chooseParameterFile(bool save);
-    void storeSettingsFolder(const char* key, const QString& file);
 
     Session& session_;
     TForm_Port& port_;

@@ -1,6 +1,5 @@
 #include "data/panel_conversion.h"
 
-#include "base/ini_file.h"
 #include "base/qt_file_filters.h"
 #include "base/qt_messages.h"
 
@@ -145,19 +144,11 @@ void TForm_Conversion::FormShow() {
 }
 
 void TForm_Conversion::ButtonOrigineClick() {
-    IniFile settings(session_.settingsFile());
-    const QString folder = QString::fromStdString(
-        settings.readString("DIRECTORY", "openbm2dir", session_.settings.DefaultDirectory));
-    const QStringList files = chooseFiles(folder);
+    const QStringList files = chooseFiles(dialogFolder(session_, "openbm2dir"));
     if (files.isEmpty())
         return;
     lastChosenFolder_ = QFileInfo(files.constFirst()).absolutePath();
-    try {
-        settings.writeString("DIRECTORY", "openbm2dir", lastChosenFolder_.toStdString());
-        settings.save();
-    } catch (const std::exception& error) {
-        showError(this, fromProgramText(std::string(error.what())));
-    }
+    rememberDialogFolder(session_, "openbm2dir", lastChosenFolder_, this);
     ListBoxOrigin->addItems(files);
     if (CheckBoxBrut->isChecked() || CheckBoxCalc->isChecked())
         ConvertButton->setEnabled(true);
@@ -167,13 +158,7 @@ void TForm_Conversion::ButtonDestinationClick() {
     const QString folder = chooseFolder(lastChosenFolder_);
     if (folder.isEmpty())
         return;
-    try {
-        IniFile settings(session_.settingsFile());
-        settings.writeString("DIRECTORY", "savebm2dir", folder.toStdString());
-        settings.save();
-    } catch (const std::exception& error) {
-        showError(this, fromProgramText(std::string(error.what())));
-    }
+    rememberDialogFolder(session_, "savebm2dir", folder, this);
     DirDestination->setText(folder);
 }
 

@@ -1,6 +1,5 @@
 #include "link/panel_read.h"
 
-#include "base/ini_file.h"
 #include "base/qt_command_guard.h"
 #include "base/qt_command_host.h"
 #include "base/qt_file_filters.h"
@@ -240,14 +239,11 @@ ReadingCommands::ReadingCommands(CommandHost& main, TForm_Port& port, TForm_Read
     : main_(main), port_(port), read_(read), interval_(interval) {
     interval_.OKButtonClick = [this] { IntervalOKButtonClick(); };
     chooseReadingBase = [this] {
-        // The folder the measurement files are opened from.
-        const IniFile settings(main_.session().settingsFile());
-        const QString folder = QString::fromStdString(settings.readString(
-            "DIRECTORY", "openbm2dir", main_.session().settings.DefaultDirectory));
+        // In the folder the measurement files are opened from.
         return QFileDialog::getOpenFileName(
             main_.hostWindow(),
-            QCoreApplication::translate("Link", "Fichier à compléter par la lecture"), folder,
-            measureFileFilter());
+            QCoreApplication::translate("Link", "Fichier à compléter par la lecture"),
+            dialogFolder(main_.session(), "openbm2dir"), measureFileFilter());
     };
 }
 
