@@ -2,7 +2,6 @@
 
 #include "base/ini_file.h"
 
-#include <algorithm>
 #include <iostream>
 
 namespace talvex::cli {
@@ -74,8 +73,7 @@ bool ModemCall::place() {
     }
     // A busy line or a call nobody answers may be tried again (--retries); every other
     // failure would fail the same way.
-    const int attempts = 1 + std::max(0, link_.retries.count);
-    const auto pause = std::chrono::duration_cast<std::chrono::seconds>(link_.retries.pause);
+    const int attempts = link_.retries.attempts();
     int result = ModemCancelled;
     for (int attempt = 1;; ++attempt) {
         // The modem's routine completes the string it is given: each call starts afresh.
@@ -94,8 +92,8 @@ bool ModemCall::place() {
         std::cerr << "talvex2-cli " << command_ << ": "
                   << (result == ModemBusy ? "ligne occupée" : "pas de réponse à l'appel")
                   << ", nouvel appel " << attempt + 1 << " sur " << attempts << " dans "
-                  << pause.count() << " s\n";
-        link_.Delay(static_cast<int>(pause.count() * 1000));
+                  << link_.retries.pauseMilliseconds() / 1000 << " s\n";
+        link_.Delay(link_.retries.pauseMilliseconds());
     }
     if (result != ModemConnected)
         return false;

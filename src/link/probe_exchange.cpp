@@ -1,6 +1,5 @@
 #include "link/probe_exchange.h"
 
-#include <algorithm>
 
 namespace talvex {
 
@@ -26,7 +25,7 @@ DownloadView ExchangeHooks::headerView() const {
 }
 
 std::optional<Notice> open_and_identify(ProbeLink& link, const LinkMessages& messages) {
-    const int attempts = 1 + std::max(0, link.retries.count);
+    const int attempts = link.retries.attempts();
     for (int attempt = 1;; ++attempt) {
         try {
             link.openLink();
@@ -48,8 +47,7 @@ std::optional<Notice> open_and_identify(ProbeLink& link, const LinkMessages& mes
         link.closeLink();
         if (link.retries.announce)
             link.retries.announce(attempt + 1, attempts);
-        link.Delay(static_cast<int>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(link.retries.pause).count()));
+        link.Delay(link.retries.pauseMilliseconds());
     }
 }
 

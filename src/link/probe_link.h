@@ -57,6 +57,12 @@ struct ConnectRetries {
     int count = 0;
     Micros pause = std::chrono::seconds(30);
     std::function<void(int attempt, int attempts)> announce;
+
+    // The first attempt and the retries.
+    int attempts() const { return 1 + (count > 0 ? count : 0); }
+    int pauseMilliseconds() const {
+        return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(pause).count());
+    }
 };
 
 class ProbeLink {

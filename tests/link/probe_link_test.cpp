@@ -127,8 +127,9 @@ TEST_P(ConnectRetry, OnlySilenceIsTriedAgainAfterThePause) {
     ASSERT_EQ(told.size(), static_cast<size_t>(std::max(c.opens - 1, 0))) << c.name;
     for (size_t i = 0; i < told.size(); ++i)
         EXPECT_EQ(told[i], std::make_pair(static_cast<int>(i) + 2, c.retries + 1)) << c.name;
-    if (!told.empty())
+    if (!told.empty()) {
         EXPECT_GE(b.clock.time, lastAnnounce + 30s) << "the next attempt waits for the pause";
+    }
 }
 
 const std::vector<std::string> SilentOnce = {"", "", ""};
