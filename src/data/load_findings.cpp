@@ -1,6 +1,7 @@
 #include "data/load_findings.h"
 
 #include "data/instant.h"
+#include "data/measurement.h"
 
 #include <charconv>
 #include <cmath>
@@ -84,10 +85,10 @@ const char* finding_keyword(FindingKind kind) {
 }
 
 const char* raw_series_keyword(int series) {
-    static const char* const names[] = {"pression", "temperature",  "tension_pile",
-                                        "humidite", "radon1",       "radon2",
-                                        "radon3",   "pluviometrie", "etat"};
-    return series >= 0 && series < 9 ? names[series] : "unknown";
+    static const char* const names[RawSeriesCount] = {
+        "pression", "temperature", "tension_pile", "humidite", "radon1",
+        "radon2",   "radon3",      "pluviometrie", "etat"};
+    return series >= 0 && series < RawSeriesCount ? names[series] : "unknown";
 }
 
 std::string finding_line(const LoadFinding& f) {

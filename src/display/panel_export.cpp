@@ -148,9 +148,15 @@ void TForm_Export::ExportButtonClick() {
     }
     const ConversionKind kind = RadioBrutes->isChecked() ? RawValues : CalculatedValues;
     const std::shared_ptr<const Measurement> measurement = session_.current;
-    ExportButton->setEnabled(false);
-    CancelButton->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto busy = [this](bool on) {
+        ExportButton->setEnabled(!on);
+        CancelButton->setEnabled(!on);
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    busy(true);
     try {
         write_values_file(destination.toStdString(), *measurement, kind, conversion_texts(session_),
                           interval_, [this](int percent) {
@@ -158,16 +164,12 @@ void TForm_Export::ExportButtonClick() {
                               QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                           });
     } catch (const std::exception& error) {
-        QApplication::restoreOverrideCursor();
-        ExportButton->setEnabled(true);
-        CancelButton->setEnabled(true);
+        busy(false);
         ProgressBar->setValue(0);
         showError(this, fromProgramText(std::string(error.what())));
         return;
     }
-    QApplication::restoreOverrideCursor();
-    ExportButton->setEnabled(true);
-    CancelButton->setEnabled(true);
+    busy(false);
     showInformation(this, tr("Export terminé : %1 mesures dans %2").arg(lines_).arg(destination));
     accept();
 }
