@@ -33,13 +33,17 @@ int poll_for(int fd, short events, Micros timeout) {
 
 } // namespace
 
-PosixSerialPort::~PosixSerialPort() {
-    if (fd_ >= 0)
-        ::close(fd_);
-}
+PosixSerialPort::~PosixSerialPort() { Close(); }
 
 void PosixSerialPort::fail(const std::string& what) const {
     throw EComError(name_ + " : " + what + " (" + std::strerror(errno) + ")");
+}
+
+void PosixSerialPort::failOpening(const std::string& what) {
+    const int saved = errno;
+    Close();
+    errno = saved;
+    fail(what);
 }
 
 void PosixSerialPort::Open() {
@@ -54,13 +58,8 @@ void PosixSerialPort::Open() {
         fail("ouverture impossible");
     ::ioctl(fd_, TIOCEXCL);
     termios t{};
-    if (::tcgetattr(fd_, &t) != 0) {
-        const int saved = errno;
-        ::close(fd_);
-        fd_ = -1;
-        errno = saved;
-        fail("ce n'est pas un port série");
-    }
+    if (::tcgetattr(fd_, &t) != 0)
+        failOpening("ce n'est pas un port série");
     ::cfmakeraw(&t);
     ::cfsetispeed(&t, B19200);
     ::cfsetospeed(&t, B19200);
@@ -69,13 +68,8 @@ void PosixSerialPort::Open() {
     t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
-    if (::tcsetattr(fd_, TCSANOW, &t) != 0) {
-        const int saved = errno;
-        ::close(fd_);
-        fd_ = -1;
-        errno = saved;
-        fail("réglage de la ligne impossible");
-    }
+    if (::tcsetattr(fd_, TCSANOW, &t) != 0)
+        failOpening("réglage de la ligne impossible");
     // DTR and RTS held inactive; a pseudo-terminal has no modem lines, which is fine.
     int lines = TIOCM_DTR | TIOCM_RTS;
     ::ioctl(fd_, TIOCMBIC, &lines);
@@ -84,6 +78,9 @@ void PosixSerialPort::Open() {
 void PosixSerialPort::Close() {
     if (fd_ < 0)
         return;
+    // The exclusive flag belongs to the terminal, not to this opening: left set, it would
+    // keep every later opening by another user out while the far end stays open.
+    ::ioctl(fd_, TIOCNXCL);
     ::close(fd_);
     fd_ = -1;
 }

@@ -29,7 +29,9 @@ public:
     void SetTimeOuts(const ReadTimeOuts& timeOuts) override { timeOuts_ = timeOuts; }
 
 private:
-    void fail(const std::string& what) const;
+    [[noreturn]] void fail(const std::string& what) const;
+    // Closes the half-opened port, then fails with the reason it could not be set up.
+    [[noreturn]] void failOpening(const std::string& what);
 
     std::string name_;
     int fd_ = -1;
