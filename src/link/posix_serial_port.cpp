@@ -66,7 +66,9 @@ void PosixSerialPort::Open() {
     t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
     t.c_cflag |= CS8 | CLOCAL | CREAD;
     t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
-    t.c_cc[VMIN] = 0;
+    // At least one byte: a read that finds nothing then says "try again" (the port is
+    // non-blocking), and a read of nothing at all means the line was hung up.
+    t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     if (::tcsetattr(fd_, TCSANOW, &t) != 0)
         failOpening("réglage de la ligne impossible");
@@ -108,6 +110,11 @@ void PosixSerialPort::WriteStr(std::string_view bytes) {
     }
 }
 
+void PosixSerialPort::hungUp() const {
+    errno = EIO;
+    fail("ligne coupée");
+}
+
 std::size_t PosixSerialPort::InputCount() {
     if (fd_ < 0) {
         errno = EBADF;
@@ -120,10 +127,8 @@ std::size_t PosixSerialPort::InputCount() {
         // A line that has been hung up (the far end of a pseudo-terminal closed) reads as
         // an error rather than as silence.
         const int events = poll_for(fd_, POLLIN, Micros(0));
-        if (events > 0 && (events & (POLLHUP | POLLERR))) {
-            errno = EIO;
-            fail("ligne coupée");
-        }
+        if (events > 0 && (events & (POLLHUP | POLLERR)))
+            hungUp();
     }
     return static_cast<std::size_t>(count);
 }
@@ -146,7 +151,9 @@ std::string PosixSerialPort::ReadStr(std::size_t n) {
             last = steady_now();
             continue;
         }
-        if (got < 0 && errno != EAGAIN && errno != EINTR)
+        if (got == 0)
+            hungUp();
+        if (errno != EAGAIN && errno != EINTR)
             fail("lecture impossible");
         const Micros now = steady_now();
         Micros wait = deadline - now;
@@ -154,11 +161,8 @@ std::string PosixSerialPort::ReadStr(std::size_t n) {
             wait = std::min(wait, last + timeOuts_.interval - now);
         if (wait <= Micros(0))
             break;
-        const int events = poll_for(fd_, POLLIN, wait);
-        if (events > 0 && !(events & POLLIN) && (events & (POLLHUP | POLLERR))) {
-            errno = EIO;
-            fail("ligne coupée");
-        }
+        // A hang-up wakes the poll; the next read tells it.
+        poll_for(fd_, POLLIN, wait);
     }
     return out;
 }

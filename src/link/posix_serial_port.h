@@ -32,6 +32,7 @@ private:
     [[noreturn]] void fail(const std::string& what) const;
     // Closes the half-opened port, then fails with the reason it could not be set up.
     [[noreturn]] void failOpening(const std::string& what);
+    [[noreturn]] void hungUp() const;
 
     std::string name_;
     int fd_ = -1;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <thread>
 
 using namespace talvex;
 using namespace talvex::testing;
@@ -265,6 +266,28 @@ TEST(InitCommand, OverAGsmCallSetsThePeriodErasesAndStartsWithoutParameters) {
     const CliRun write = probe.run("write", call + shell_quoted((probe.dir() / "after.par").string()));
     EXPECT_EQ(write.status, 2);
     EXPECT_THAT(write.err, HasSubstr("over the cable only"));
+}
+
+// The probe dies while it erases its memory: the port's hang-up ends the initialisation at
+// once as a communication error, instead of the silence bound that a quiet probe is given.
+TEST(InitCommand, AProbeThatDiesWhileErasingIsACommunicationError) {
+    Probe probe;
+    Child cli(BinaryDir / "talvex2-cli", {"init", "--port", probe.sim.port, "--yes"},
+              {"HOME=" + (probe.dir() / "home").string(),
+               "XDG_CONFIG_HOME=" + (probe.dir() / "config").string(),
+               "TALVEX2_HOME=" + (probe.dir() / "install").string()});
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (cli.errors().find(ErasingMemoryStatus) == std::string::npos &&
+           std::chrono::steady_clock::now() < end && cli.wait(1ms) == -1) {
+    }
+    ASSERT_THAT(cli.errors(), HasSubstr(ErasingMemoryStatus));
+    // A few of its erase marks have come: the tool is reading them.
+    std::this_thread::sleep_for(600ms);
+    probe.sim.sim->signal(SIGKILL);
+    EXPECT_EQ(cli.wait(60s), 1);
+    EXPECT_THAT(cli.errors(), HasSubstr(SerialFailureMessage));
+    EXPECT_THAT(cli.errors(), Not(HasSubstr("L'effacement de la mémoire n'a pas abouti")));
+    EXPECT_THAT(cli.errors(), Not(HasSubstr("Initialisation terminée")));
 }
 
 // The simulator's faults end a write or an initialisation as failures, with their message.

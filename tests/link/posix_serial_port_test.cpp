@@ -1,5 +1,5 @@
 // The command-line tool's serial port on a real pseudo-terminal: the exclusive flag it sets
-// while open.
+// while open, and a line hung up under it.
 #include "link/posix_serial_port.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +75,24 @@ TEST(PosixSerialPort, ThePortDestroyedOpenLeavesTheLineShareable) {
         port.Open();
     }
     EXPECT_EQ(line.exclusive(), 0);
+}
+
+// Every way of reading a hung-up line raises the serial error at once, instead of reading
+// it as a silent probe until a time-out.
+TEST(PosixSerialPort, AHungUpLineIsAnErrorForEveryRead) {
+    for (int way = 0; way < 2; ++way) {
+        Line line;
+        PosixSerialPort port(line.path());
+        port.SetTimeOuts(ReadTimeOuts::fromMilliseconds(100));
+        port.Open();
+        line.closeMaster();
+        const auto start = std::chrono::steady_clock::now();
+        if (way == 0)
+            EXPECT_THROW(port.ReadStr(1), EComError);
+        else
+            EXPECT_THROW(port.InputCount(), EComError);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << "way " << way;
+    }
 }
 
 } // namespace
