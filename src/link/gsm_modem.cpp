@@ -48,7 +48,7 @@ std::string GsmModem::ReadModem(int delai, std::size_t count) {
     link_.AbortFlag = false;
     SerialPort& port = link_.port();
     link_.waitUntil([&] { return link_.AbortFlag || port.InputCount() >= count; },
-                    milliseconds(delai));
+                    milliseconds(delai), count);
     if (link_.TimeOutFlag)
         return std::string(ModemTimeOut);
     if (link_.AbortFlag)

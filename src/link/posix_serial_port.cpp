@@ -19,6 +19,12 @@ Micros steady_now() {
         std::chrono::steady_clock::now().time_since_epoch());
 }
 
+// The time `n` bytes take on the line at 19200 baud (ten bits each, start and stop bits
+// included).
+Micros line_time(std::size_t n) {
+    return Micros(static_cast<Micros::rep>(n) * 10 * 1000000 / 19200);
+}
+
 int poll_for(int fd, short events, Micros timeout) {
     pollfd p{fd, events, 0};
     const int ms = static_cast<int>(std::max<Micros::rep>(0, (timeout.count() + 999) / 1000));
@@ -33,7 +39,9 @@ int poll_for(int fd, short events, Micros timeout) {
 
 } // namespace
 
-PosixSerialPort::~PosixSerialPort() { Close(); }
+PosixSerialPort::~PosixSerialPort() {
+    Close();
+}
 
 void PosixSerialPort::fail(const std::string& what) const {
     throw EComError(name_ + " : " + what + " (" + std::strerror(errno) + ")");
@@ -133,6 +141,21 @@ std::size_t PosixSerialPort::InputCount() {
     return static_cast<std::size_t>(count);
 }
 
+bool PosixSerialPort::WaitForInput(std::size_t count, Micros atMost) {
+    const std::size_t waiting = InputCount();
+    if (waiting >= count)
+        return false;
+    if (waiting > 0) {
+        // The rest is on its way: the line cannot bring it sooner.
+        std::this_thread::sleep_for(std::min(atMost, line_time(count - waiting)));
+        return true;
+    }
+    const int events = poll_for(fd_, POLLIN, atMost);
+    if (events > 0 && (events & (POLLHUP | POLLERR)))
+        InputCount(); // raises the hang-up unless bytes are still there to be read
+    return true;
+}
+
 std::string PosixSerialPort::ReadStr(std::size_t n) {
     if (fd_ < 0) {
         errno = EBADF;
@@ -149,6 +172,13 @@ std::string PosixSerialPort::ReadStr(std::size_t n) {
         if (got > 0) {
             out.append(buffer, static_cast<size_t>(got));
             last = steady_now();
+            // The rest is on its way, a byte at a time: sleeping until the line can have
+            // brought it (and a little more, so that its last byte is surely there) wakes
+            // this reader once, not at every byte. The probe does not wait for the reader:
+            // what comes meanwhile waits in the terminal.
+            if (out.size() < n)
+                std::this_thread::sleep_for(
+                    std::min({line_time(n - out.size() + 2), timeOuts_.interval, deadline - last}));
             continue;
         }
         if (got == 0)

@@ -27,6 +27,7 @@ public:
     std::size_t InputCount() override;
     std::string ReadStr(std::size_t n) override;
     void SetTimeOuts(const ReadTimeOuts& timeOuts) override { timeOuts_ = timeOuts; }
+    bool WaitForInput(std::size_t count, Micros atMost) override;
 
 private:
     [[noreturn]] void fail(const std::string& what) const;
@@ -49,6 +50,7 @@ public:
             onPump();
     }
     void idle(Micros atMost) override;
+    Micros pumpInterval() const override { return milliseconds(20); }
 
     std::function<void()> onPump;
 };

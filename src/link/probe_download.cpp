@@ -296,9 +296,9 @@ DownloadResult Read_Probe_Interval(ProbeLink& link, double startdate, double end
         call(view.searching, true);
         call(view.repaint);
         link.AbortFlag = false;
-        const bool started = link.waitUntil(
-            [&] { return link.AbortFlag || link.port().InputCount() >= 1; },
-            limits.intervalSearch.value_or(Micros::max()));
+        const bool started =
+            link.waitUntil([&] { return link.AbortFlag || link.port().InputCount() >= 1; },
+                           limits.intervalSearch.value_or(Micros::max()), 1);
         std::string first;
         if (!started) {
             link.AbortFlag = true;

@@ -50,7 +50,7 @@ std::string ProbeLink::ComPortReadStr(std::size_t c, bool useglobaltimeouts) {
     TimeOutFlag = false;
     if (!useglobaltimeouts)
         return port_.ReadStr(c);
-    if (!waitUntil([&] { return port_.InputCount() >= c; }, ReplyWait))
+    if (!waitUntil([&] { return port_.InputCount() >= c; }, ReplyWait, c))
         return std::string(TimeOutText);
     return port_.ReadStr(c);
 }
@@ -61,11 +61,17 @@ void ProbeLink::Delay(int duree) {
     const Micros end = clock_.now() + milliseconds(duree);
     for (Micros now = clock_.now(); now < end; now = clock_.now()) {
         clock_.pump();
-        clock_.idle(std::min(PollInterval, end - clock_.now()));
+        clock_.idle(std::min(clock_.pumpInterval(), end - clock_.now()));
     }
 }
 
-bool ProbeLink::waitUntil(const std::function<bool()>& done, Micros limit) {
+void ProbeLink::pause(Micros left, std::size_t awaited) {
+    if (awaited > 0 && port_.WaitForInput(awaited, std::min(PortWaitSlice, left)))
+        return;
+    clock_.idle(std::min(PollInterval, left));
+}
+
+bool ProbeLink::waitUntil(const std::function<bool()>& done, Micros limit, std::size_t awaited) {
     const Micros start = clock_.now();
     // Micros::max() is no limit at all.
     const Micros deadline = limit > Micros::max() - start ? Micros::max() : start + limit;
@@ -80,7 +86,7 @@ bool ProbeLink::waitUntil(const std::function<bool()>& done, Micros limit) {
         clock_.pump();
         if (done())
             return true;
-        clock_.idle(std::min(PollInterval, deadline - now));
+        pause(deadline - now, awaited);
     }
 }
 
@@ -89,7 +95,7 @@ bool ProbeLink::waitUntil(const std::function<bool()>& done, Micros limit) {
 bool ProbeLink::waitForExactCount(std::size_t count, Micros deadline) {
     const Micros now = clock_.now();
     return waitUntil([&] { return port_.InputCount() == count; },
-                     deadline > now ? deadline - now : Micros(0));
+                     deadline > now ? deadline - now : Micros(0), count);
 }
 
 int ProbeLink::ProbeConnect() {

@@ -48,6 +48,9 @@ inline constexpr int PortTimeOut = 100;                    // SetTimeOuts(100)
 inline constexpr Micros FlushLimit = milliseconds(3000);
 // How long a wait lets pass between two polls of the port when nothing has come.
 inline constexpr Micros PollInterval = milliseconds(1);
+// How long a wait for bytes sleeps on a port that can wake it when they come, before the
+// window's events (its Cancel button) are processed again.
+inline constexpr Micros PortWaitSlice = milliseconds(20);
 } // namespace link_timing
 
 // A handshake that met silence tried again: how many more times, after what pause, and
@@ -114,11 +117,15 @@ public:
     int ProbeDisconnect();
 
     // Pumps the clock until `done()` holds or `limit` has passed (Micros::max(): no limit);
-    // at the limit raises TimeOutFlag and returns false.
-    bool waitUntil(const std::function<bool()>& done, Micros limit);
+    // at the limit raises TimeOutFlag and returns false. A wait for `awaited` received bytes
+    // sleeps on the port between two turns, woken when they come; any other lets the clock
+    // idle.
+    bool waitUntil(const std::function<bool()>& done, Micros limit, std::size_t awaited = 0);
 
 private:
     bool waitForExactCount(std::size_t count, Micros deadline);
+    // Between two turns of a wait: at most `left`.
+    void pause(Micros left, std::size_t awaited);
 
     SerialPort& port_;
     LinkClock& clock_;

@@ -92,6 +92,18 @@ std::size_t QtSerialPort::InputCount() {
     return static_cast<std::size_t>(port_.bytesAvailable());
 }
 
+bool QtSerialPort::WaitForInput(std::size_t count, Micros atMost) {
+    if (InputCount() >= count)
+        return false;
+    const Micros deadline = steady_now() + atMost;
+    while (static_cast<std::size_t>(port_.bytesAvailable()) < count) {
+        const Micros left = deadline - steady_now();
+        if (left <= Micros(0) || !pull(left))
+            break;
+    }
+    return true;
+}
+
 std::string QtSerialPort::ReadStr(std::size_t n) {
     if (!port_.isOpen())
         throw EComError(name_ + " : " + own_text(QT_TRANSLATE_NOOP("Link", "port fermé")));

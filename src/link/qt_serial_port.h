@@ -22,6 +22,7 @@ public:
     std::size_t InputCount() override;
     std::string ReadStr(std::size_t n) override;
     void SetTimeOuts(const ReadTimeOuts& timeOuts) override { timeOuts_ = timeOuts; }
+    bool WaitForInput(std::size_t count, Micros atMost) override;
 
 private:
     [[noreturn]] void fail();

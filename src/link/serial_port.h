@@ -61,6 +61,16 @@ public:
     virtual std::string ReadStr(std::size_t n) = 0;
 
     virtual void SetTimeOuts(const ReadTimeOuts& timeOuts) = 0;
+
+    // Sleeps until `count` received bytes wait to be read, or `atMost` has passed, whichever
+    // comes first, and returns true; a line that fails or is hung up meanwhile raises the
+    // serial error. Returns false at once when there is nothing to sleep for (the bytes are
+    // already there) or the port cannot sleep this way: the link then lets its clock idle.
+    virtual bool WaitForInput(std::size_t count, Micros atMost) {
+        (void)count;
+        (void)atMost;
+        return false;
+    }
 };
 
 // Time for the link's waits. The waits poll the port and call pump() at each turn, so the
@@ -75,6 +85,9 @@ public:
     // Nothing has arrived yet: lets at most `atMost` pass before the next poll, rather than
     // spinning (a real clock sleeps briefly; a virtual clock moves time on).
     virtual void idle(Micros atMost) = 0;
+    // How long a pause may let pass between two pumps: a window's events want turning
+    // often, a command-line tool only checks for an interruption.
+    virtual Micros pumpInterval() const { return milliseconds(1); }
 };
 
 } // namespace talvex

@@ -201,6 +201,29 @@ TEST(ComPortReadStr, WaitingReadReturnsOnceTheCountIsThere) {
     EXPECT_EQ(b.port.pending(), 2u);
 }
 
+// A port that can sleep until the bytes come: the link sleeps on it instead of polling it
+// every millisecond, and still turns the window's events every slice.
+TEST(ComPortReadStr, WaitingReadSleepsOnAPortThatCanWait) {
+    Bench b;
+    b.port.canWait = true;
+    b.port.reply("abcdef", 2000ms, 1ms);
+    EXPECT_EQ(b.link.ComPortReadStr(4, true), "abcd");
+    EXPECT_EQ(b.clock.time, 2003ms);
+    EXPECT_EQ(b.clock.idles, 0);
+    EXPECT_LE(b.port.portWaits, 2000 / 20 + 1);
+    EXPECT_GE(b.clock.pumps, 2000 / 20) << "the waits keep the interface alive";
+}
+
+TEST(ComPortReadStr, WaitingReadOnAPortThatCanWaitStillTimesOut) {
+    Bench b;
+    b.port.canWait = true;
+    b.port.reply("abc", 10ms);
+    EXPECT_EQ(b.link.ComPortReadStr(4, true), "TimeOut");
+    EXPECT_TRUE(b.link.TimeOutFlag);
+    EXPECT_EQ(b.clock.time, 3000ms);
+    EXPECT_EQ(b.clock.idles, 0);
+}
+
 TEST(ComPortReadStr, DirectReadReturnsWhatCameAfterAHundredMillisecondsOfSilence) {
     Bench b;
     b.port.reply("1234567", 0ms, 1ms);

@@ -45,10 +45,14 @@ public:
         if (onPump)
             onPump();
     }
-    void idle(Micros atMost) override { time += std::max(atMost, Micros(1)); }
+    void idle(Micros atMost) override {
+        ++idles;
+        time += std::max(atMost, Micros(1));
+    }
 
     Micros time{0};
     long pumps = 0;
+    long idles = 0;
     std::function<void()> onPump;
 };
 
@@ -79,6 +83,11 @@ public:
     // From this virtual instant on, every port operation fails (the line is hung up).
     std::optional<Micros> failFrom;
     bool failOpen = false;
+
+    // The port sleeps until the bytes awaited have come, as a terminal or Qt's port does;
+    // without it the link polls, letting the clock idle between two polls.
+    bool canWait = false;
+    long portWaits = 0;
 
     std::string sent;      // everything the link wrote, in order
     int opens = 0, closes = 0;
@@ -146,6 +155,19 @@ public:
         return out;
     }
     void SetTimeOuts(const ReadTimeOuts& t) override { timeOuts = t; }
+    bool WaitForInput(std::size_t count, Micros atMost) override {
+        if (!canWait || InputCount() >= count)
+            return false;
+        ++portWaits;
+        Micros wake = clock_.time + std::max(atMost, Micros(1));
+        if (incoming_.size() >= count)
+            wake = std::min(wake, incoming_[count - 1].at);
+        if (failFrom && *failFrom > clock_.time)
+            wake = std::min(wake, *failFrom);
+        clock_.time = wake;
+        check();
+        return true;
+    }
 
     std::size_t pending() const { return incoming_.size(); }
     // The probe stops sending: bytes not yet on the line are dropped.
