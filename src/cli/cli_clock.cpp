@@ -57,16 +57,20 @@ int run_clock(const Arguments& arguments) {
     }
 
     ProbeConnection connection(probe, "clock");
-    if (!connection.placeCall())
-        return 1;
-    const ClockReading reading =
-        read_probe_clock(connection.link(), connection.hooks(), wanted ? &*wanted : nullptr);
-    if (!reading.serialError.empty())
-        connection.fail(SerialFailureMessage, reading.serialError);
-    if (!reading.ok())
-        return connection.end(1);
-    std::cout << reading.clock.date << " " << reading.clock.time << "\n";
-    return connection.end(0);
+    return connection.runStoppable(
+        [&] {
+            if (!connection.placeCall())
+                return 1;
+            const ClockReading reading = read_probe_clock(connection.link(), connection.hooks(),
+                                                          wanted ? &*wanted : nullptr);
+            if (!reading.serialError.empty())
+                connection.fail(SerialFailureMessage, reading.serialError);
+            if (!reading.ok())
+                return connection.end(1);
+            std::cout << reading.clock.date << " " << reading.clock.time << "\n";
+            return connection.end(0);
+        },
+        "lecture de l'horloge annulée", wanted ? "L'horloge de la sonde a été réglée." : "");
 }
 
 } // namespace talvex::cli

@@ -171,9 +171,13 @@ int run_init(const Arguments& arguments) {
         return 1;
 
     ProbeConnection connection(probe, "init");
-    if (!connection.placeCall())
-        return 1;
-    return connection.end(initialise(connection, clockChoice, clockGiven, fromFile));
+    return connection.runStoppable(
+        [&] {
+            if (!connection.placeCall())
+                return 1;
+            return connection.end(initialise(connection, clockChoice, clockGiven, fromFile));
+        },
+        "initialisation annulée");
 }
 
 } // namespace talvex::cli

@@ -8,6 +8,7 @@
 #include "config/parameter_file.h"
 
 #include <iostream>
+#include <optional>
 
 namespace talvex::cli {
 
@@ -49,14 +50,22 @@ int run_params(const Arguments& arguments) {
     }
 
     ProbeConnection connection(probe, "params");
-    if (!connection.placeCall())
-        return 1;
-    const ParameterReading reading =
-        read_probe_parameters(connection.link(), connection.files().header(), connection.hooks());
-    if (!reading.read)
+    std::optional<ParameterReading> reading;
+    const int status = connection.runStoppable(
+        [&] {
+            if (!connection.placeCall())
+                return 1;
+            reading = read_probe_parameters(connection.link(), connection.files().header(),
+                                            connection.hooks());
+            return 0;
+        },
+        "lecture annulée");
+    if (status != 0)
+        return status;
+    if (!reading->read)
         return connection.end(1);
     ParameterFields fields = designed_parameter_fields();
-    Display_Probe_Parameters(reading.header, fields);
+    Display_Probe_Parameters(reading->header, fields);
     const fs::path file = parameter_file_name(output);
     save_parameter_file(file, fields);
     std::cerr << "Paramètres de la sonde " << cp1252_to_utf8(fields[field::flash_param_1]) << " écrits dans "

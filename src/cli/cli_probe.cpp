@@ -6,6 +6,7 @@
 #include "base/number_parse.h"
 #include "config/parameter_exchange.h"
 #include "link/probe_clock.h"
+#include "link/reading.h"
 
 #include <csignal>
 #include <ctime>
@@ -121,6 +122,91 @@ void ProbeConnection::cancelOnInterrupt() {
     };
 }
 
+void ProbeConnection::onStatus(const std::string& text) {
+    if (!stoppable_)
+        return;
+    std::optional<Step> begins;
+    if (text == ErasingParametersStatus)
+        begins = Step::WritingParameters;
+    else if (text == VerifyingStatus || text == HeaderOkStatus)
+        begins = Step::ParametersWritten;
+    else if (text == ErasingMemoryStatus)
+        begins = Step::ErasingMemory;
+    else if (text == StartingAcquisitionStatus)
+        begins = Step::Starting;
+    if (!begins)
+        return; // the same step goes on (the frames after "SH"), or the release
+    // Between two steps: nothing is left half done.
+    if (interrupted) {
+        stepDone_ = true;
+        throw CommandInterrupted{};
+    }
+    step_ = *begins;
+}
+
+std::string ProbeConnection::probeState(const std::string& changed) const {
+    switch (step_) {
+    case Step::Untouched:
+        return !changed.empty() && link_.identified() ? changed : "La sonde n'a pas été modifiée.";
+    case Step::WritingParameters:
+        if (!stepDone_)
+            return "L'écriture des paramètres a été interrompue : le header de la sonde est "
+                   "incomplet. Ecrivez à nouveau les paramètres.";
+        [[fallthrough]];
+    case Step::ParametersWritten:
+        return "Les paramètres ont été écrits dans la sonde ; sa mémoire n'a pas été effacée.";
+    case Step::ErasingMemory:
+        if (stepDone_)
+            return "La mémoire de la sonde a été effacée mais l'acquisition n'a pas été lancée : "
+                   "recommencez l'initialisation.";
+        return "L'effacement de la mémoire a été interrompu : la sonde n'a pas été lancée ; "
+               "recommencez l'initialisation.";
+    case Step::Starting:
+        break;
+    }
+    return "Le lancement de l'acquisition a été interrompu : recommencez l'initialisation.";
+}
+
+int ProbeConnection::runStoppable(const std::function<int()>& exchange,
+                                  const std::string& cancelled, const std::string& changed) {
+    struct sigaction action {};
+    action.sa_handler = on_interrupt;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+    stoppable_ = true;
+    clock_.onPump = [this] {
+        if (!interrupted || releasing_)
+            return;
+        // A step that rewrites the probe runs to its end, unless the user insists.
+        const bool rewriting = step_ == Step::WritingParameters || step_ == Step::ErasingMemory ||
+                               step_ == Step::Starting;
+        if (!rewriting || interrupted > 1)
+            throw CommandInterrupted{};
+    };
+    try {
+        return exchange();
+    } catch (const CommandInterrupted&) {
+    }
+    releasing_ = true;
+    std::cerr << "talvex2-cli " << command_ << ": " << cancelled << "\n";
+    if (link_.identified()) {
+        try {
+            link_.openLink();
+            const int released = link_.ProbeDisconnect();
+            if (released == LinkOk)
+                std::cerr << "La sonde a été libérée.\n";
+            else
+                fail(LinkMessages().text(released));
+        } catch (const EComError& error) {
+            fail(SerialFailureMessage, error.what());
+        }
+    }
+    link_.closeLink();
+    std::cerr << probeState(changed) << "\n";
+    return end(1);
+}
+
 void ProbeConnection::fail(const std::string& text, const std::string& detail) {
     failed_ = true;
     std::cerr << "talvex2-cli " << command_ << ": " << plain(text);
@@ -137,7 +223,8 @@ ExchangeHooks ProbeConnection::hooks() {
         else
             fail(n.text, n.detail);
     };
-    hooks.status = [last = std::make_shared<std::string>()](const std::string& text) {
+    hooks.status = [this, last = std::make_shared<std::string>()](const std::string& text) {
+        onStatus(text);
         if (!text.empty() && text != *last)
             std::cerr << text << "\n";
         *last = text;

@@ -74,6 +74,16 @@ public:
     // lasts 7 seconds), or pressed again, CommandInterrupted stops the command at once.
     void cancelOnInterrupt();
     void downloadStarted() { downloading_ = true; }
+    // Runs the exchange of a command that reads or changes a probe (write, init, params,
+    // clock) and gives its exit status. Ctrl-C or a termination signal stops it at the next
+    // safe point: at once while the probe's parameters or memory are not being rewritten,
+    // otherwise once that step is over (pressed again, at once, and the step is told as
+    // cut short). The probe is then released, the call hung up, and the state the probe
+    // was left in is told after "COMMAND: `cancelled`"; the exit status is then 1.
+    // `changed` is the state of a probe reached by a command that changes nothing the
+    // status lines tell (the clock set).
+    int runStoppable(const std::function<int()>& exchange, const std::string& cancelled,
+                     const std::string& changed = {});
     // The work files of the command, in a private folder.
     const WorkingFiles& files() const { return files_; }
 
@@ -96,6 +106,17 @@ private:
     ModemCall call_;
     bool failed_ = false;
     bool downloading_ = false;
+    // How far the command has gone in changing the probe, from its status lines; the
+    // steps that rewrite its parameters or memory, or start it, are not cut short.
+    enum class Step { Untouched, WritingParameters, ParametersWritten, ErasingMemory, Starting };
+    // A new status line: a pending interruption stops the command before the step begins.
+    void onStatus(const std::string& text);
+    std::string probeState(const std::string& changed) const;
+    bool stoppable_ = false;
+    Step step_ = Step::Untouched;
+    // Stopped between two steps rather than in the middle of one.
+    bool stepDone_ = false;
+    bool releasing_ = false;
 };
 
 // The computer's clock now, to the minute.

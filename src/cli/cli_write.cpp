@@ -114,9 +114,13 @@ int run_write(const Arguments& arguments) {
         return 1;
     const PreparedParameters prepared = Prepare_Data(fields);
     ProbeConnection connection(probe, "write");
-    const ParameterWriting written = write_probe_parameters(
-        connection.link(), prepared, connection.files().header(), connection.hooks());
-    return written.verified && !connection.failed() ? 0 : 1;
+    return connection.runStoppable(
+        [&] {
+            const ParameterWriting written = write_probe_parameters(
+                connection.link(), prepared, connection.files().header(), connection.hooks());
+            return written.verified && !connection.failed() ? 0 : 1;
+        },
+        "écriture annulée");
 }
 
 } // namespace talvex::cli

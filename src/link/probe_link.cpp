@@ -121,6 +121,7 @@ int ProbeLink::ProbeConnect() {
         result = reply.compare(0, 8, "IDORVANE") == 0 && reply.size() >= 8 ? LinkOk
                                                                             : LinkWrongReply;
     }
+    identified_ = identified_ || result == LinkOk;
     return result;
 }
 
@@ -138,6 +139,7 @@ int ProbeLink::ProbeDisconnect() {
         const std::string reply = port_.ReadStr(4);
         result = reply.size() >= 2 && reply.compare(0, 2, "SL") == 0 ? LinkOk : LinkWrongReply;
     }
+    identified_ = identified_ && result != LinkOk;
     return result;
 }
 

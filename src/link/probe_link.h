@@ -115,6 +115,9 @@ public:
     int ProbeConnect();
     // "SL" up to three times; 0 released, 1 no reply, 2 wrong reply.
     int ProbeDisconnect();
+    // The probe answered the identification and has not been released since: an exchange
+    // cut short must release it.
+    bool identified() const { return identified_; }
 
     // Pumps the clock until `done()` holds or `limit` has passed (Micros::max(): no limit);
     // at the limit raises TimeOutFlag and returns false. A wait for `awaited` received bytes
@@ -130,6 +133,7 @@ private:
     SerialPort& port_;
     LinkClock& clock_;
     Micros lastWrite_{Micros::min()};
+    bool identified_ = false;
 };
 
 } // namespace talvex

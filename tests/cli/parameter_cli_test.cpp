@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sstream>
 #include <thread>
 
 using namespace talvex;
@@ -289,6 +290,106 @@ TEST(InitCommand, AProbeThatDiesWhileErasingIsACommunicationError) {
     EXPECT_THAT(cli.errors(), Not(HasSubstr("L'effacement de la mémoire n'a pas abouti")));
     EXPECT_THAT(cli.errors(), Not(HasSubstr("Initialisation terminée")));
 }
+
+std::string to_lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Ctrl-C (SIGINT) or a service stop (SIGTERM) in the middle of a command: the command stops
+// at the next safe point, releases the probe, hangs up a call, leaves no work folder and
+// says what the probe was left with; the probe then answers the next command.
+struct Interruption {
+    const char* name;
+    std::vector<std::string> simulator;
+    std::string command; // after "talvex2-cli", before --port
+    int signal;
+    std::string signalAfter; // a status line; empty: once the probe is reached
+    std::vector<std::string> said;
+    std::string next; // the command that must then succeed, before --port
+};
+class Interrupted : public ::testing::TestWithParam<Interruption> {};
+
+TEST_P(Interrupted, StopsAtASafePointReleasesTheProbeAndSaysItsState) {
+    const Interruption& c = GetParam();
+    Probe probe(c.simulator);
+    probe.grantAutomaticAccess();
+    if (c.command.find("P.PAR") != std::string::npos)
+        save_parameter_file(probe.dir() / "p.par", probe.parameters());
+    fs::create_directories(probe.dir() / "tmp");
+    std::vector<std::string> args;
+    std::istringstream words(c.command);
+    for (std::string w; words >> w;)
+        args.push_back(w == "P.PAR" || w == "P2.PAR" ? (probe.dir() / to_lower(w)).string() : w);
+    args.insert(args.begin() + 1, {"--port", probe.sim.port});
+    Child cli(BinaryDir / "talvex2-cli", args,
+              {"HOME=" + (probe.dir() / "home").string(),
+               "XDG_CONFIG_HOME=" + (probe.dir() / "config").string(),
+               "TALVEX2_HOME=" + (probe.dir() / "install").string(),
+               "TMPDIR=" + (probe.dir() / "tmp").string()});
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    if (c.signalAfter.empty())
+        std::this_thread::sleep_for(1500ms); // in the header's wait for its closing ESC
+    while (!c.signalAfter.empty() && cli.errors().find(c.signalAfter) == std::string::npos &&
+           std::chrono::steady_clock::now() < end && cli.wait(1ms) == -1) {
+    }
+    ASSERT_THAT(cli.errors(), HasSubstr(c.signalAfter));
+    cli.signal(c.signal);
+    EXPECT_EQ(cli.wait(60s), 1) << cli.errors();
+    for (const std::string& text : c.said)
+        EXPECT_THAT(cli.errors(), HasSubstr(text));
+    EXPECT_THAT(cli.errors(), HasSubstr("La sonde a été libérée.\n"));
+    EXPECT_TRUE(fs::is_empty(probe.dir() / "tmp")) << "a work folder is left behind";
+    EXPECT_FALSE(fs::exists(probe.dir() / "p2.par"));
+    const std::string after = std::regex_replace(c.next, std::regex("P3.PAR"),
+                                                 shell_quoted((probe.dir() / "p3.par").string()));
+    const CliRun next = probe.run(after, "");
+    EXPECT_EQ(next.status, 0) << next.err;
+}
+
+const std::string OverTheModem = "--dial 0612 --prefix '' --init-string ATE0";
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, Interrupted,
+    ::testing::Values(
+        // The frames after "SH" are sent to their end: the header stays readable.
+        Interruption{"write_during_the_frames",
+                     {"--pace"},
+                     "write P.PAR",
+                     SIGINT,
+                     SendingParametersStatus,
+                     {"talvex2-cli write: écriture annulée\n",
+                      "Les paramètres ont été écrits dans la sonde"},
+                     "params -o P3.PAR"},
+        // The erase runs to its end; the acquisition is not started.
+        Interruption{"init_during_the_erase",
+                     {},
+                     "init --yes",
+                     SIGTERM,
+                     ErasingMemoryStatus,
+                     {"talvex2-cli init: initialisation annulée\n",
+                      "La mémoire de la sonde a été effacée mais l'acquisition n'a pas été "
+                      "lancée"},
+                     "clock"},
+        Interruption{"params_during_the_header",
+                     {"--fault", "no-esc"},
+                     "params -o P2.PAR",
+                     SIGINT,
+                     "",
+                     {"talvex2-cli params: lecture annulée\n", "La sonde n'a pas été modifiée."},
+                     "clock"},
+        // The call is hung up: the next call finds the modem in command mode.
+        Interruption{"init_over_a_call",
+                     {"--modem", "--modem-number", "0612", "--modem-dial-ms", "300"},
+                     "init " + OverTheModem + " --yes",
+                     SIGINT,
+                     ErasingMemoryStatus,
+                     {"talvex2-cli init: initialisation annulée\n", "*** Connection closed ***",
+                      "La mémoire de la sonde a été effacée mais l'acquisition n'a pas été "
+                      "lancée"},
+                     "clock " + OverTheModem}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The simulator's faults end a write or an initialisation as failures, with their message.
 struct Fault {
