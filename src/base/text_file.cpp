@@ -3,6 +3,7 @@
 #include "base/conversion_error.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -227,6 +228,46 @@ std::string utf8_to_cp1252(std::string_view text) {
             if (HighControls[k] == c)
                 mapped = static_cast<char>(0x80 + k);
         out += mapped;
+    }
+    return out;
+}
+
+std::string terminal_text(std::string_view message) {
+    std::string out;
+    out.reserve(message.size());
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(message[i]); };
+    for (size_t i = 0; i < message.size();) {
+        const unsigned char b = byte(i);
+        const bool lineBreakPair =
+            b == '\r' && ((i > 0 && message[i - 1] == '\n') ||
+                          (i + 1 < message.size() && message[i + 1] == '\n'));
+        if (lineBreakPair) {
+            ++i;
+            continue;
+        }
+        if (b == '\n' || (b >= 0x20 && b < 0x7F)) {
+            out += message[i++];
+            continue;
+        }
+        // A whole UTF-8 character (the program's French texts, file names) stays as it is.
+        const size_t length = b >= 0xC2 && b < 0xE0   ? 2
+                              : b >= 0xE0 && b < 0xF0 ? 3
+                              : b >= 0xF0 && b < 0xF5 ? 4
+                                                      : 0;
+        bool whole = length > 0 && i + length <= message.size();
+        for (size_t k = 1; whole && k < length; ++k)
+            whole = (byte(i + k) & 0xC0) == 0x80;
+        if (whole && b == 0xC2 && byte(i + 1) < 0xA0)
+            whole = false; // U+0080 to U+009F: the C1 controls, CSI among them
+        if (whole) {
+            out.append(message.substr(i, length));
+            i += length;
+            continue;
+        }
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02X", b);
+        out += hex;
+        ++i;
     }
     return out;
 }

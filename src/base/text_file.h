@@ -63,4 +63,10 @@ std::string utf8_to_cp1252(std::string_view text);
 // The user-facing name of a path (UTF-8) for messages.
 std::string display_name(const fs::path& file);
 
+// A message for a terminal, which may quote any byte of a file: an escape sequence in it
+// would colour or move the user's terminal. Control bytes, DEL, and bytes that are not
+// UTF-8 (or that spell a C1 control) are written as \xHH; the line break stays, and a CR
+// beside it (the program's "\n\r" and "\r\n") is dropped.
+std::string terminal_text(std::string_view message);
+
 } // namespace talvex

@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 
 #include "base/conversion_error.h"
+#include "base/text_file.h"
 #include "data/bm2_file.h"
 #include "data/instant.h"
 #include "display/activity.h"
@@ -34,12 +35,12 @@ const char* ActivityUsage =
     "them; with --json one object with the unrounded values.\n";
 
 int usage_error(const std::string& message) {
-    std::cerr << "talvex2-cli activity: " << message << "\n" << ActivityUsage;
+    std::cerr << "talvex2-cli activity: " << terminal_text(message) << "\n" << ActivityUsage;
     return 2;
 }
 
 int refused(const std::string& message) {
-    std::cerr << "talvex2-cli activity: " << message << "\n";
+    std::cerr << "talvex2-cli activity: " << terminal_text(message) << "\n";
     return 1;
 }
 

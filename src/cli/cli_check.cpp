@@ -3,6 +3,7 @@
 // it; nothing is written but standard output.
 #include "cli/commands.h"
 
+#include "base/text_file.h"
 #include "data/bm2_file.h"
 #include "data/load_findings.h"
 
@@ -57,7 +58,7 @@ const char* CheckUsage =
     "written): then a message on standard error and nothing on standard output.\n";
 
 int cannot_check(const std::string& message) {
-    std::cerr << "talvex2-cli check: " << message << "\n";
+    std::cerr << "talvex2-cli check: " << terminal_text(message) << "\n";
     return 2;
 }
 

@@ -209,9 +209,9 @@ int ProbeConnection::runStoppable(const std::function<int()>& exchange,
 
 void ProbeConnection::fail(const std::string& text, const std::string& detail) {
     failed_ = true;
-    std::cerr << "talvex2-cli " << command_ << ": " << plain(text);
+    std::cerr << "talvex2-cli " << command_ << ": " << terminal_text(text);
     if (!detail.empty())
-        std::cerr << " " << detail;
+        std::cerr << " " << terminal_text(detail);
     std::cerr << "\n";
 }
 

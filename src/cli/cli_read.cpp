@@ -183,9 +183,9 @@ int run_read(const Arguments& arguments) {
     hooks.limits.intervalSearch = searchLimit;
     hooks.notify = [&](const Notice& n) {
         progress.end();
-        std::cerr << "talvex2-cli read: " << plain(n.text);
+        std::cerr << "talvex2-cli read: " << terminal_text(n.text);
         if (!n.detail.empty())
-            std::cerr << " " << n.detail;
+            std::cerr << " " << terminal_text(n.detail);
         std::cerr << "\n";
         if (n.kind != NoticeKind::Information)
             failed = true;
@@ -235,9 +235,9 @@ int run_read(const Arguments& arguments) {
     }
     progress.end();
     if (incremental.result == IncrementalResult::NeedsComplete) {
-        std::cerr << "talvex2-cli read: " << plain(incremental.refusal.text);
+        std::cerr << "talvex2-cli read: " << terminal_text(incremental.refusal.text);
         if (!incremental.refusal.detail.empty())
-            std::cerr << " " << incremental.refusal.detail;
+            std::cerr << " " << terminal_text(incremental.refusal.detail);
         std::cerr << "\ntalvex2-cli read: rien n'a été écrit ; lancez talvex2-cli read sans "
                      "--since pour une lecture complète\n";
         return connection.end(3);

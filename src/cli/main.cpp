@@ -1,6 +1,8 @@
 // talvex2-cli: the application's core, headless, for scripts and scheduled jobs.
 #include "cli/commands.h"
 
+#include "base/text_file.h"
+
 #include <cstring>
 #include <iostream>
 
@@ -33,7 +35,9 @@ int main(int argc, char* argv[]) {
             try {
                 return c.run(arguments);
             } catch (const std::exception& error) {
-                std::cerr << "talvex2-cli " << name << ": " << error.what() << "\n";
+                // The message may quote a file's bytes.
+                std::cerr << "talvex2-cli " << name << ": " << talvex::terminal_text(error.what())
+                          << "\n";
                 return 1;
             }
         }
