@@ -331,6 +331,21 @@
     </message>
 </context>
 <context>
+    <name>Instance</name>
+    <message>
+        <source>Talvex 2 est déjà ouvert sur le dossier d&apos;installation :</source>
+        <translation>Talvex 2 is already open on the installation folder:</translation>
+    </message>
+    <message>
+        <source>Deux fenêtres sur un même dossier enregistreraient la mesure l&apos;une de l&apos;autre.</source>
+        <translation>Two windows on the same folder would save each other&apos;s measurement.</translation>
+    </message>
+    <message>
+        <source>Afficher la fenêtre déjà ouverte ?</source>
+        <translation>Show the window already open?</translation>
+    </message>
+</context>
+<context>
     <name>Link</name>
     <message>
         <source>aucun port choisi</source>

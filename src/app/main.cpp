@@ -2,6 +2,7 @@
 #include "base/app_settings.h"
 #include "app/panel_main.h"
 #include "base/qt_messages.h"
+#include "app/qt_single_instance.h"
 #include "app/regional_guard.h"
 #include "base/session.h"
 
@@ -63,6 +64,12 @@ int main(int argc, char* argv[]) {
         showWarning(nullptr, fromProgramText(std::string(RegionalWarning)));
         return 0;
     }
+
+    // The working files in the installation folder belong to one application at a time.
+    const InstanceLock lock(session.working.directory);
+    if (!claim_installation_folder(lock, session.working.directory))
+        return 0;
+    raise_when_asked(&mainWindow);
 
     mainWindow.show();
     return QApplication::exec();
