@@ -20,6 +20,16 @@ namespace {
 volatile std::sig_atomic_t interrupted = 0;
 void on_interrupt(int) { interrupted = interrupted + 1; }
 
+// Ctrl-C and a termination signal are counted for the link's waits to see, instead of
+// ending the process on the spot.
+void count_interruptions() {
+    struct sigaction action{};
+    action.sa_handler = on_interrupt;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
 } // namespace
 
 std::string probe_options_usage() {
@@ -108,11 +118,7 @@ ProbeConnection::ProbeConnection(const ProbeOptions& options, const char* comman
 }
 
 void ProbeConnection::cancelOnInterrupt() {
-    struct sigaction action{};
-    action.sa_handler = on_interrupt;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    count_interruptions();
     clock_.onPump = [this] {
         if (!interrupted)
             return;
@@ -169,11 +175,7 @@ std::string ProbeConnection::probeState(const std::string& changed) const {
 
 int ProbeConnection::runStoppable(const std::function<int()>& exchange,
                                   const std::string& cancelled, const std::string& changed) {
-    struct sigaction action {};
-    action.sa_handler = on_interrupt;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    count_interruptions();
     stoppable_ = true;
     clock_.onPump = [this] {
         if (!interrupted || releasing_)
