@@ -187,7 +187,12 @@ int ProbeConnection::runStoppable(const std::function<int()>& exchange,
             throw CommandInterrupted{};
     };
     try {
-        return exchange();
+        const int status = exchange();
+        // Pressed while the probe was being started and released: nothing was left to stop.
+        if (interrupted)
+            std::cerr << "talvex2-cli " << command_
+                      << ": interruption reçue trop tard, la commande est allée à son terme\n";
+        return status;
     } catch (const CommandInterrupted&) {
     }
     releasing_ = true;
