@@ -1,14 +1,13 @@
 // Ctrl-C (SIGINT) and a service stop (SIGTERM) sent to the built talvex2-cli: no partial
 // output is left beside the outputs, and a reading stops during the handshake at once.
 #include "cli/cli_process.h"
+#include "support/pseudo_terminal.h"
 #include "support/test_support.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <pty.h>
-#include <termios.h>
 
 using namespace talvex::testing;
 
@@ -65,37 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedConversion, ::testing::Values(SIGIN
 
 // A pseudo-terminal with nothing behind it: the probe that never answers. The test reads
 // what the tool sent.
-class SilentLine {
-public:
-    SilentLine() {
-        termios raw{};
-        ::cfmakeraw(&raw);
-        if (::openpty(&master_, &slave_, nullptr, &raw, nullptr) != 0)
-            throw std::runtime_error("openpty");
-        path_ = ::ttyname(slave_);
-    }
-    ~SilentLine() {
-        ::close(master_);
-        ::close(slave_);
-    }
-    const std::string& path() const { return path_; }
-    std::string received() {
-        std::string bytes;
-        char buffer[256];
-        pollfd p{master_, POLLIN, 0};
-        while (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
-            const ssize_t n = ::read(master_, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            bytes.append(buffer, static_cast<size_t>(n));
-        }
-        return bytes;
-    }
-
-private:
-    int master_ = -1, slave_ = -1;
-    std::string path_;
-};
+using SilentLine = PseudoTerminal;
 
 size_t count(const std::string& text, const std::string& word) {
     size_t n = 0;

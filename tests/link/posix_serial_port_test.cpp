@@ -1,15 +1,14 @@
 // The command-line tool's serial port on a real pseudo-terminal: the exclusive flag it sets
 // while open, a line hung up under it, and its waits for bytes that come in pieces.
 #include "link/posix_serial_port.h"
+#include "support/pseudo_terminal.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
-#include <pty.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -18,40 +17,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Both ends of a pseudo-terminal: the test writes as the probe on the master side.
-class Line {
-  public:
-    Line() {
-        termios raw{};
-        ::cfmakeraw(&raw);
-        if (::openpty(&master_, &slave_, nullptr, &raw, nullptr) != 0)
-            throw std::runtime_error("openpty");
-        path_ = ::ttyname(slave_);
-    }
-    ~Line() {
-        closeMaster();
-        ::close(slave_);
-    }
-    const std::string& path() const { return path_; }
-    void send(const std::string& bytes) {
-        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-    // The probe's end goes away (the simulator killed, the cable pulled).
-    void closeMaster() {
-        if (master_ >= 0)
-            ::close(master_);
-        master_ = -1;
-    }
+// A line whose far end the test holds as the probe.
+class Line : public talvex::testing::PseudoTerminal {
+public:
     // The terminal's exclusive flag, read through the test's own opening.
     int exclusive() const {
         int flag = -1;
-        EXPECT_EQ(::ioctl(slave_, TIOCGEXCL, &flag), 0);
+        EXPECT_EQ(::ioctl(slave(), TIOCGEXCL, &flag), 0);
         return flag;
     }
-
-  private:
-    int master_ = -1, slave_ = -1;
-    std::string path_;
 };
 
 TEST(PosixSerialPort, HoldsTheLineExclusiveOnlyWhileOpen) {
