@@ -274,6 +274,43 @@ TEST_F(EditorExchange, EcritureWhoseReadBackDiffersSaysSo) {
     expectRestored(init->WriteParamButton);
 }
 
+// Entries the probe keeps as text but every later reading converts: what does not convert,
+// an empty entry or a command byte is named before the probe is reached.
+TEST_F(EditorExchange, EcritureRefusesWhatCannotBeSentNamingTheField) {
+    grantMaintenance();
+    run("Parametrage");
+    struct Case {
+        int field;
+        QString typed;
+        const char* said;
+    };
+    for (const Case& c :
+         {Case{flash_param_6, QString(),
+               "'' n'est pas une valeur numérique correcte (champ « Radon 2, Bruit de fond »)"},
+          Case{
+              flash_param_24, QStringLiteral("1e"),
+              "'1e' n'est pas une valeur numérique correcte (champ « Coefficients Pression, b2 »)"},
+          Case{flash_param_1, QString(), "Le champ « Sonde n° » ne peut pas être vide"},
+          Case{
+              flash_param_1, QStringLiteral("01\x1bSM"),
+              "Caractère de contrôle (code 27, position 3) interdit dans le champ « Sonde n° »"}}) {
+        init->setFields([this] {
+            ParameterFields f = designed_parameter_fields();
+            Display_Probe_Parameters(probe.stored, f);
+            return f;
+        }());
+        init->edit(c.field)->setText(c.typed);
+        boxes.boxes.clear();
+        boxes.answers[QStringLiteral("La période")] = Yes;
+        init->WriteParamButtonClick();
+        ASSERT_EQ(boxes.boxes.size(), 2u) << c.said;
+        EXPECT_EQ(boxes.texts()[1], QString::fromUtf8(c.said));
+        EXPECT_EQ(boxes.boxes[1].icon, QMessageBox::Critical);
+        EXPECT_EQ(port.sent, "") << c.said;
+        expectRestored(init->WriteParamButton);
+    }
+}
+
 TEST_F(EditorExchange, LectureShowsTheProbesParametersWithTheWriteOffered) {
     grantMaintenance();
     run("Parametrage");
