@@ -102,13 +102,13 @@ static int initialise(ProbeConnection& connection, const std::string& clockChoic
     if (fromFile)
         take_file_fields(fields, *fromFile);
     long period = 0;
-    if (!checked_period(fields, period, "init"))
+    const auto prepared = collect_parameters(fields, period, "init");
+    if (!prepared)
         return 1;
     print_questions(fields, period);
     std::cerr << "--yes : oui\n";
-    const PreparedParameters prepared = Prepare_Data(fields);
     const Initialisation done =
-        initialise_probe(link, prepared, period, connection.files().header(), hooks);
+        initialise_probe(link, *prepared, period, connection.files().header(), hooks);
     return done.done && !connection.failed() ? 0 : 1;
 }
 
@@ -169,6 +169,16 @@ int run_init(const Arguments& arguments) {
     }
     if (fromFile && !maintenance_access(passwordFromStdin, "init"))
         return 1;
+    // What the file holds is refused before the probe's clock is touched; its start is the
+    // probe's clock, and the whole collection runs again once the probe's header is read.
+    if (fromFile) {
+        ParameterFields check = *fromFile;
+        check[field::eep_param_49_51] = "01/01/20";
+        check[field::eep_param_52_53] = "00:00";
+        long period = 0;
+        if (!collect_parameters(check, period, "init"))
+            return 1;
+    }
 
     ProbeConnection connection(probe, "init");
     if (!connection.placeCall())

@@ -212,4 +212,16 @@ bool checked_period(ParameterFields& fields, long& period, const char* command) 
     return true;
 }
 
+std::optional<PreparedParameters> collect_parameters(ParameterFields& fields, long& period,
+                                                     const char* command) {
+    if (!checked_period(fields, period, command))
+        return std::nullopt;
+    try {
+        return Prepare_Data(fields);
+    } catch (const ConversionError& error) {
+        std::cerr << "talvex2-cli " << command << ": " << error.what() << "\n";
+        return std::nullopt;
+    }
+}
+
 } // namespace talvex::cli

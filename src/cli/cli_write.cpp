@@ -34,7 +34,9 @@ const char* WriteUsage =
     "\n"
     "With --dry-run no port is opened: the frames that the write would send are printed, in\n"
     "sending order, one per line: the key, a TAB, then the value bytes as two-digit upper-case\n"
-    "hexadecimal separated by spaces.\n"
+    "hexadecimal separated by spaces. The file is checked and collected as the write does it:\n"
+    "what the write refuses is refused (exit status 1, nothing printed), and a period above\n"
+    "240 is printed as 240 with the same notice.\n"
     "\n"
     "A field that cannot be sent is reported on stderr, nothing is sent or printed and the\n"
     "exit status is 1.\n"
@@ -105,17 +107,22 @@ int run_write(const Arguments& arguments) {
         return 2;
     }
     ParameterFields fields = load_parameter_file(file);
-    if (dryRun)
-        return print_frames(Prepare_Data(fields));
+    long period = 0;
+    if (dryRun) {
+        // What the write would send, or what it would refuse, without a probe.
+        const auto prepared = collect_parameters(fields, period, "write");
+        return prepared ? print_frames(*prepared) : 1;
+    }
 
     // Everything that can be refused is refused before the probe is reached.
-    long period = 0;
-    if (!maintenance_access(passwordFromStdin, "write") || !checked_period(fields, period, "write"))
+    if (!maintenance_access(passwordFromStdin, "write"))
         return 1;
-    const PreparedParameters prepared = Prepare_Data(fields);
+    const auto prepared = collect_parameters(fields, period, "write");
+    if (!prepared)
+        return 1;
     ProbeConnection connection(probe, "write");
     const ParameterWriting written = write_probe_parameters(
-        connection.link(), prepared, connection.files().header(), connection.hooks());
+        connection.link(), *prepared, connection.files().header(), connection.hooks());
     return written.verified && !connection.failed() ? 0 : 1;
 }
 

@@ -176,6 +176,38 @@ TEST(WriteToProbe, WhatIsRefusedIsRefusedBeforeConnecting) {
     EXPECT_EQ(probe.parameters()[field::eep_param_46], "15");
 }
 
+// A number that does not convert (or an empty one) would be written as typed and break
+// every later reading of the probe: the write and the initialisation with a file refuse it,
+// naming the field, before the probe is reached.
+TEST(WriteToProbe, NumbersThatDoNotConvertAreRefusedBeforeConnecting) {
+    Probe probe;
+    probe.grantAutomaticAccess();
+    struct Case {
+        int field;
+        const char* text;
+        const char* said;
+    };
+    for (const Case& c :
+         {Case{field::flash_param_3, ".",
+               "'.' n'est pas une valeur numérique correcte (champ « Radon 1, Bruit de fond »)"},
+          Case{field::flash_param_9, "-", "(champ « Ajustement Pression »)"},
+          Case{field::flash_param_24, "1e", "(champ « Coefficients Pression, b2 »)"},
+          Case{field::flash_param_18, "-1.5e-3",
+               "n'est pas une valeur entière correcte (champ « Coefficients Pression, a0 »)"},
+          Case{field::flash_param_1, "", "Le champ « Sonde n° » ne peut pas être vide"}}) {
+        const fs::path file = probe.parameterFile([&](ParameterFields& f) { f[c.field] = c.text; });
+        for (const std::string options : {"", "--yes --params "}) {
+            const std::string command = options.empty() ? "write" : "init";
+            const CliRun r = probe.run(command, options + shell_quoted(file.string()));
+            EXPECT_EQ(r.status, 1) << command << " " << c.said;
+            EXPECT_THAT(r.err, HasSubstr(c.said)) << command;
+            EXPECT_THAT(r.err, Not(HasSubstr("Connexion à la sonde"))) << command;
+            EXPECT_THAT(r.err, Not(HasSubstr("Horloge de la sonde"))) << command;
+        }
+    }
+    EXPECT_EQ(probe.parameters()[field::flash_param_3], "20");
+}
+
 TEST(InitCommand, WithoutYesAsksAndSendsNothing) {
     Probe probe;
     const std::string clockBefore = probe.run("clock", "").out;

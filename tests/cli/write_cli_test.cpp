@@ -122,6 +122,32 @@ TEST(WriteCommand, ARefusedFieldPrintsNoFrame) {
     EXPECT_THAT(r.err, HasSubstr("« Commentaires » : Cave;Nord"));
 }
 
+// What the write refuses, its dry run refuses with the same words and prints nothing.
+TEST(WriteCommand, DryRunRefusesWhatTheWriteRefuses) {
+    ScratchDir dir;
+    const fs::path file = saved_parameters(dir);
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* said;
+    };
+    for (const Case& c :
+         {Case{"flash_param_6", ".", "'.' n'est pas une valeur numérique correcte"},
+          Case{"flash_param_9", "-", "« Ajustement Pression »"},
+          Case{"flash_param_26", "", "« Coefficients Pression, c0 »"},
+          Case{"flash_param_1", "", "« Sonde n° » ne peut pas être vide"},
+          Case{"eep_param_46", "0", "Attention. La période ne peut pas être nulle."}}) {
+        IniFile edited(file);
+        edited.writeString(ParameterSection, c.key, c.value);
+        edited.save();
+        const CliRun r = write_cli(dir, "--dry-run " + quoted(file.string()));
+        EXPECT_EQ(r.status, 1) << c.key;
+        EXPECT_EQ(r.out, "") << c.key;
+        EXPECT_THAT(r.err, HasSubstr(c.said)) << c.key;
+        saved_parameters(dir);
+    }
+}
+
 TEST(WriteCommand, FailuresAreNeverSuccesses) {
     ScratchDir dir;
     const fs::path file = saved_parameters(dir);
