@@ -30,6 +30,7 @@ const char* InitUsage =
     "                        question is printed and nothing is sent\n"
     "  --params FILE.par     the parameter file's fields replace the probe's, except the start\n"
     "                        date and time, the software version and the number of measures;\n"
+    "                        over the cable only (refused with --dial, exit status 2);\n"
     "                        this needs maintenance access: \"Auto\" in the per-user store, or\n"
     "                        --password-stdin with the maintenance password or a valid\n"
     "                        temporary one as one line on standard input\n"
@@ -140,6 +141,12 @@ int run_init(const Arguments& arguments) {
     }
     if (probe.port.empty()) {
         std::cerr << InitUsage << probe_options_usage();
+        return 2;
+    }
+    if (!params.empty() && !probe.dial.number.empty()) {
+        // Over a GSM call only the period goes to the probe: a file's parameters would not.
+        std::cerr << "talvex2-cli init: the parameters of --params are written over the cable "
+                     "only; over a GSM call only the probe's period is set\n";
         return 2;
     }
     // What can be refused is refused before anything is sent.

@@ -297,6 +297,16 @@ TEST(InitCommand, OverAGsmCallSetsThePeriodErasesAndStartsWithoutParameters) {
     const CliRun write = probe.run("write", call + shell_quoted((probe.dir() / "after.par").string()));
     EXPECT_EQ(write.status, 2);
     EXPECT_THAT(write.err, HasSubstr("over the cable only"));
+
+    // Nor does an initialisation with a parameter file: only the period would go out.
+    const CliRun init = probe.run("init",
+                                  call + "--yes --password-stdin --params " +
+                                      shell_quoted((probe.dir() / "after.par").string()),
+                                  "vostel42\n");
+    EXPECT_EQ(init.status, 2);
+    EXPECT_THAT(init.err, HasSubstr("over the cable only"));
+    EXPECT_THAT(init.err, Not(HasSubstr("Connection established")));
+    EXPECT_THAT(init.err, Not(HasSubstr("Initialisation terminée")));
 }
 
 // The simulator's faults end a write or an initialisation as failures, with their message.
