@@ -10,7 +10,6 @@
 #include "config/parameter_file.h"
 #include "config/parameter_image.h"
 
-#include <cstdio>
 #include <iostream>
 #include <sstream>
 
@@ -42,23 +41,11 @@ const char* WriteUsage =
     "exit status is 1.\n"
     "\n";
 
-std::string hex_bytes(const std::string& bytes) {
-    std::string text;
-    char pair[4];
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        std::snprintf(pair, sizeof pair, "%02X", static_cast<unsigned char>(bytes[i]));
-        if (i > 0)
-            text += ' ';
-        text += pair;
-    }
-    return text;
-}
-
-// Prints the frames instead of sending them.
+// Prints the frames instead of sending them: the very frames the write sends, in its order.
 int print_frames(const PreparedParameters& prepared) {
     std::ostringstream out;
     for (const Frame& frame : frames_to_send(prepared))
-        out << frame.key << '\t' << hex_bytes(frame.bytes) << '\n';
+        out << frame_line(frame.key, frame.bytes) << '\n';
     std::cout << out.str();
     return 0;
 }

@@ -144,12 +144,16 @@ bool send_parameter_image(ProbeLink& link, const PreparedParameters& prepared, S
     link.ComPortReadStr(9, true);
     hooks.showStatus(SendingParametersStatus);
     int missingEchoes = 0;
+    // The frames a dry run prints are these: one list, in sending order.
+    const std::vector<Frame> frames = frames_to_send(prepared);
+    auto frame = frames.begin();
     for (int i = 1; i <= HeaderEntryCount; ++i) {
         hooks.showProgress(i * 100 / HeaderEntryCount);
-        const std::string& bytes = prepared.image[static_cast<size_t>(i - 1)];
-        if (bytes.empty())
+        if (frame == frames.end() || frame->entry != i - 1)
             continue;
-        for (const char c : parameter_frame(prepared.header.key(i - 1), bytes)) {
+        const std::string bytes = parameter_frame(frame->key, frame->bytes);
+        ++frame;
+        for (const char c : bytes) {
             link.ComPortWriteStr(std::string_view(&c, 1));
             // A lost echo costs the wait; a probe that no longer echoes is not listening,
             // and the rest of the parameters would go nowhere.

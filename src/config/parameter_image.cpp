@@ -338,6 +338,18 @@ std::string parameter_frame(const std::string& key, const std::string& bytes) {
     return key + FrameSeparator + bytes + FrameSeparator;
 }
 
+std::string frame_line(const std::string& key, const std::string& bytes) {
+    std::string line = key + '\t';
+    char pair[4];
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(pair, sizeof pair, "%02X", static_cast<unsigned char>(bytes[i]));
+        if (i > 0)
+            line += ' ';
+        line += pair;
+    }
+    return line;
+}
+
 std::vector<Frame> frames_to_send(const PreparedParameters& prepared) {
     std::vector<Frame> frames;
     for (int i = 0; i < HeaderEntryCount; ++i)

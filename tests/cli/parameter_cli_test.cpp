@@ -208,6 +208,39 @@ TEST(WriteToProbe, NumbersThatDoNotConvertAreRefusedBeforeConnecting) {
     EXPECT_EQ(probe.parameters()[field::flash_param_3], "20");
 }
 
+// The dry run prints what the write sends: the same files written to the simulator, which
+// logs every frame it takes, give the same lines, period limits and notices included.
+TEST(WriteToProbe, TheDryRunPrintsTheFramesTheProbeReceives) {
+    ScratchDir logs;
+    const fs::path log = logs / "frames.log";
+    Probe probe({"--frame-log", log.string()});
+    probe.grantAutomaticAccess();
+    struct Case {
+        const char* period;
+        const char* start;
+        const char* comment;
+    };
+    for (const Case& c : {Case{"59", "14:59", "Cave\nNord"}, Case{"250", "08:30", ""},
+                          Case{"10", "00:00", "Sous-sol"}}) {
+        const fs::path file = probe.parameterFile([&](ParameterFields& f) {
+            f[field::eep_param_46] = c.period;
+            f[field::eep_param_52_53] = c.start;
+            f[field::flash_param_44] = c.comment;
+        });
+        const CliOutput dry = run_cli("write", "--dry-run " + shell_quoted(file.string()),
+                                      logs / "home", logs.path());
+        ASSERT_EQ(dry.status, 0) << c.period << dry.err;
+        fs::remove(log);
+        const CliRun written = probe.run("write", shell_quoted(file.string()));
+        ASSERT_EQ(written.status, 0) << c.period << written.err;
+        EXPECT_EQ(read_bytes(log), dry.out) << c.period;
+        // A period above 240 is told alike.
+        EXPECT_EQ(dry.err.find("ramenée à 240") != std::string::npos,
+                  written.err.find("ramenée à 240") != std::string::npos)
+            << c.period;
+    }
+}
+
 TEST(InitCommand, WithoutYesAsksAndSendsNothing) {
     Probe probe;
     const std::string clockBefore = probe.run("clock", "").out;
