@@ -94,19 +94,18 @@ int run_write(const Arguments& arguments) {
         return 2;
     }
     ParameterFields fields = load_parameter_file(file);
-    long period = 0;
-    if (dryRun) {
-        // What the write would send, or what it would refuse, without a probe.
-        const auto prepared = collect_parameters(fields, period, "write");
-        return prepared ? print_frames(*prepared) : 1;
-    }
-
-    // Everything that can be refused is refused before the probe is reached.
-    if (!maintenance_access(passwordFromStdin, "write"))
+    // Everything that can be refused is refused before the probe is reached; the dry run
+    // refuses what the write refuses and prints what it would send.
+    if (!dryRun && !maintenance_access(passwordFromStdin, "write"))
         return 1;
+    long period = 0;
     const auto prepared = collect_parameters(fields, period, "write");
     if (!prepared)
         return 1;
+    if (period == FrameSeparator)
+        std::cerr << plain(PeriodSentAsSixtyNotice) << "\n";
+    if (dryRun)
+        return print_frames(*prepared);
     ProbeConnection connection(probe, "write");
     const ParameterWriting written = write_probe_parameters(
         connection.link(), *prepared, connection.files().header(), connection.hooks());

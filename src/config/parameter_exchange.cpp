@@ -95,7 +95,12 @@ PeriodCheck check_period(const std::string& field) {
 }
 
 std::string period_question(long period) {
-    return "La période de mesure choisie est : " + std::to_string(period) + " minutes";
+    std::string question =
+        "La période de mesure choisie est : " + std::to_string(period) + " minutes";
+    // The alarm counts are computed for the period chosen; only the byte sent changes.
+    if (period == FrameSeparator)
+        question += std::string("\n\r") + PeriodSentAsSixtyNotice;
+    return question;
 }
 
 std::string initialisation_question(long period) {

@@ -25,6 +25,9 @@ inline constexpr const char* DisconnectingStatus = "Déconnexion...";
 
 // Questions and messages.
 inline constexpr const char* PeriodZeroMessage = "Attention. La période ne peut pas être nulle.";
+// 59 is the byte of the frames' separator: the probe is sent 60 instead.
+inline constexpr const char* PeriodSentAsSixtyNotice =
+    "La sonde ne peut pas recevoir 59 minutes : la période envoyée sera de 60 minutes.";
 inline constexpr const char* EraseQuestion =
     "Toutes les données de la sonde seront effacées !\n\rVoulez-vous continuer ?";
 inline constexpr const char* GsmOnlyQuestion =
@@ -56,7 +59,7 @@ struct PeriodCheck {
 PeriodCheck check_period(const std::string& field);
 
 // "La période de mesure choisie est : 60 minutes", and for the initialisation the warning
-// that the probe's data will be erased.
+// that the probe's data will be erased. A period of 59 minutes is said to go out as 60.
 std::string period_question(long period);
 std::string initialisation_question(long period);
 // A probe of type 12 set to "GSM ou câble" and "Programmé" answers over the modem only in

@@ -47,7 +47,8 @@ TEST(WriteCommand, DryRunPrintsTheFramesInSendingOrder) {
     ScratchDir dir;
     const CliRun r = write_cli(dir, "--dry-run " + quoted(saved_parameters(dir).string()));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "La sonde ne peut pas recevoir 59 minutes : la période envoyée sera de 60 "
+                     "minutes.\n");
     // Period 59 goes as 60 (0x3C) and minute 59 as 58 (0x3A); the alarm counts use the
     // period typed: (300 / 1.5 + 20) × 59 / 60 = 216.3 → 216, (1000 / 1.5 + 20) × 59 / 60
     // = 675.2 → 675.

@@ -122,6 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodAnswer{"zero", "0", "0", "Attention. La période ne peut pas être nulle."},
         PeriodAnswer{"above_240", "300", "240", "La période de mesure choisie est : 240 minutes\n"},
         PeriodAnswer{"answered_no", "60", "60", "La période de mesure choisie est : 60 minutes\n"},
+        PeriodAnswer{"fifty_nine_goes_as_sixty", "59", "59",
+                     "La période de mesure choisie est : 59 minutes\nLa sonde ne peut pas recevoir "
+                     "59 minutes : la période envoyée sera de 60 minutes.\nToutes les données"},
         PeriodAnswer{"not_a_number", "", "", "'' n'est pas une valeur entière correcte"}),
     [](const auto& info) { return std::string(info.param.name); });
 

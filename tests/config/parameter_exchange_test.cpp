@@ -452,6 +452,17 @@ TEST(PeriodCheck, ZeroIsRefusedAndAboveTwoHundredFortyIsLimited) {
 
 TEST(PeriodCheck, TheQuestionsSayThePeriodUsed) {
     EXPECT_EQ(period_question(240), "La période de mesure choisie est : 240 minutes");
+    // 59 is the separator's byte: the question says that 60 goes out.
+    for (long period : {58, 60})
+        EXPECT_EQ(period_question(period),
+                  "La période de mesure choisie est : " + std::to_string(period) + " minutes");
+    EXPECT_EQ(period_question(59), "La période de mesure choisie est : 59 minutes\n\rLa sonde ne "
+                                   "peut pas recevoir 59 minutes : la période envoyée sera de 60 "
+                                   "minutes.");
+    EXPECT_EQ(initialisation_question(59),
+              "La période de mesure choisie est : 59 minutes\n\rLa sonde ne peut pas recevoir 59 "
+              "minutes : la période envoyée sera de 60 minutes.\n\rToutes les données de la sonde "
+              "seront effacées !\n\rVoulez-vous continuer ?");
     EXPECT_EQ(initialisation_question(60),
               "La période de mesure choisie est : 60 minutes\n\rToutes les données de la sonde "
               "seront effacées !\n\rVoulez-vous continuer ?");
