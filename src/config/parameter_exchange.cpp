@@ -112,6 +112,18 @@ bool asks_gsm_only_question(const ParameterFields& fields) {
            fields[field::eep_param_57] == "12";
 }
 
+std::string empty_parameter_entries(const ProbeHeader& header) {
+    std::string listed;
+    for (int i = 1; i < HeaderEntryCount; ++i) {
+        if (i == entry::MeasureCount || !header.value(i).empty())
+            continue;
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d", i);
+        listed += (listed.empty() ? "" : ", ") + std::string(number) + " " + header.key(i);
+    }
+    return listed;
+}
+
 bool same_parameters(const ProbeHeader& written, const ProbeHeader& read) {
     for (int i = 1; i < HeaderEntryCount; ++i) {
         // The probe keeps its own pressure coefficients a0 to b1, and counts its measures.

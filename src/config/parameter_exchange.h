@@ -38,10 +38,17 @@ inline constexpr const char* WriteFailedMessage = "Erreur d'écriture du header"
 inline constexpr const char* InitialisedByCableMessage =
     "Initialisation terminée.\n\rVous pouvez déconnecter la sonde.";
 inline constexpr const char* InitialisedByModemMessage = "Initialisation terminée.";
-// A probe that stopped echoing the bytes of the parameters: the rest is not sent.
+// A probe that stopped echoing the bytes of the parameters: the rest is not sent, and
+// the probe erased all of them at "SH".
 inline constexpr const char* EchoMissingMessage =
     "Erreur d'écriture du header : la sonde ne renvoie plus les octets envoyés, l'envoi des "
-    "paramètres a été interrompu.";
+    "paramètres a été interrompu.\n\rLes paramètres de la sonde ont été effacés : ils doivent "
+    "être écrits de nouveau.";
+// A header read back with entries left empty (a write interrupted after "SH"), before the
+// numbers and keys of those entries.
+inline constexpr const char* EmptyEntriesMessage =
+    "Les paramètres de la sonde sont effacés ou incomplets ; ils doivent être écrits de "
+    "nouveau. Entrées vides :";
 // A probe that stopped sending its progress marks while erasing its memory.
 inline constexpr const char* EraseStalledMessage =
     "L'effacement de la mémoire n'a pas abouti : la sonde a cessé de répondre.\n\rLa sonde "
@@ -74,6 +81,10 @@ struct ParameterLimits {
     Micros eraseSilence = std::chrono::seconds(30);
     Micros eraseTotal = std::chrono::minutes(5);
 };
+
+// The entries 1 to 57 a probe holds empty, except the number of measures, which it counts:
+// "02 RN1_C, 03 RN1_BCKG, ..." (number and key), or "" when none is.
+std::string empty_parameter_entries(const ProbeHeader& header);
 
 // The verification compares entries 1 to 57 except the pressure coefficients a0 to b1
 // (18 to 23) and the number of measures (45), keys and values as text.

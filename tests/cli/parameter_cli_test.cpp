@@ -342,6 +342,25 @@ TEST(InitCommand, OverAGsmCallSetsThePeriodErasesAndStartsWithoutParameters) {
     EXPECT_THAT(init.err, Not(HasSubstr("Initialisation terminée")));
 }
 
+// A write whose frames went unanswered leaves the probe's parameters erased: params names
+// every empty entry instead of stopping at the first one that does not convert.
+TEST(ParamsCommand, AProbeLeftErasedHasItsEmptyEntriesNamed) {
+    Probe probe({"--fault", "no-echo"});
+    probe.grantAutomaticAccess();
+    ParameterFields fields = designed_parameter_fields();
+    Display_Probe_Parameters(example_header("24", 50), fields);
+    const fs::path file = probe.dir() / "p.par";
+    save_parameter_file(file, fields);
+    ASSERT_EQ(probe.run("write", shell_quoted(file.string())).status, 1);
+
+    const CliRun r = probe.run("params", "-o " + shell_quoted((probe.dir() / "now.par").string()));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr(std::string(EmptyEntriesMessage) + " 01 #PROBE, 02 RN1_C, "));
+    EXPECT_THAT(r.err, HasSubstr(", 44 COMMENT, 46 INT_TIME, "));
+    EXPECT_THAT(r.err, HasSubstr(", 57 PROBE_TYPE\n"));
+    EXPECT_FALSE(fs::exists(probe.dir() / "now.par"));
+}
+
 // The simulator's faults end a write or an initialisation as failures, with their message.
 struct Fault {
     const char* name;
@@ -372,9 +391,13 @@ INSTANTIATE_TEST_SUITE_P(
     Simulator, Faults,
     ::testing::Values(
         Fault{"write_read_back", "write", "read-back", "Erreur d'écriture du header"},
-        Fault{"write_no_echo", "write", "no-echo", "ne renvoie plus les octets"},
+        Fault{"write_no_echo", "write", "no-echo",
+              "ne renvoie plus les octets envoyés, l'envoi des paramètres a été interrompu.\nLes "
+              "paramètres de la sonde ont été effacés : ils doivent être écrits de nouveau."},
         Fault{"init_read_back", "init", "read-back", "Erreur d'écriture du header"},
-        Fault{"init_no_echo", "init", "no-echo", "ne renvoie plus les octets"},
+        Fault{"init_no_echo", "init", "no-echo",
+              "ne renvoie plus les octets envoyés, l'envoi des paramètres a été interrompu.\nLes "
+              "paramètres de la sonde ont été effacés : ils doivent être écrits de nouveau."},
         Fault{"init_no_erase_marks", "init", "no-erase-marks",
               "L'effacement de la mémoire n'a pas abouti"},
         Fault{"init_wrong_id", "init", "wrong-id", "Réponse incorrecte. Recommencer la"}),

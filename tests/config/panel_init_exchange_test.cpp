@@ -314,6 +314,26 @@ TEST_F(EditorExchange, EcritureRefusesWhatCannotBeSentNamingTheField) {
     }
 }
 
+TEST_F(EditorExchange, EcritureToAProbeThatStopsEchoingSaysItsParametersAreErased) {
+    grantMaintenance();
+    run("Parametrage");
+    init->setFields([this] {
+        ParameterFields f = designed_parameter_fields();
+        Display_Probe_Parameters(probe.stored, f);
+        return f;
+    }());
+    probe.echo = false;
+    boxes.answers[QStringLiteral("La période")] = Yes;
+    init->WriteParamButtonClick();
+    EXPECT_EQ(boxes.texts().back(),
+              QStringLiteral("Erreur d'écriture du header : la sonde ne renvoie plus les octets "
+                             "envoyés, l'envoi des paramètres a été interrompu.\nLes paramètres de "
+                             "la sonde ont été effacés : ils doivent être écrits de nouveau."));
+    EXPECT_EQ(boxes.boxes.back().icon, QMessageBox::Warning);
+    EXPECT_EQ(probe.stored.value(entry::ProbeNumber), "");
+    expectRestored(init->WriteParamButton);
+}
+
 TEST_F(EditorExchange, LectureShowsTheProbesParametersWithTheWriteOffered) {
     grantMaintenance();
     run("Parametrage");
