@@ -180,8 +180,13 @@ std::optional<CivilDateTime> clock_option(const std::string& value, const char* 
 bool maintenance_access(bool passwordFromStdin, const char* command) {
     const std::string prefix = std::string("talvex2-cli ") + command + ": ";
     if (passwordFromStdin) {
+        // One line, read a few hundred bytes at most: a password is short, and an endless
+        // input must not fill the memory. A longer line is a wrong password.
+        constexpr size_t LongestPasswordLine = 256;
         std::string line;
-        std::getline(std::cin, line);
+        char c = 0;
+        while (line.size() <= LongestPasswordLine && std::cin.get(c) && c != '\n')
+            line += c;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (check_password(line, local_today()) == PasswordVerdict::Granted)
