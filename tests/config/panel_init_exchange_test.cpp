@@ -18,6 +18,13 @@ namespace {
 
 using EditorExchange = InitialisationWindow;
 
+// The fields as the editor shows the scripted probe's own parameters.
+ParameterFields fields_of(const ParameterProbe& probe) {
+    ParameterFields f = designed_parameter_fields();
+    Display_Probe_Parameters(probe.stored, f);
+    return f;
+}
+
 const QString Yes = QStringLiteral("Oui");
 const QString No = QStringLiteral("Non");
 
@@ -233,8 +240,7 @@ TEST_F(EditorExchange, EcritureWritesVerifiesAndSaysSo) {
     run("Parametrage");
     ASSERT_TRUE(init->isVisible());
     init->setFields([this] {
-        ParameterFields f = designed_parameter_fields();
-        Display_Probe_Parameters(probe.stored, f);
+        ParameterFields f = fields_of(probe);
         f[eep_param_46] = "30";
         return f;
     }());
@@ -263,11 +269,7 @@ TEST_F(EditorExchange, EcritureAnsweredNoSendsNothing) {
 TEST_F(EditorExchange, EcritureWhoseReadBackDiffersSaysSo) {
     grantMaintenance();
     run("Parametrage");
-    init->setFields([this] {
-        ParameterFields f = designed_parameter_fields();
-        Display_Probe_Parameters(probe.stored, f);
-        return f;
-    }());
+    init->setFields(fields_of(probe));
     probe.differingEntry = 57;
     boxes.answers[QStringLiteral("La période")] = Yes;
     init->WriteParamButtonClick();
@@ -297,11 +299,7 @@ TEST_F(EditorExchange, EcritureRefusesWhatCannotBeSentNamingTheField) {
           Case{
               flash_param_1, QStringLiteral("01\x1bSM"),
               "Caractère de contrôle (code 27, position 3) interdit dans le champ « Sonde n° »"}}) {
-        init->setFields([this] {
-            ParameterFields f = designed_parameter_fields();
-            Display_Probe_Parameters(probe.stored, f);
-            return f;
-        }());
+        init->setFields(fields_of(probe));
         init->edit(c.field)->setText(c.typed);
         boxes.boxes.clear();
         boxes.answers[QStringLiteral("La période")] = Yes;
@@ -317,11 +315,7 @@ TEST_F(EditorExchange, EcritureRefusesWhatCannotBeSentNamingTheField) {
 TEST_F(EditorExchange, EcritureToAProbeThatStopsEchoingSaysItsParametersAreErased) {
     grantMaintenance();
     run("Parametrage");
-    init->setFields([this] {
-        ParameterFields f = designed_parameter_fields();
-        Display_Probe_Parameters(probe.stored, f);
-        return f;
-    }());
+    init->setFields(fields_of(probe));
     probe.echo = false;
     boxes.answers[QStringLiteral("La période")] = Yes;
     init->WriteParamButtonClick();
