@@ -1487,10 +1487,6 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
         <translation>Initialisation complete.</translation>
     </message>
     <message>
-        <source>Erreur d&apos;écriture du header : la sonde ne renvoie plus les octets envoyés, l&apos;envoi des paramètres a été interrompu.</source>
-        <translation>Header write error: the probe no longer echoes the bytes sent, the sending of the parameters was stopped.</translation>
-    </message>
-    <message>
         <source>L&apos;effacement de la mémoire n&apos;a pas abouti : la sonde a cessé de répondre.
 <byte value="xd"/>La sonde n&apos;a pas été lancée ; recommencez l&apos;initialisation.</source>
         <translation>The memory erase did not complete: the probe stopped answering.
@@ -1607,6 +1603,72 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
     <message>
         <source>Le fichier a été lu sur une autre sonde.</source>
         <translation>The file was read from another probe.</translation>
+    </message>
+    <message>
+        <source>ce n&apos;est pas un fichier ordinaire</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>erreur de lecture</source>
+        <translation>read error</translation>
+    </message>
+    <message>
+        <source>il contient un octet nul à la ligne </source>
+        <translation>it holds a NUL byte on line </translation>
+    </message>
+    <message>
+        <source>Fichier illisible : </source>
+        <translation>Unreadable file: </translation>
+    </message>
+    <message>
+        <source>La sonde ne peut pas recevoir 59 minutes : la période envoyée sera de 60 minutes.</source>
+        <translation>The probe cannot receive 59 minutes: the period sent will be 60 minutes.</translation>
+    </message>
+    <message>
+        <source>Erreur d&apos;écriture du header : la sonde ne renvoie plus les octets envoyés, l&apos;envoi des paramètres a été interrompu.
+<byte value="xd"/>Les paramètres de la sonde ont été effacés : ils doivent être écrits de nouveau.</source>
+        <translation>Header write error: the probe no longer echoes the bytes sent, the sending of the parameters was stopped.
+<byte value="xd"/>The probe&apos;s parameters have been erased: they must be written again.</translation>
+    </message>
+    <message>
+        <source>Les paramètres de la sonde sont effacés ou incomplets ; ils doivent être écrits de nouveau. Entrées vides :</source>
+        <translation>The probe&apos;s parameters are erased or incomplete; they must be written again. Empty entries:</translation>
+    </message>
+    <message>
+        <source> (permise de 0 à 23)</source>
+        <translation> (allowed from 0 to 23)</translation>
+    </message>
+    <message>
+        <source>Le champ </source>
+        <translation>The field </translation>
+    </message>
+    <message>
+        <source> ne peut pas être vide</source>
+        <translation> cannot be empty</translation>
+    </message>
+    <message>
+        <source>Texte trop long pour le champ </source>
+        <translation>Text too long for the field </translation>
+    </message>
+    <message>
+        <source> caractères, </source>
+        <translation> characters, </translation>
+    </message>
+    <message>
+        <source> au plus</source>
+        <translation> at most</translation>
+    </message>
+    <message>
+        <source>Caractère de contrôle (code </source>
+        <translation>Control character (code </translation>
+    </message>
+    <message>
+        <source>, position </source>
+        <translation>, position </translation>
+    </message>
+    <message>
+        <source>) interdit dans le champ </source>
+        <translation>) not allowed in the field </translation>
     </message>
 </context>
 <context>
@@ -2430,6 +2492,38 @@ its current consumption )</translation>
     <message>
         <source>Fichier Paramètres (*.par)</source>
         <translation>Parameter file (*.par)</translation>
+    </message>
+    <message>
+        <source>un nombre positif de %1 caractères au plus, avec le point ou la virgule décimale</source>
+        <translation>a positive number of at most %1 characters, with the decimal point or comma</translation>
+    </message>
+    <message>
+        <source>un nombre de %1 caractères au plus, avec son signe, le point ou la virgule décimale et un exposant E</source>
+        <translation>a number of at most %1 characters, with its sign, the decimal point or comma and an E exponent</translation>
+    </message>
+    <message>
+        <source>un nombre de %1 caractères au plus, avec son signe, le point ou la virgule décimale et trois décimales</source>
+        <translation>a number of at most %1 characters, with its sign, the decimal point or comma and three decimals</translation>
+    </message>
+    <message>
+        <source>un nombre entier positif de %1 chiffres au plus</source>
+        <translation>a positive whole number of at most %1 digits</translation>
+    </message>
+    <message>
+        <source>un nombre entier de %1 caractères au plus, avec son signe</source>
+        <translation>a whole number of at most %1 characters, with its sign</translation>
+    </message>
+    <message>
+        <source>%1 caractères au plus</source>
+        <translation>at most %1 characters</translation>
+    </message>
+    <message>
+        <source>des chiffres à leur place</source>
+        <translation>digits in their places</translation>
+    </message>
+    <message>
+        <source>Caractère refusé : « %1 » accepte %2.</source>
+        <translation>Character refused: “%1” accepts %2.</translation>
     </message>
 </context>
 <context>

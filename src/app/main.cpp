@@ -71,6 +71,10 @@ int main(int argc, char* argv[]) {
         return 0;
     raise_when_asked(&mainWindow);
 
+    // A settings file that could not be read gives the defaults: said before anything is
+    // sent with them.
+    for (const std::string& unreadable : session.settings.unreadableFiles)
+        showError(nullptr, fromProgramText(unreadable));
     mainWindow.show();
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "base/app_settings.h"
 
+#include "base/conversion_error.h"
 #include "base/ini_file.h"
 
 #include <cstdlib>
@@ -54,11 +55,36 @@ fs::path resolve_install_directory(const Locations& where, const fs::path& shipp
     return seeded_folder(where.perUserData, shippedSettings);
 }
 
+namespace {
+
+void note_unreadable(const IniFile& file, std::vector<std::string>& unreadable) {
+    try {
+        file.refuseUnreadable();
+    } catch (const ConversionError& error) {
+        unreadable.push_back(error.what());
+    }
+}
+
+std::vector<Device> devices_of(const IniFile& ini) {
+    const long count = ini.readInteger("NB DEVICE", "NB", 0);
+    std::vector<Device> devices;
+    for (long i = 1; i <= count && devices.size() < MaxDevices; ++i) {
+        const std::string n = std::to_string(i);
+        devices.push_back({ini.readString("DEVICE LIST", "Name" + n, ""),
+                           ini.readString("DEVICE LIST", "Tel" + n, "0"),
+                           ini.readString("DEVICE LIST", "Comment" + n, "")});
+    }
+    return devices;
+}
+
+} // namespace
+
 AppSettings load_app_settings(const fs::path& installDirectory, const fs::path& home) {
     AppSettings s;
     s.InstallDirectory = installDirectory;
     {
         const IniFile ini(s.settingsFile());
+        note_unreadable(ini, s.unreadableFiles);
         s.DefaultDirectory = ini.readString("DIRECTORY", "path", home.string());
         s.language = ini.readString("LANGUAGE", "language", "francais");
         s.ConnectionType = static_cast<int>(ini.readInteger("CONNEXION", "type", 0));
@@ -69,7 +95,9 @@ AppSettings load_app_settings(const fs::path& installDirectory, const fs::path& 
         s.modemIndic = ini.readString("MODEM", "Indic", "0");
         s.gsmFilterFactor = ini.readFloat("GSM FILTER", "Factor", 2.5);
     }
-    s.devices = read_device_directory(s.deviceFile());
+    const IniFile devices(s.deviceFile());
+    note_unreadable(devices, s.unreadableFiles);
+    s.devices = devices_of(devices);
     std::error_code ec;
     if (!fs::is_directory(s.DefaultDirectory, ec))
         s.DefaultDirectory = home.string();
@@ -77,16 +105,7 @@ AppSettings load_app_settings(const fs::path& installDirectory, const fs::path& 
 }
 
 std::vector<Device> read_device_directory(const fs::path& file) {
-    const IniFile ini(file);
-    const long count = ini.readInteger("NB DEVICE", "NB", 0);
-    std::vector<Device> devices;
-    for (long i = 1; i <= count && devices.size() < MaxDevices; ++i) {
-        const std::string n = std::to_string(i);
-        devices.push_back({ini.readString("DEVICE LIST", "Name" + n, ""),
-                           ini.readString("DEVICE LIST", "Tel" + n, "0"),
-                           ini.readString("DEVICE LIST", "Comment" + n, "")});
-    }
-    return devices;
+    return devices_of(IniFile(file));
 }
 
 void write_device_directory(const fs::path& file, const std::vector<Device>& devices) {

@@ -38,6 +38,9 @@ struct AppSettings {
     std::string modemIndic = "0";
     double gsmFilterFactor = 2.5;
     std::vector<Device> devices;
+    // "Talvex2.ini" or "device.ini" found but unreadable (a NUL byte hides every later key):
+    // the message naming each, to be shown at start-up; their values are the defaults.
+    std::vector<std::string> unreadableFiles;
 
     fs::path settingsFile() const { return InstallDirectory / SettingsFileName; }
     fs::path deviceFile() const { return InstallDirectory / DeviceFileName; }
@@ -60,7 +63,8 @@ struct Locations {
 // "Talvex2.ini" when it has none, so that the probe types are known at the first start.
 fs::path resolve_install_directory(const Locations& where, const fs::path& shippedSettings);
 
-// Reads "Talvex2.ini" and "device.ini" in `installDirectory`; never writes.
+// Reads "Talvex2.ini" and "device.ini" in `installDirectory`; never writes. A file that
+// cannot be read gives the defaults and its message in `unreadableFiles`.
 AppSettings load_app_settings(const fs::path& installDirectory, const fs::path& home);
 
 // "device.ini": NB of section NB DEVICE, then Name<i>, Tel<i>, Comment<i> of section

@@ -5,8 +5,13 @@
 
 #include <SimpleIni.h>
 
+#include "base/conversion_error.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace talvex {
 
@@ -23,12 +28,37 @@ IniFile::IniFile(std::filesystem::path file) : file_(std::move(file)), impl_(new
         loadError_ = "c'est un dossier";
         return;
     }
-    errno = 0;
-    const SI_Error rc = impl_->ini.LoadFile(file_.c_str());
-    if (rc >= 0)
+    // A FIFO or a device would block the opening, or never end.
+    if (!std::filesystem::is_regular_file(file_, ec)) {
+        loadError_ = "ce n'est pas un fichier ordinaire";
         return;
-    loadError_ = rc == SI_FILE && errno != 0 ? std::strerror(errno) : "contenu illisible";
+    }
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) {
+        loadError_ = std::strerror(errno);
+        return;
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        loadError_ = "erreur de lecture";
+        return;
+    }
+    if (const size_t nul = bytes.find('\0'); nul != std::string::npos) {
+        loadErrorLine_ =
+            1 + std::count(bytes.begin(), bytes.begin() + static_cast<long>(nul), '\n');
+        loadError_ = "il contient un octet nul à la ligne " + std::to_string(loadErrorLine_);
+        return;
+    }
+    if (impl_->ini.LoadData(bytes.data(), bytes.size()) >= 0)
+        return;
+    loadError_ = "contenu illisible";
     impl_->ini.Reset();
+}
+
+void IniFile::refuseUnreadable() const {
+    if (!loadError_.empty())
+        throw ConversionError(display_name(file_), loadErrorLine_,
+                              "Fichier illisible : " + loadError_);
 }
 
 IniFile::~IniFile() = default;

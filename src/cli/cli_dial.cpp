@@ -56,6 +56,7 @@ bool ModemCall::place() {
     std::string prefix;
     try {
         const IniFile settings(settings_file(options_.settings));
+        settings.refuseUnreadable();
         initString = settings.readString("MODEM", "IniString", "");
         prefixOn = settings.readBool("MODEM", "Standard", false);
         prefix = settings.readString("MODEM", "Indic", "0");

@@ -30,6 +30,7 @@ const char* InitUsage =
     "                        question is printed and nothing is sent\n"
     "  --params FILE.par     the parameter file's fields replace the probe's, except the start\n"
     "                        date and time, the software version and the number of measures;\n"
+    "                        over the cable only (refused with --dial, exit status 2);\n"
     "                        this needs maintenance access: \"Auto\" in the per-user store, or\n"
     "                        --password-stdin with the maintenance password or a valid\n"
     "                        temporary one as one line on standard input\n"
@@ -102,13 +103,13 @@ static int initialise(ProbeConnection& connection, const std::string& clockChoic
     if (fromFile)
         take_file_fields(fields, *fromFile);
     long period = 0;
-    if (!checked_period(fields, period, "init"))
+    const auto prepared = collect_parameters(fields, period, "init");
+    if (!prepared)
         return 1;
     print_questions(fields, period);
     std::cerr << "--yes : oui\n";
-    const PreparedParameters prepared = Prepare_Data(fields);
     const Initialisation done =
-        initialise_probe(link, prepared, period, connection.files().header(), hooks);
+        initialise_probe(link, *prepared, period, connection.files().header(), hooks);
     return done.done && !connection.failed() ? 0 : 1;
 }
 
@@ -142,6 +143,12 @@ int run_init(const Arguments& arguments) {
         std::cerr << InitUsage << probe_options_usage();
         return 2;
     }
+    if (!params.empty() && !probe.dial.number.empty()) {
+        // Over a GSM call only the period goes to the probe: a file's parameters would not.
+        std::cerr << "talvex2-cli init: the parameters of --params are written over the cable "
+                     "only; over a GSM call only the probe's period is set\n";
+        return 2;
+    }
     // What can be refused is refused before anything is sent.
     std::optional<CivilDateTime> clockGiven;
     if (clockChoice != "keep" && clockChoice != "now") {
@@ -169,6 +176,16 @@ int run_init(const Arguments& arguments) {
     }
     if (fromFile && !maintenance_access(passwordFromStdin, "init"))
         return 1;
+    // What the file holds is refused before the probe's clock is touched; its start is the
+    // probe's clock, and the whole collection runs again once the probe's header is read.
+    if (fromFile) {
+        ParameterFields check = *fromFile;
+        check[field::eep_param_49_51] = "01/01/20";
+        check[field::eep_param_52_53] = "00:00";
+        long period = 0;
+        if (!collect_parameters(check, period, "init"))
+            return 1;
+    }
 
     ProbeConnection connection(probe, "init");
     return connection.runStoppable(

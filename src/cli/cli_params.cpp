@@ -64,6 +64,12 @@ int run_params(const Arguments& arguments) {
         return status;
     if (!reading->read)
         return connection.end(1);
+    // A probe whose parameters were erased and not all written again: every empty entry is
+    // named, not only the first one that does not convert.
+    if (const std::string empty = empty_parameter_entries(reading->header); !empty.empty()) {
+        connection.fail(EmptyEntriesMessage, empty);
+        return connection.end(1);
+    }
     ParameterFields fields = designed_parameter_fields();
     Display_Probe_Parameters(reading->header, fields);
     const fs::path file = parameter_file_name(output);

@@ -274,8 +274,13 @@ std::optional<CivilDateTime> clock_option(const std::string& value, const char* 
 bool maintenance_access(bool passwordFromStdin, const char* command) {
     const std::string prefix = std::string("talvex2-cli ") + command + ": ";
     if (passwordFromStdin) {
+        // One line, read a few hundred bytes at most: a password is short, and an endless
+        // input must not fill the memory. A longer line is a wrong password.
+        constexpr size_t LongestPasswordLine = 256;
         std::string line;
-        std::getline(std::cin, line);
+        char c = 0;
+        while (line.size() <= LongestPasswordLine && std::cin.get(c) && c != '\n')
+            line += c;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (check_password(line, local_today()) == PasswordVerdict::Granted)
@@ -304,6 +309,18 @@ bool checked_period(ParameterFields& fields, long& period, const char* command) 
     }
     period = check.period;
     return true;
+}
+
+std::optional<PreparedParameters> collect_parameters(ParameterFields& fields, long& period,
+                                                     const char* command) {
+    if (!checked_period(fields, period, command))
+        return std::nullopt;
+    try {
+        return Prepare_Data(fields);
+    } catch (const ConversionError& error) {
+        std::cerr << "talvex2-cli " << command << ": " << error.what() << "\n";
+        return std::nullopt;
+    }
 }
 
 } // namespace talvex::cli

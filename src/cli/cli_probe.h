@@ -9,6 +9,7 @@
 #include "cli/cli_dial.h"
 #include "cli/commands.h"
 #include "config/parameter_fields.h"
+#include "config/parameter_image.h"
 #include "data/instant.h"
 #include "link/posix_serial_port.h"
 #include "link/probe_exchange.h"
@@ -136,5 +137,11 @@ bool maintenance_access(bool passwordFromStdin, const char* command);
 // The period checks of the write and the initialisation, before the probe is reached: 0 is
 // refused, above 240 becomes 240 with a notice. False after telling the refusal.
 bool checked_period(ParameterFields& fields, long& period, const char* command);
+
+// The fields collected as the write sends them, for the write, its dry run and the
+// initialisation alike: the period checks, then Prepare_Data. Nothing, after telling why,
+// when they cannot be sent.
+std::optional<PreparedParameters> collect_parameters(ParameterFields& fields, long& period,
+                                                     const char* command);
 
 } // namespace talvex::cli

@@ -10,7 +10,6 @@
 #include "config/parameter_file.h"
 #include "config/parameter_image.h"
 
-#include <cstdio>
 #include <iostream>
 #include <sstream>
 
@@ -34,29 +33,19 @@ const char* WriteUsage =
     "\n"
     "With --dry-run no port is opened: the frames that the write would send are printed, in\n"
     "sending order, one per line: the key, a TAB, then the value bytes as two-digit upper-case\n"
-    "hexadecimal separated by spaces.\n"
+    "hexadecimal separated by spaces. The file is checked and collected as the write does it:\n"
+    "what the write refuses is refused (exit status 1, nothing printed), and a period above\n"
+    "240 is printed as 240 with the same notice.\n"
     "\n"
     "A field that cannot be sent is reported on stderr, nothing is sent or printed and the\n"
     "exit status is 1.\n"
     "\n";
 
-std::string hex_bytes(const std::string& bytes) {
-    std::string text;
-    char pair[4];
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        std::snprintf(pair, sizeof pair, "%02X", static_cast<unsigned char>(bytes[i]));
-        if (i > 0)
-            text += ' ';
-        text += pair;
-    }
-    return text;
-}
-
-// Prints the frames instead of sending them.
+// Prints the frames instead of sending them: the very frames the write sends, in its order.
 int print_frames(const PreparedParameters& prepared) {
     std::ostringstream out;
     for (const Frame& frame : frames_to_send(prepared))
-        out << frame.key << '\t' << hex_bytes(frame.bytes) << '\n';
+        out << frame_line(frame.key, frame.bytes) << '\n';
     std::cout << out.str();
     return 0;
 }
@@ -105,19 +94,23 @@ int run_write(const Arguments& arguments) {
         return 2;
     }
     ParameterFields fields = load_parameter_file(file);
-    if (dryRun)
-        return print_frames(Prepare_Data(fields));
-
-    // Everything that can be refused is refused before the probe is reached.
-    long period = 0;
-    if (!maintenance_access(passwordFromStdin, "write") || !checked_period(fields, period, "write"))
+    // Everything that can be refused is refused before the probe is reached; the dry run
+    // refuses what the write refuses and prints what it would send.
+    if (!dryRun && !maintenance_access(passwordFromStdin, "write"))
         return 1;
-    const PreparedParameters prepared = Prepare_Data(fields);
+    long period = 0;
+    const auto prepared = collect_parameters(fields, period, "write");
+    if (!prepared)
+        return 1;
+    if (period == FrameSeparator)
+        std::cerr << plain(PeriodSentAsSixtyNotice) << "\n";
+    if (dryRun)
+        return print_frames(*prepared);
     ProbeConnection connection(probe, "write");
     return connection.runStoppable(
         [&] {
             const ParameterWriting written = write_probe_parameters(
-                connection.link(), prepared, connection.files().header(), connection.hooks());
+                connection.link(), *prepared, connection.files().header(), connection.hooks());
             return written.verified && !connection.failed() ? 0 : 1;
         },
         "écriture annulée");

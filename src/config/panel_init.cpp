@@ -39,7 +39,10 @@ namespace {
 
 using namespace field;
 
-enum class Kind { Text, Decimal, Float, Float3, Integer, MonthYear, Date, Time };
+// How long the status line tells why a typed character was refused.
+constexpr int RefusalShownMilliseconds = 6000;
+
+enum class Kind { Text, Decimal, Float, Float3, Integer, SignedInteger, MonthYear, Date, Time };
 
 struct FieldKind {
     int field;
@@ -48,24 +51,39 @@ struct FieldKind {
 };
 
 // What each field accepts. Decimal fields take a number with the decimal point, float
-// fields a signed one (the probe's coefficients may be negative or in E notation).
+// fields a signed one (the probe's coefficients may be negative or in E notation); the
+// pressure adjustment is a signed whole number of millibars.
 const std::vector<FieldKind>& field_kinds() {
     static const std::vector<FieldKind> kinds = [] {
         std::vector<FieldKind> k = {
-            {pic_param, Kind::Text, 4},        {flash_param_1, Kind::Text, 15},
-            {flash_param_2, Kind::Decimal, 4}, {flash_param_3, Kind::Decimal, 4},
-            {flash_param_4, Kind::Integer, 3}, {flash_param_5, Kind::Decimal, 4},
-            {flash_param_6, Kind::Decimal, 4}, {flash_param_7, Kind::Decimal, 4},
-            {flash_param_8, Kind::Decimal, 4}, {flash_param_9, Kind::Integer, 3},
-            {flash_param_11, Kind::Integer, 2}, {flash_param_12, Kind::Integer, 2},
-            {flash_param_16, Kind::Decimal, 4}, {flash_param_17, Kind::Float, 6},
-            {flash_param_30, Kind::Integer, 15}, {flash_param_31, Kind::Float3, 6},
-            {flash_param_38_39, Kind::MonthYear, 7}, {flash_param_40, Kind::Integer, 2},
-            {virtual_param_1, Kind::MonthYear, 7}, {flash_param_41, Kind::Integer, 3},
-            {flash_param_42, Kind::Integer, 3}, {flash_param_43, Kind::Integer, 3},
-            {eep_param_45, Kind::Integer, 9},  {eep_param_46, Kind::Integer, 3},
-            {eep_param_47, Kind::Decimal, 4},  {eep_param_48, Kind::Decimal, 4},
-            {eep_param_49_51, Kind::Date, 8},  {eep_param_52_53, Kind::Time, 5},
+            {pic_param, Kind::Text, 4},
+            {flash_param_1, Kind::Text, 15},
+            {flash_param_2, Kind::Decimal, 4},
+            {flash_param_3, Kind::Decimal, 4},
+            {flash_param_4, Kind::Integer, 3},
+            {flash_param_5, Kind::Decimal, 4},
+            {flash_param_6, Kind::Decimal, 4},
+            {flash_param_7, Kind::Decimal, 4},
+            {flash_param_8, Kind::Decimal, 4},
+            {flash_param_9, Kind::SignedInteger, 3},
+            {flash_param_11, Kind::Integer, 2},
+            {flash_param_12, Kind::Integer, 2},
+            {flash_param_16, Kind::Decimal, 4},
+            {flash_param_17, Kind::Float, 6},
+            {flash_param_30, Kind::Integer, 15},
+            {flash_param_31, Kind::Float3, 6},
+            {flash_param_38_39, Kind::MonthYear, 7},
+            {flash_param_40, Kind::Integer, 2},
+            {virtual_param_1, Kind::MonthYear, 7},
+            {flash_param_41, Kind::Integer, 3},
+            {flash_param_42, Kind::Integer, 3},
+            {flash_param_43, Kind::Integer, 3},
+            {eep_param_45, Kind::Integer, 9},
+            {eep_param_46, Kind::Integer, 3},
+            {eep_param_47, Kind::Decimal, 4},
+            {eep_param_48, Kind::Decimal, 4},
+            {eep_param_49_51, Kind::Date, 8},
+            {eep_param_52_53, Kind::Time, 5},
             {eep_param_57, Kind::Integer, 2},
         };
         for (int f = flash_param_18; f <= flash_param_29; ++f)
@@ -76,6 +94,17 @@ const std::vector<FieldKind>& field_kinds() {
     }();
     return kinds;
 }
+
+// A number typed with the decimal comma keeps its value: the comma becomes the point the
+// probe and the files use.
+class NumberValidator : public QRegularExpressionValidator {
+  public:
+    using QRegularExpressionValidator::QRegularExpressionValidator;
+    State validate(QString& input, int& pos) const override {
+        input.replace(QLatin1Char(','), QLatin1Char('.'));
+        return QRegularExpressionValidator::validate(input, pos);
+    }
+};
 
 QValidator* validator_for(Kind kind, QObject* parent) {
     const char* pattern = nullptr;
@@ -92,10 +121,40 @@ QValidator* validator_for(Kind kind, QObject* parent) {
     case Kind::Integer:
         pattern = "[0-9]*";
         break;
+    case Kind::SignedInteger:
+        pattern = "[-+]?[0-9]*";
+        break;
     default:
         return nullptr;
     }
-    return new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(pattern)), parent);
+    return new NumberValidator(QRegularExpression(QString::fromLatin1(pattern)), parent);
+}
+
+// What a field accepts, as the status line says it when a typed character is refused.
+QString accepted_by(Kind kind, int length) {
+    switch (kind) {
+    case Kind::Decimal:
+        return TForm_Init::tr("un nombre positif de %1 caractères au plus, avec le point ou la "
+                              "virgule décimale")
+            .arg(length);
+    case Kind::Float:
+        return TForm_Init::tr("un nombre de %1 caractères au plus, avec son signe, le point ou la "
+                              "virgule décimale et un exposant E")
+            .arg(length);
+    case Kind::Float3:
+        return TForm_Init::tr("un nombre de %1 caractères au plus, avec son signe, le point ou la "
+                              "virgule décimale et trois décimales")
+            .arg(length);
+    case Kind::Integer:
+        return TForm_Init::tr("un nombre entier positif de %1 chiffres au plus").arg(length);
+    case Kind::SignedInteger:
+        return TForm_Init::tr("un nombre entier de %1 caractères au plus, avec son signe")
+            .arg(length);
+    case Kind::Text:
+        return TForm_Init::tr("%1 caractères au plus").arg(length);
+    default:
+        return TForm_Init::tr("des chiffres à leur place");
+    }
 }
 
 QString fromBytes(const std::string& cp1252) {
@@ -165,6 +224,15 @@ QLineEdit* TForm_Init::makeEdit(int textField, QWidget* parent) {
             if (QValidator* v = validator_for(k.kind, e))
                 e->setValidator(v);
         }
+        // A character refused is never dropped without a word.
+        connect(e, &QLineEdit::inputRejected, this,
+                [this, textField, kind = k.kind, length = k.length] {
+                    StatusBar->showMessage(
+                        tr("Caractère refusé : « %1 » accepte %2.")
+                            .arg(fromProgramText(std::string(text_field(textField).description)),
+                                 accepted_by(kind, length)),
+                        RefusalShownMilliseconds);
+                });
         const int characters = std::min(k.length, 15) + 2;
         e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters + 12);
     }

@@ -95,7 +95,12 @@ PeriodCheck check_period(const std::string& field) {
 }
 
 std::string period_question(long period) {
-    return "La période de mesure choisie est : " + std::to_string(period) + " minutes";
+    std::string question =
+        "La période de mesure choisie est : " + std::to_string(period) + " minutes";
+    // The alarm counts are computed for the period chosen; only the byte sent changes.
+    if (period == FrameSeparator)
+        question += std::string("\n\r") + PeriodSentAsSixtyNotice;
+    return question;
 }
 
 std::string initialisation_question(long period) {
@@ -105,6 +110,18 @@ std::string initialisation_question(long period) {
 bool asks_gsm_only_question(const ParameterFields& fields) {
     return fields.flash_param_10 == 1 && fields.GSM_Mode == 1 &&
            fields[field::eep_param_57] == "12";
+}
+
+std::string empty_parameter_entries(const ProbeHeader& header) {
+    std::string listed;
+    for (int i = 1; i < HeaderEntryCount; ++i) {
+        if (i == entry::MeasureCount || !header.value(i).empty())
+            continue;
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d", i);
+        listed += (listed.empty() ? "" : ", ") + std::string(number) + " " + header.key(i);
+    }
+    return listed;
 }
 
 bool same_parameters(const ProbeHeader& written, const ProbeHeader& read) {
@@ -144,12 +161,16 @@ bool send_parameter_image(ProbeLink& link, const PreparedParameters& prepared, S
     link.ComPortReadStr(9, true);
     hooks.showStatus(SendingParametersStatus);
     int missingEchoes = 0;
+    // The frames a dry run prints are these: one list, in sending order.
+    const std::vector<Frame> frames = frames_to_send(prepared);
+    auto frame = frames.begin();
     for (int i = 1; i <= HeaderEntryCount; ++i) {
         hooks.showProgress(i * 100 / HeaderEntryCount);
-        const std::string& bytes = prepared.image[static_cast<size_t>(i - 1)];
-        if (bytes.empty())
+        if (frame == frames.end() || frame->entry != i - 1)
             continue;
-        for (const char c : parameter_frame(prepared.header.key(i - 1), bytes)) {
+        const std::string bytes = parameter_frame(frame->key, frame->bytes);
+        ++frame;
+        for (const char c : bytes) {
             link.ComPortWriteStr(std::string_view(&c, 1));
             // A lost echo costs the wait; a probe that no longer echoes is not listening,
             // and the rest of the parameters would go nowhere.

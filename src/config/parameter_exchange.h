@@ -25,6 +25,9 @@ inline constexpr const char* DisconnectingStatus = "Déconnexion...";
 
 // Questions and messages.
 inline constexpr const char* PeriodZeroMessage = "Attention. La période ne peut pas être nulle.";
+// 59 is the byte of the frames' separator: the probe is sent 60 instead.
+inline constexpr const char* PeriodSentAsSixtyNotice =
+    "La sonde ne peut pas recevoir 59 minutes : la période envoyée sera de 60 minutes.";
 inline constexpr const char* EraseQuestion =
     "Toutes les données de la sonde seront effacées !\n\rVoulez-vous continuer ?";
 inline constexpr const char* GsmOnlyQuestion =
@@ -35,10 +38,17 @@ inline constexpr const char* WriteFailedMessage = "Erreur d'écriture du header"
 inline constexpr const char* InitialisedByCableMessage =
     "Initialisation terminée.\n\rVous pouvez déconnecter la sonde.";
 inline constexpr const char* InitialisedByModemMessage = "Initialisation terminée.";
-// A probe that stopped echoing the bytes of the parameters: the rest is not sent.
+// A probe that stopped echoing the bytes of the parameters: the rest is not sent, and
+// the probe erased all of them at "SH".
 inline constexpr const char* EchoMissingMessage =
     "Erreur d'écriture du header : la sonde ne renvoie plus les octets envoyés, l'envoi des "
-    "paramètres a été interrompu.";
+    "paramètres a été interrompu.\n\rLes paramètres de la sonde ont été effacés : ils doivent "
+    "être écrits de nouveau.";
+// A header read back with entries left empty (a write interrupted after "SH"), before the
+// numbers and keys of those entries.
+inline constexpr const char* EmptyEntriesMessage =
+    "Les paramètres de la sonde sont effacés ou incomplets ; ils doivent être écrits de "
+    "nouveau. Entrées vides :";
 // A probe that stopped sending its progress marks while erasing its memory.
 inline constexpr const char* EraseStalledMessage =
     "L'effacement de la mémoire n'a pas abouti : la sonde a cessé de répondre.\n\rLa sonde "
@@ -56,7 +66,7 @@ struct PeriodCheck {
 PeriodCheck check_period(const std::string& field);
 
 // "La période de mesure choisie est : 60 minutes", and for the initialisation the warning
-// that the probe's data will be erased.
+// that the probe's data will be erased. A period of 59 minutes is said to go out as 60.
 std::string period_question(long period);
 std::string initialisation_question(long period);
 // A probe of type 12 set to "GSM ou câble" and "Programmé" answers over the modem only in
@@ -71,6 +81,10 @@ struct ParameterLimits {
     Micros eraseSilence = std::chrono::seconds(30);
     Micros eraseTotal = std::chrono::minutes(5);
 };
+
+// The entries 1 to 57 a probe holds empty, except the number of measures, which it counts:
+// "02 RN1_C, 03 RN1_BCKG, ..." (number and key), or "" when none is.
+std::string empty_parameter_entries(const ProbeHeader& header);
 
 // The verification compares entries 1 to 57 except the pressure coefficients a0 to b1
 // (18 to 23) and the number of measures (45), keys and values as text.

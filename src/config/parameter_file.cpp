@@ -141,9 +141,15 @@ void save_parameter_file(const std::filesystem::path& file, const ParameterField
 }
 
 ParameterFields load_parameter_file(const std::filesystem::path& file) {
-    // A file that cannot be read must not pass for one without keys (all defaults).
-    read_file_bytes(file);
-    return read_parameter_fields(IniFile(file));
+    // A file that cannot be read (missing, a folder, a FIFO that would block the opening, a
+    // NUL byte that would hide every later key) must not pass for one without keys: all
+    // defaults would be written to the probe.
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        read_file_bytes(file);
+    const IniFile parameters(file);
+    parameters.refuseUnreadable();
+    return read_parameter_fields(parameters);
 }
 
 } // namespace talvex

@@ -26,7 +26,8 @@ ParameterFields read_parameter_fields(const IniFile& file);
 std::filesystem::path parameter_file_name(const std::filesystem::path& chosen);
 // "Sauver": updates (or creates) the file in place. Throws ConversionError.
 void save_parameter_file(const std::filesystem::path& file, const ParameterFields& fields);
-// "Charger": throws ConversionError naming the file when it cannot be read.
+// "Charger": throws ConversionError naming the file (and the line of a NUL byte) when it
+// cannot be read; what is not a regular file is refused before it is opened.
 ParameterFields load_parameter_file(const std::filesystem::path& file);
 
 } // namespace talvex

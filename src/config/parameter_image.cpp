@@ -43,6 +43,62 @@ std::int64_t integer(const ParameterFields& fields, int f) {
     return value;
 }
 
+// Firmware 2.4 and later keep the pressure sensor's factory constants, whole numbers, in
+// entries 18 to 23; older firmware keeps polynomial coefficients there.
+bool digital_pressure(const ParameterFields& fields) {
+    std::string digits;
+    for (char c : fields[pic_param])
+        if (c != '.')
+            digits += c;
+    std::int64_t version = 0;
+    return parse_integer(digits, version) && version >= 24;
+}
+
+// A numeric entry goes to the probe as typed, and every later reading of the probe
+// converts it again: it must be a number that conversion reads (a whole one where it
+// reads a whole one), never an empty text that would leave the erased entry empty.
+void require_number(const ParameterFields& fields, int f, bool whole) {
+    if (whole)
+        integer(fields, f);
+    else
+        number(fields, f);
+}
+
+// The GSM schedule hours, sent with two digits.
+std::string gsm_hour(const ParameterFields& fields, int f) {
+    const std::int64_t hour = integer(fields, f);
+    if (hour < 0 || hour > 23)
+        throw ConversionError("Valeur hors limites pour le champ " + named(f) + " : " +
+                              shown(fields[f]) + " (permise de 0 à 23)");
+    char text[8];
+    std::snprintf(text, sizeof text, "%.2d", static_cast<int>(hour));
+    return text;
+}
+
+// The probe number, the only free text with a length of its own.
+constexpr size_t LongestProbeNumber = 15;
+
+void check_probe_number(const std::string& text) {
+    if (text.empty())
+        throw ConversionError("Le champ " + named(flash_param_1) + " ne peut pas être vide");
+    if (text.size() > LongestProbeNumber)
+        throw ConversionError("Texte trop long pour le champ " + named(flash_param_1) + " : " +
+                              std::to_string(text.size()) + " caractères, " +
+                              std::to_string(LongestProbeNumber) + " au plus");
+}
+
+// A control byte in a text would reach the probe as a command byte (ESC starts one) or
+// end the line; the tab stands for a line break in the comment only.
+void refuse_control_bytes(const std::string& value, int index, const std::string& name) {
+    for (size_t i = 0; i < value.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(value[i]);
+        if ((byte < 0x20 || byte == 0x7F) && !(byte == '\t' && index == entry::Comment))
+            throw ConversionError("Caractère de contrôle (code " + std::to_string(byte) +
+                                  ", position " + std::to_string(i + 1) +
+                                  ") interdit dans le champ " + name);
+    }
+}
+
 CivilDateTime date(const std::string& text, int f) {
     const auto instant = parse_date_time(text);
     if (!instant)
@@ -117,19 +173,18 @@ PreparedParameters Prepare_Data(const ParameterFields& fields) {
 
     // 2, 3. Version, probe number, radon and pressure offset; the type of connection.
     h.setValue(0, fields[pic_param]);
-    for (int f = flash_param_1; f <= flash_param_9; ++f)
+    check_probe_number(fields[flash_param_1]);
+    for (int f = flash_param_1; f <= flash_param_9; ++f) {
+        if (f != flash_param_1)
+            require_number(fields, f, false);
         h.setValue(text_field(f).entry, fields[f]);
+    }
     h.setValue(10, decimal(fields.flash_param_10));
 
     // 4. The GSM schedule hours are sent only in programmed mode.
     if (fields.GSM_Mode == 1) {
-        char hour[32];
-        std::snprintf(hour, sizeof hour, "%.2lld",
-                      static_cast<long long>(integer(fields, flash_param_11)));
-        h.setValue(11, hour);
-        std::snprintf(hour, sizeof hour, "%.2lld",
-                      static_cast<long long>(integer(fields, flash_param_12)));
-        h.setValue(12, hour);
+        h.setValue(11, gsm_hour(fields, flash_param_11));
+        h.setValue(12, gsm_hour(fields, flash_param_12));
     } else {
         h.setValue(11, "00");
         h.setValue(12, "00");
@@ -144,17 +199,23 @@ PreparedParameters Prepare_Data(const ParameterFields& fields) {
     h.setValue(15, "0");
 
     // 6. Battery, rain, pressure, temperature and humidity coefficients.
-    for (int f = flash_param_16; f <= flash_param_37; ++f)
+    const bool digital = digital_pressure(fields);
+    for (int f = flash_param_16; f <= flash_param_37; ++f) {
+        require_number(fields, f, digital && f >= flash_param_18 && f <= flash_param_23);
         h.setValue(text_field(f).entry, fields[f]);
+    }
 
     // 7. Last maintenance.
     const CivilDateTime last = date("01/" + fields[flash_param_38_39], flash_param_38_39);
     h.setValue(38, decimal(last.year > 1999 ? last.year - 2000 : last.year));
     h.setValue(39, decimal(last.month));
 
-    // 8, 9. Interval, alarm thresholds, heating temperature, comment.
-    for (int f : {flash_param_40, flash_param_41, flash_param_42, flash_param_43})
+    // 8, 9. Interval (whole years, as the next maintenance reads it), alarm thresholds,
+    // heating temperature, comment.
+    for (int f : {flash_param_40, flash_param_41, flash_param_42, flash_param_43}) {
+        require_number(fields, f, f == flash_param_40);
         h.setValue(text_field(f).entry, fields[f]);
+    }
     const std::string comment = comment_to_entry(fields[flash_param_44]);
     h.setValue(44, comment.empty() ? " " : comment);
 
@@ -218,11 +279,12 @@ PreparedParameters Prepare_Data(const ParameterFields& fields) {
     // probe would take the rest for the next key.
     for (int i = 1; i <= 44; ++i) {
         const std::string& value = h.value(i);
-        if (value.find(FrameSeparator) != std::string::npos) {
-            const int f = field_of_entry(i);
-            throw ConversionError("Le séparateur \";\" est interdit dans le champ " +
-                                  (f >= 0 ? named(f) : h.key(i)) + " : " + shown(value));
-        }
+        const int f = field_of_entry(i);
+        const std::string name = f >= 0 ? named(f) : h.key(i);
+        refuse_control_bytes(value, i, name);
+        if (value.find(FrameSeparator) != std::string::npos)
+            throw ConversionError("Le séparateur \";\" est interdit dans le champ " + name + " : " +
+                                  shown(value));
         image[static_cast<size_t>(i)] = value;
     }
 
@@ -274,6 +336,18 @@ PreparedParameters Prepare_Data(const ParameterFields& fields) {
 
 std::string parameter_frame(const std::string& key, const std::string& bytes) {
     return key + FrameSeparator + bytes + FrameSeparator;
+}
+
+std::string frame_line(const std::string& key, const std::string& bytes) {
+    std::string line = key + '\t';
+    char pair[4];
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(pair, sizeof pair, "%02X", static_cast<unsigned char>(bytes[i]));
+        if (i > 0)
+            line += ' ';
+        line += pair;
+    }
+    return line;
 }
 
 std::vector<Frame> frames_to_send(const PreparedParameters& prepared) {

@@ -41,4 +41,8 @@ struct Frame {
 // The frames of a write, in sending order (entries 0 to 57, the empty ones left out).
 std::vector<Frame> frames_to_send(const PreparedParameters& prepared);
 
+// A frame as a line of text: the key, a TAB, then the bytes as two-digit upper-case
+// hexadecimal separated by spaces (no line end).
+std::string frame_line(const std::string& key, const std::string& bytes);
+
 } // namespace talvex

@@ -242,7 +242,9 @@ int GsmModem::DeconnexionModem() {
 }
 
 std::string read_modem_file(const std::filesystem::path& file) {
-    return IniFile(file).readString("Modem", "Command", "");
+    const IniFile modem(file);
+    modem.refuseUnreadable();
+    return modem.readString("Modem", "Command", "");
 }
 
 void write_modem_file(const std::filesystem::path& file, const std::string& command) {

@@ -111,7 +111,8 @@ private:
 };
 
 // A modem configuration file (".rtc"): the initialisation string under [Modem] Command.
-// Reading a file without the key gives an empty string.
+// Reading a file without the key gives an empty string; a file that exists but cannot be
+// read (a NUL byte) throws ConversionError naming it and the line.
 std::string read_modem_file(const std::filesystem::path& file);
 // Writes the key, keeping the rest of an existing file. Throws ConversionError.
 void write_modem_file(const std::filesystem::path& file, const std::string& command);

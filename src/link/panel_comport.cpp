@@ -422,8 +422,13 @@ QString TForm_Port::chooseModemFile(bool saving) {
 
 void TForm_Port::ButtonLoadClick() {
     const QString file = chooseModemFile(false);
-    if (!file.isEmpty())
+    if (file.isEmpty())
+        return;
+    try {
         Edit_ModemIniString->setText(profileText(read_modem_file(file.toStdString())));
+    } catch (const std::exception& error) {
+        showError(this, fromProgramText(std::string(error.what())));
+    }
 }
 
 void TForm_Port::ButtonSaveClick() {

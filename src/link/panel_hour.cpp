@@ -198,7 +198,12 @@ void TForm_Hourdate::keepOrSetClock(bool setClock, QPushButton* pressed) {
         close();
         if (showEditor)
             showEditor();
+        return;
     }
+    // The window stays for another try: the computer's clock runs again at once, so that a
+    // "Modifier" pressed minutes later sends the time of that moment, not of this failure.
+    TimerHourTimer();
+    TimerHour->start();
 }
 
 InitialisationCommand::InitialisationCommand(CommandHost& host, TForm_Port& port,

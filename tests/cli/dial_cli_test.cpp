@@ -58,6 +58,22 @@ TEST(DialCommand, OptionsOverrideTheSettingsAndThePartialReadingKeepsTheCall) {
     EXPECT_THAT(errors, HasSubstr("*** Connection closed ***"));
 }
 
+// A NUL byte in the settings would give the modem's string and prefix their defaults: the
+// call is not placed, and the file and the line are named.
+TEST(DialCommand, SettingsWithANulByteAreRefusedBeforeTheModemIsReached) {
+    Simulated probe(modem_sim());
+    fs::create_directories(probe.dir / "home");
+    write_bytes(probe.dir / "home" / "Talvex2.ini",
+                "[MODEM]\r\nIniString=AT&F;ATE0;ATS0=0\r\nStandard=1" + std::string(1, '\0') +
+                    "\r\nIndic=0\r\n");
+    std::string errors;
+    EXPECT_EQ(probe.read({"--dial", "612", "-o", (probe.dir / "x.bm2").string()}, &errors), 1);
+    EXPECT_THAT(errors, HasSubstr("Fichier illisible : il contient un octet nul à la ligne 3"));
+    EXPECT_THAT(errors, HasSubstr("Talvex2.ini, ligne 3"));
+    EXPECT_THAT(errors, ::testing::Not(HasSubstr("Opening Port")));
+    EXPECT_FALSE(fs::exists(probe.dir / "x.bm2"));
+}
+
 struct DialFault {
     const char* name;
     std::vector<std::string> sim; // more probe-sim options

@@ -178,6 +178,71 @@ TEST(WriteToProbe, WhatIsRefusedIsRefusedBeforeConnecting) {
     EXPECT_EQ(probe.parameters()[field::eep_param_46], "15");
 }
 
+// A number that does not convert (or an empty one) would be written as typed and break
+// every later reading of the probe: the write and the initialisation with a file refuse it,
+// naming the field, before the probe is reached.
+TEST(WriteToProbe, NumbersThatDoNotConvertAreRefusedBeforeConnecting) {
+    Probe probe;
+    probe.grantAutomaticAccess();
+    struct Case {
+        int field;
+        const char* text;
+        const char* said;
+    };
+    for (const Case& c :
+         {Case{field::flash_param_3, ".",
+               "'.' n'est pas une valeur numérique correcte (champ « Radon 1, Bruit de fond »)"},
+          Case{field::flash_param_9, "-", "(champ « Ajustement Pression »)"},
+          Case{field::flash_param_24, "1e", "(champ « Coefficients Pression, b2 »)"},
+          Case{field::flash_param_18, "-1.5e-3",
+               "n'est pas une valeur entière correcte (champ « Coefficients Pression, a0 »)"},
+          Case{field::flash_param_1, "", "Le champ « Sonde n° » ne peut pas être vide"}}) {
+        const fs::path file = probe.parameterFile([&](ParameterFields& f) { f[c.field] = c.text; });
+        for (const std::string options : {"", "--yes --params "}) {
+            const std::string command = options.empty() ? "write" : "init";
+            const CliRun r = probe.run(command, options + shell_quoted(file.string()));
+            EXPECT_EQ(r.status, 1) << command << " " << c.said;
+            EXPECT_THAT(r.err, HasSubstr(c.said)) << command;
+            EXPECT_THAT(r.err, Not(HasSubstr("Connexion à la sonde"))) << command;
+            EXPECT_THAT(r.err, Not(HasSubstr("Horloge de la sonde"))) << command;
+        }
+    }
+    EXPECT_EQ(probe.parameters()[field::flash_param_3], "20");
+}
+
+// The dry run prints what the write sends: the same files written to the simulator, which
+// logs every frame it takes, give the same lines, period limits and notices included.
+TEST(WriteToProbe, TheDryRunPrintsTheFramesTheProbeReceives) {
+    ScratchDir logs;
+    const fs::path log = logs / "frames.log";
+    Probe probe({"--frame-log", log.string()});
+    probe.grantAutomaticAccess();
+    struct Case {
+        const char* period;
+        const char* start;
+        const char* comment;
+    };
+    for (const Case& c : {Case{"59", "14:59", "Cave\nNord"}, Case{"250", "08:30", ""},
+                          Case{"10", "00:00", "Sous-sol"}}) {
+        const fs::path file = probe.parameterFile([&](ParameterFields& f) {
+            f[field::eep_param_46] = c.period;
+            f[field::eep_param_52_53] = c.start;
+            f[field::flash_param_44] = c.comment;
+        });
+        const CliOutput dry = run_cli("write", "--dry-run " + shell_quoted(file.string()),
+                                      logs / "home", logs.path());
+        ASSERT_EQ(dry.status, 0) << c.period << dry.err;
+        fs::remove(log);
+        const CliRun written = probe.run("write", shell_quoted(file.string()));
+        ASSERT_EQ(written.status, 0) << c.period << written.err;
+        EXPECT_EQ(read_bytes(log), dry.out) << c.period;
+        // A period above 240 is told alike.
+        EXPECT_EQ(dry.err.find("ramenée à 240") != std::string::npos,
+                  written.err.find("ramenée à 240") != std::string::npos)
+            << c.period;
+    }
+}
+
 TEST(InitCommand, WithoutYesAsksAndSendsNothing) {
     Probe probe;
     const std::string clockBefore = probe.run("clock", "").out;
@@ -267,6 +332,35 @@ TEST(InitCommand, OverAGsmCallSetsThePeriodErasesAndStartsWithoutParameters) {
     const CliRun write = probe.run("write", call + shell_quoted((probe.dir() / "after.par").string()));
     EXPECT_EQ(write.status, 2);
     EXPECT_THAT(write.err, HasSubstr("over the cable only"));
+
+    // Nor does an initialisation with a parameter file: only the period would go out.
+    const CliRun init = probe.run("init",
+                                  call + "--yes --password-stdin --params " +
+                                      shell_quoted((probe.dir() / "after.par").string()),
+                                  "vostel42\n");
+    EXPECT_EQ(init.status, 2);
+    EXPECT_THAT(init.err, HasSubstr("over the cable only"));
+    EXPECT_THAT(init.err, Not(HasSubstr("Connection established")));
+    EXPECT_THAT(init.err, Not(HasSubstr("Initialisation terminée")));
+}
+
+// A write whose frames went unanswered leaves the probe's parameters erased: params names
+// every empty entry instead of stopping at the first one that does not convert.
+TEST(ParamsCommand, AProbeLeftErasedHasItsEmptyEntriesNamed) {
+    Probe probe({"--fault", "no-echo"});
+    probe.grantAutomaticAccess();
+    ParameterFields fields = designed_parameter_fields();
+    Display_Probe_Parameters(example_header("24", 50), fields);
+    const fs::path file = probe.dir() / "p.par";
+    save_parameter_file(file, fields);
+    ASSERT_EQ(probe.run("write", shell_quoted(file.string())).status, 1);
+
+    const CliRun r = probe.run("params", "-o " + shell_quoted((probe.dir() / "now.par").string()));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr(std::string(EmptyEntriesMessage) + " 01 #PROBE, 02 RN1_C, "));
+    EXPECT_THAT(r.err, HasSubstr(", 44 COMMENT, 46 INT_TIME, "));
+    EXPECT_THAT(r.err, HasSubstr(", 57 PROBE_TYPE\n"));
+    EXPECT_FALSE(fs::exists(probe.dir() / "now.par"));
 }
 
 // The probe dies while it erases its memory: the port's hang-up ends the initialisation at
@@ -421,9 +515,13 @@ INSTANTIATE_TEST_SUITE_P(
     Simulator, Faults,
     ::testing::Values(
         Fault{"write_read_back", "write", "read-back", "Erreur d'écriture du header"},
-        Fault{"write_no_echo", "write", "no-echo", "ne renvoie plus les octets"},
+        Fault{"write_no_echo", "write", "no-echo",
+              "ne renvoie plus les octets envoyés, l'envoi des paramètres a été interrompu.\nLes "
+              "paramètres de la sonde ont été effacés : ils doivent être écrits de nouveau."},
         Fault{"init_read_back", "init", "read-back", "Erreur d'écriture du header"},
-        Fault{"init_no_echo", "init", "no-echo", "ne renvoie plus les octets"},
+        Fault{"init_no_echo", "init", "no-echo",
+              "ne renvoie plus les octets envoyés, l'envoi des paramètres a été interrompu.\nLes "
+              "paramètres de la sonde ont été effacés : ils doivent être écrits de nouveau."},
         Fault{"init_no_erase_marks", "init", "no-erase-marks",
               "L'effacement de la mémoire n'a pas abouti"},
         Fault{"init_wrong_id", "init", "wrong-id", "Réponse incorrecte. Recommencer la"}),

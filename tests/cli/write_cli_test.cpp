@@ -1,5 +1,6 @@
 // talvex2-cli write --dry-run: a saved parameter file printed as the frames a write sends,
 // nothing on stdout when a field is refused, and the arguments that are refused.
+#include "app/access_codes.h"
 #include "config/parameter_file.h"
 #include "data/standard_header.h"
 #include "support/test_support.h"
@@ -7,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 using namespace talvex;
@@ -47,7 +49,8 @@ TEST(WriteCommand, DryRunPrintsTheFramesInSendingOrder) {
     ScratchDir dir;
     const CliRun r = write_cli(dir, "--dry-run " + quoted(saved_parameters(dir).string()));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "La sonde ne peut pas recevoir 59 minutes : la période envoyée sera de 60 "
+                     "minutes.\n");
     // Period 59 goes as 60 (0x3C) and minute 59 as 58 (0x3A); the alarm counts use the
     // period typed: (300 / 1.5 + 20) × 59 / 60 = 216.3 → 216, (1000 / 1.5 + 20) × 59 / 60
     // = 675.2 → 675.
@@ -122,6 +125,32 @@ TEST(WriteCommand, ARefusedFieldPrintsNoFrame) {
     EXPECT_THAT(r.err, HasSubstr("« Commentaires » : Cave;Nord"));
 }
 
+// What the write refuses, its dry run refuses with the same words and prints nothing.
+TEST(WriteCommand, DryRunRefusesWhatTheWriteRefuses) {
+    ScratchDir dir;
+    const fs::path file = saved_parameters(dir);
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* said;
+    };
+    for (const Case& c :
+         {Case{"flash_param_6", ".", "'.' n'est pas une valeur numérique correcte"},
+          Case{"flash_param_9", "-", "« Ajustement Pression »"},
+          Case{"flash_param_26", "", "« Coefficients Pression, c0 »"},
+          Case{"flash_param_1", "", "« Sonde n° » ne peut pas être vide"},
+          Case{"eep_param_46", "0", "Attention. La période ne peut pas être nulle."}}) {
+        IniFile edited(file);
+        edited.writeString(ParameterSection, c.key, c.value);
+        edited.save();
+        const CliRun r = write_cli(dir, "--dry-run " + quoted(file.string()));
+        EXPECT_EQ(r.status, 1) << c.key;
+        EXPECT_EQ(r.out, "") << c.key;
+        EXPECT_THAT(r.err, HasSubstr(c.said)) << c.key;
+        saved_parameters(dir);
+    }
+}
+
 TEST(WriteCommand, FailuresAreNeverSuccesses) {
     ScratchDir dir;
     const fs::path file = saved_parameters(dir);
@@ -129,14 +158,47 @@ TEST(WriteCommand, FailuresAreNeverSuccesses) {
         std::string arguments;
         const char* said;
     };
-    for (const Case& c : {Case{"--dry-run " + quoted((dir / "missing.par").string()), "missing.par"},
-                          Case{quoted(file.string()), "--dry-run"},
-                          Case{"--dry-run", "Usage"},
-                          Case{"--dry-run --port /dev/null " + quoted(file.string()), "--port"}}) {
+    // One NUL byte would hide every later key: the calibration would go out as defaults.
+    write_bytes(dir / "nul.par", read_bytes(file).insert(40, 1, '\0'));
+    for (const Case& c :
+         {Case{"--dry-run " + quoted((dir / "missing.par").string()), "missing.par"},
+          Case{"--dry-run " + quoted((dir / "nul.par").string()),
+               "octet nul à la ligne 3\nFichier : "},
+          Case{quoted(file.string()), "--dry-run"}, Case{"--dry-run", "Usage"},
+          Case{"--dry-run --port /dev/null " + quoted(file.string()), "--port"}}) {
         const CliRun r = write_cli(dir, c.arguments);
         EXPECT_NE(r.status, 0) << c.arguments;
         EXPECT_EQ(r.out, "") << c.arguments;
         EXPECT_THAT(r.err, HasSubstr(c.said)) << c.arguments;
+    }
+}
+
+// What would block or fill the memory is refused at once: a FIFO as the parameter file is
+// not opened, and the password line is read a few hundred bytes at most.
+TEST(WriteCommand, AFifoOrAnEndlessPasswordLineIsRefusedAtOnce) {
+    ScratchDir dir;
+    const fs::path fifo = dir / "fifo.par";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path file = saved_parameters(dir);
+    const std::string cli = quoted(std::string(TALVEX2_BINARY_DIR) + "/talvex2-cli");
+    struct Case {
+        std::string line;
+        const char* said;
+    };
+    for (const Case& c :
+         {Case{"timeout 20 " + cli + " write --dry-run " + quoted(fifo.string()),
+               "ce n'est pas un fichier ordinaire"},
+          Case{"ulimit -v 2000000; HOME=" + quoted(dir.path().string()) +
+                   " XDG_CONFIG_HOME=" + quoted(dir.path().string()) + " timeout 20 " + cli +
+                   " write --port /dev/null --password-stdin " + quoted(file.string()) +
+                   " </dev/zero",
+               WrongPasswordMessage}}) {
+        const std::string line = "(" + c.line + ") >" + quoted((dir / "out").string()) + " 2>" +
+                                 quoted((dir / "err").string());
+        const int raw = std::system(line.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << c.line;
+        EXPECT_THAT(read_bytes(dir / "err"), HasSubstr(c.said)) << c.line;
+        EXPECT_EQ(read_bytes(dir / "out"), "") << c.line;
     }
 }
 

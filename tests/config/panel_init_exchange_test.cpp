@@ -18,6 +18,13 @@ namespace {
 
 using EditorExchange = InitialisationWindow;
 
+// The fields as the editor shows the scripted probe's own parameters.
+ParameterFields fields_of(const ParameterProbe& probe) {
+    ParameterFields f = designed_parameter_fields();
+    Display_Probe_Parameters(probe.stored, f);
+    return f;
+}
+
 const QString Yes = QStringLiteral("Oui");
 const QString No = QStringLiteral("Non");
 
@@ -122,6 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodAnswer{"zero", "0", "0", "Attention. La période ne peut pas être nulle."},
         PeriodAnswer{"above_240", "300", "240", "La période de mesure choisie est : 240 minutes\n"},
         PeriodAnswer{"answered_no", "60", "60", "La période de mesure choisie est : 60 minutes\n"},
+        PeriodAnswer{"fifty_nine_goes_as_sixty", "59", "59",
+                     "La période de mesure choisie est : 59 minutes\nLa sonde ne peut pas recevoir "
+                     "59 minutes : la période envoyée sera de 60 minutes.\nToutes les données"},
         PeriodAnswer{"not_a_number", "", "", "'' n'est pas une valeur entière correcte"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -230,8 +240,7 @@ TEST_F(EditorExchange, EcritureWritesVerifiesAndSaysSo) {
     run("Parametrage");
     ASSERT_TRUE(init->isVisible());
     init->setFields([this] {
-        ParameterFields f = designed_parameter_fields();
-        Display_Probe_Parameters(probe.stored, f);
+        ParameterFields f = fields_of(probe);
         f[eep_param_46] = "30";
         return f;
     }());
@@ -260,17 +269,62 @@ TEST_F(EditorExchange, EcritureAnsweredNoSendsNothing) {
 TEST_F(EditorExchange, EcritureWhoseReadBackDiffersSaysSo) {
     grantMaintenance();
     run("Parametrage");
-    init->setFields([this] {
-        ParameterFields f = designed_parameter_fields();
-        Display_Probe_Parameters(probe.stored, f);
-        return f;
-    }());
+    init->setFields(fields_of(probe));
     probe.differingEntry = 57;
     boxes.answers[QStringLiteral("La période")] = Yes;
     init->WriteParamButtonClick();
     EXPECT_EQ(boxes.texts().back(), QStringLiteral("Erreur d'écriture du header"));
     EXPECT_EQ(boxes.boxes.back().icon, QMessageBox::Warning);
     EXPECT_THAT(port.sent, ::testing::EndsWith("RHSL"));
+    expectRestored(init->WriteParamButton);
+}
+
+// Entries the probe keeps as text but every later reading converts: what does not convert,
+// an empty entry or a command byte is named before the probe is reached.
+TEST_F(EditorExchange, EcritureRefusesWhatCannotBeSentNamingTheField) {
+    grantMaintenance();
+    run("Parametrage");
+    struct Case {
+        int field;
+        QString typed;
+        const char* said;
+    };
+    for (const Case& c :
+         {Case{flash_param_6, QString(),
+               "'' n'est pas une valeur numérique correcte (champ « Radon 2, Bruit de fond »)"},
+          Case{
+              flash_param_24, QStringLiteral("1e"),
+              "'1e' n'est pas une valeur numérique correcte (champ « Coefficients Pression, b2 »)"},
+          Case{flash_param_1, QString(), "Le champ « Sonde n° » ne peut pas être vide"},
+          Case{
+              flash_param_1, QStringLiteral("01\x1bSM"),
+              "Caractère de contrôle (code 27, position 3) interdit dans le champ « Sonde n° »"}}) {
+        init->setFields(fields_of(probe));
+        init->edit(c.field)->setText(c.typed);
+        boxes.boxes.clear();
+        boxes.answers[QStringLiteral("La période")] = Yes;
+        init->WriteParamButtonClick();
+        ASSERT_EQ(boxes.boxes.size(), 2u) << c.said;
+        EXPECT_EQ(boxes.texts()[1], QString::fromUtf8(c.said));
+        EXPECT_EQ(boxes.boxes[1].icon, QMessageBox::Critical);
+        EXPECT_EQ(port.sent, "") << c.said;
+        expectRestored(init->WriteParamButton);
+    }
+}
+
+TEST_F(EditorExchange, EcritureToAProbeThatStopsEchoingSaysItsParametersAreErased) {
+    grantMaintenance();
+    run("Parametrage");
+    init->setFields(fields_of(probe));
+    probe.echo = false;
+    boxes.answers[QStringLiteral("La période")] = Yes;
+    init->WriteParamButtonClick();
+    EXPECT_EQ(boxes.texts().back(),
+              QStringLiteral("Erreur d'écriture du header : la sonde ne renvoie plus les octets "
+                             "envoyés, l'envoi des paramètres a été interrompu.\nLes paramètres de "
+                             "la sonde ont été effacés : ils doivent être écrits de nouveau."));
+    EXPECT_EQ(boxes.boxes.back().icon, QMessageBox::Warning);
+    EXPECT_EQ(probe.stored.value(entry::ProbeNumber), "");
     expectRestored(init->WriteParamButton);
 }
 

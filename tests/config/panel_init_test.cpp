@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -303,6 +304,46 @@ TEST_F(Editor, ALoadedTextLongerThanItsFieldIsKeptWhole) {
     init->setFields(fields);
     EXPECT_EQ(init->fields()[flash_param_1], std::string(20, '7'));
     EXPECT_EQ(init->fields()[flash_param_2], "123456");
+}
+
+// A number typed with the decimal comma keeps its value, a sign goes where the entry may be
+// negative, and a character refused is said on the status line, never dropped silently.
+TEST_F(Editor, TypedNumbersKeepTheirValueOrTheRefusalIsSaid) {
+    grantMaintenance();
+    window->action("Parametrage")->trigger();
+    struct Typed {
+        int field;
+        const char* keys;
+        const char* shown;
+        const char* said; // the status line, nullptr when nothing was refused
+    };
+    for (const Typed& t : {
+             Typed{flash_param_3, "0,5", "0.5", nullptr},
+             Typed{flash_param_9, "-12", "-12", nullptr},
+             Typed{flash_param_18, "-1,5e-3", "-1.5e-3", nullptr},
+             Typed{flash_param_31, "0,125", "0.125", nullptr},
+             Typed{eep_param_47, "2,5", "2.5", nullptr},
+             Typed{flash_param_2, "1a", "1",
+                   "Caractère refusé : « Radon 1, Coef Radon » accepte un nombre positif de 4 "
+                   "caractères au plus, avec le point ou la virgule décimale."},
+             Typed{eep_param_46, "-5", "5",
+                   "Caractère refusé : « Période d'acquisition en minutes » accepte un nombre "
+                   "entier positif de 3 chiffres au plus."},
+             Typed{flash_param_9, "1234", "123",
+                   "Caractère refusé : « Ajustement Pression » accepte un nombre entier de 3 "
+                   "caractères au plus, avec son signe."},
+             Typed{flash_param_1, "1234567890123456", "123456789012345",
+                   "Caractère refusé : « Sonde n° » accepte 15 caractères au plus."},
+         }) {
+        QLineEdit* edit = init->edit(t.field);
+        ASSERT_TRUE(edit->isEnabled()) << t.keys;
+        edit->clear();
+        init->StatusBar->clearMessage();
+        QTest::keyClicks(edit, QString::fromLatin1(t.keys));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(t.shown)) << t.keys;
+        EXPECT_EQ(init->StatusBar->currentMessage(), t.said ? QString::fromUtf8(t.said) : QString())
+            << t.keys;
+    }
 }
 
 TEST_F(Editor, LeavingADateFieldRecomputesTheNextMaintenance) {

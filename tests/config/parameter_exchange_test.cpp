@@ -452,9 +452,38 @@ TEST(PeriodCheck, ZeroIsRefusedAndAboveTwoHundredFortyIsLimited) {
 
 TEST(PeriodCheck, TheQuestionsSayThePeriodUsed) {
     EXPECT_EQ(period_question(240), "La période de mesure choisie est : 240 minutes");
+    // 59 is the separator's byte: the question says that 60 goes out.
+    for (long period : {58, 60})
+        EXPECT_EQ(period_question(period),
+                  "La période de mesure choisie est : " + std::to_string(period) + " minutes");
+    EXPECT_EQ(period_question(59), "La période de mesure choisie est : 59 minutes\n\rLa sonde ne "
+                                   "peut pas recevoir 59 minutes : la période envoyée sera de 60 "
+                                   "minutes.");
+    EXPECT_EQ(initialisation_question(59),
+              "La période de mesure choisie est : 59 minutes\n\rLa sonde ne peut pas recevoir 59 "
+              "minutes : la période envoyée sera de 60 minutes.\n\rToutes les données de la sonde "
+              "seront effacées !\n\rVoulez-vous continuer ?");
     EXPECT_EQ(initialisation_question(60),
               "La période de mesure choisie est : 60 minutes\n\rToutes les données de la sonde "
               "seront effacées !\n\rVoulez-vous continuer ?");
+}
+
+// A write interrupted after "SH" leaves the probe's parameters erased: every empty entry is
+// named, the number of measures (the probe's count) and the version (never written) aside.
+TEST(EmptyEntries, AProbeLeftErasedHasEveryEmptyEntryNamed) {
+    ProbeHeader header = example_header("24", 2000);
+    EXPECT_EQ(empty_parameter_entries(header), "");
+    probesim::erase_parameters(header);
+    header.setValue(1, "0142");
+    header.setValue(57, "3");
+    const std::string listed = empty_parameter_entries(header);
+    EXPECT_THAT(listed, StartsWith("02 RN1_C, 03 RN1_BCKG, 04 RN1_BCKG_TIME, "));
+    EXPECT_THAT(listed, ::testing::EndsWith(", 44 COMMENT, 46 INT_TIME, 47 VMIN_BAT, 48 VREF_BAT, "
+                                            "49 START_Y, 50 START_M, 51 START_D, 52 START_h, "
+                                            "53 START_m, 54 RN1_ALM1_H, 55 RN1_ALM2_H, "
+                                            "56 TEMP_HEAT_H"));
+    EXPECT_THAT(listed, ::testing::Not(::testing::HasSubstr("#MEAS")));
+    EXPECT_THAT(listed, ::testing::Not(::testing::HasSubstr("SOFT")));
 }
 
 TEST(GsmOnlyQuestion, AskedForAProgrammedTypeTwelveProbeOnGsmOrCableOnly) {

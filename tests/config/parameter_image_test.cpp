@@ -144,7 +144,15 @@ INSTANTIATE_TEST_SUITE_P(
         Known{"start minute", {{eep_param_52_53, "08:30"}}, 53, "30", bytes({0x1E})},
         Known{"empty comment", {{flash_param_44, ""}}, 44, " ", " "},
         Known{"comment lines", {{flash_param_44, "Cave\nNord"}}, 44, "Cave\tNord", "Cave\tNord"},
-        Known{"probe number as typed", {{flash_param_1, "007"}}, 1, "007", "007"}));
+        Known{"probe number as typed", {{flash_param_1, "007"}}, 1, "007", "007"},
+        Known{"probe number of fifteen characters", {{flash_param_1, std::string(15, '7')}}, 1,
+              "777777777777777", std::string(15, '7')},
+        Known{"tab of a pasted comment", {{flash_param_44, "Cave\tNord"}}, 44, "Cave\tNord",
+              "Cave\tNord"},
+        Known{"negative pressure adjustment", {{flash_param_9, "-12"}}, 9, "-12", "-12"},
+        Known{"E notation in a0 of firmware 2.3", {{pic_param, "2.3"}, {flash_param_18, "-1.5e-3"}},
+              18, "-1.5e-3", "-1.5e-3"},
+        Known{"E notation in b2 of firmware 2.4", {{flash_param_24, "1e-3"}}, 24, "1e-3", "1e-3"}));
 
 TEST(PrepareData, GsmHoursAndDays) {
     ParameterFields fields = typical();
@@ -225,7 +233,71 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"decimal comma", {{flash_param_16, "1,5"}}, {"Coefficient Batterie", "1,5"}},
         Refusal{"impossible start date", {{eep_param_49_51, "31/02/20"}}, {"Lancement le", "31/02/20"}},
         Refusal{"start time 24:00", {{eep_param_52_53, "24:00"}}, {"Heure de lancement", "24:00"}},
-        Refusal{"incomplete maintenance month", {{flash_param_38_39, "/"}}, {"Dernière maintenance"}}));
+        Refusal{"incomplete maintenance month", {{flash_param_38_39, "/"}}, {"Dernière maintenance"}},
+        // Numeric entries go as typed and are read again at every calculation: what does not
+        // convert would break every later reading of the probe.
+        Refusal{"lone point as a background", {{flash_param_6, "."}},
+                {"'.' n'est pas une valeur numérique", "Radon 2, Bruit de fond"}},
+        Refusal{"lone minus as the pressure adjustment", {{flash_param_9, "-"}},
+                {"'-' n'est pas", "Ajustement Pression"}},
+        Refusal{"incomplete exponent", {{flash_param_24, "1e"}},
+                {"'1e'", "Coefficients Pression, b2"}},
+        Refusal{"E notation in a0 of firmware 2.4", {{flash_param_18, "-1.5e-3"}},
+                {"'-1.5e-3' n'est pas une valeur entière", "Coefficients Pression, a0"}},
+        Refusal{"empty radon-3 background", {{flash_param_8, ""}},
+                {"''", "Radon 3, Bruit de fond"}},
+        Refusal{"empty background time", {{flash_param_4, ""}}, {"''", "Temps de détermination"}},
+        Refusal{"empty rain coefficient", {{flash_param_17, ""}}, {"''", "pluviométrie"}},
+        Refusal{"letters in the hidden temperature coefficient", {{flash_param_30, "abc"}},
+                {"'abc'", "Coefficient Température"}},
+        Refusal{"empty humidity coefficient", {{flash_param_37, ""}},
+                {"''", "Coefficients Humidité, b1"}},
+        Refusal{"half a year of interval", {{flash_param_40, "1.5"}},
+                {"'1.5' n'est pas une valeur entière", "Intervalle"}},
+        Refusal{"empty alarm threshold 2", {{flash_param_42, ""}}, {"''", "Seuil d'alarme 2"}},
+        Refusal{"empty probe number", {{flash_param_1, ""}}, {"Sonde n°", "vide"}},
+        // A control byte would reach the probe as a command (ESC starts one) or end a line.
+        Refusal{"escape and SM in the comment", {{flash_param_44, "Cave\x1BSM"}},
+                {"Caractère de contrôle (code 27, position 5)", "Commentaires"}},
+        Refusal{"NUL in the probe number", {{flash_param_1, std::string("01\0" "42", 5)}},
+                {"code 0", "Sonde n°"}},
+        Refusal{"NUL in the comment", {{flash_param_44, std::string("a\0", 2)}},
+                {"code 0", "Commentaires"}},
+        Refusal{"DEL in the probe number", {{flash_param_1, "01\x7F"}}, {"code 127", "Sonde n°"}},
+        Refusal{"tab in the probe number", {{flash_param_1, "01\t2"}}, {"code 9", "Sonde n°"}},
+        Refusal{"bell before a coefficient", {{flash_param_5, "\a1.5"}}, {"Radon 2, Coef Radon"}},
+        Refusal{"probe number of sixteen characters", {{flash_param_1, std::string(16, '7')}},
+                {"Sonde n°", "16 caractères, 15 au plus"}},
+        Refusal{"probe number of 2047 characters", {{flash_param_1, std::string(2047, '7')}},
+                {"Sonde n°", "2047 caractères"}}));
+
+TEST(PrepareData, GsmHoursAreHoursOfTheDay) {
+    struct Hours {
+        const char* on;
+        const char* off;
+        const char* refused; // a piece of the message, or nullptr when collected
+    };
+    for (const Hours& h : {Hours{"0", "23", nullptr}, Hours{"24", "8", "mise en marche » : 24"},
+                           Hours{"8", "-1", "arrêt » : -1"}, Hours{"8", "99", "arrêt » : 99"}}) {
+        ParameterFields fields = typical();
+        fields.GSM_Mode = 1;
+        fields[flash_param_11] = h.on;
+        fields[flash_param_12] = h.off;
+        if (!h.refused) {
+            const PreparedParameters p = Prepare_Data(fields);
+            EXPECT_EQ(p.header.value(11), "00");
+            EXPECT_EQ(p.header.value(12), "23");
+            continue;
+        }
+        try {
+            Prepare_Data(fields);
+            ADD_FAILURE() << h.on << "-" << h.off << " was collected";
+        } catch (const ConversionError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(h.refused));
+            EXPECT_THAT(error.what(), HasSubstr("0 à 23"));
+        }
+    }
+}
 
 TEST(PrepareData, ProgrammedHoursThatAreNotNumbersAreRefused) {
     ParameterFields fields = typical();

@@ -240,4 +240,23 @@ TEST_F(DeviceDirectory, ModemTabSavesAndLoadsInitialisationStringsInRtcFiles) {
     EXPECT_EQ(settings.readString("MODEM", "Indic", ""), "0");
 }
 
+// A modem file holding a NUL byte is unreadable: named with its line, and the string shown
+// stays what it was instead of becoming the part before the NUL.
+TEST_F(DeviceDirectory, AModemFileWithANulByteIsRefusedNamingItsLine) {
+    open();
+    const fs::path file = dir / "wavecom.rtc";
+    write_bytes(file, "[Info]\r\nModel=Wavecom\r\n" + std::string(1, '\0') +
+                          "\r\n[Modem]\r\nCommand=AT+CBST=7\r\n");
+    dialog().Edit_ModemIniString->setText(QStringLiteral("ATZ"));
+    answerNextFileDialog(QString::fromStdString(file.string()));
+    dialog().ButtonLoad->click();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.texts()[0].startsWith(
+        QStringLiteral("Fichier illisible : il contient un octet nul à la ligne 3")))
+        << boxes.texts()[0].toStdString();
+    EXPECT_TRUE(boxes.texts()[0].endsWith(QStringLiteral("wavecom.rtc, ligne 3")));
+    EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(dialog().Edit_ModemIniString->text(), QStringLiteral("ATZ"));
+}
+
 } // namespace

@@ -46,10 +46,54 @@ TEST_F(ClockWindow, TheComputersClockMovesEachSecondUntilAnActionStarts) {
     hourdate->TimerHourTimer(); // one tick of TimerHour
     EXPECT_EQ(hourdate->Edit_SystemHour->text(), QStringLiteral("10:31"));
     behaviour.silent = true;
+    bool activeDuringTheAction = false;
+    auto pump = clock.onPump;
+    clock.onPump = [&] {
+        pump();
+        activeDuringTheAction = activeDuringTheAction || hourdate->TimerHour->isActive();
+    };
     hourdate->ModifyButtonClick();
-    EXPECT_FALSE(hourdate->TimerHour->isActive());
+    EXPECT_FALSE(activeDuringTheAction);
     // The time sent is the one shown when "Modifier" was pressed.
     EXPECT_EQ(hourdate->edit_ProbeHour->text(), QStringLiteral("10:31"));
+}
+
+// One tick of TimerHour, as its second elapses on the virtual clock; nothing when the timer
+// is stopped.
+void tick(QTimer* timer) {
+    if (!timer->isActive())
+        return;
+    QTimerEvent elapsed(timer->timerId());
+    QCoreApplication::sendEvent(timer, &elapsed);
+}
+
+// After a failed action the computer's clock runs again: a "Modifier" pressed minutes
+// later sends the time shown then, not the time of the failure.
+TEST_F(ClockWindow, ARetryOfModifierAfterNoReplySendsTheCurrentTime) {
+    run("Initialisation");
+    behaviour.silent = true;
+    hourdate->ModifyButtonClick();
+    behaviour.silent = false;
+    computerClock.minute = 38;
+    tick(hourdate->TimerHour);
+    EXPECT_EQ(hourdate->Edit_SystemHour->text(), QStringLiteral("10:38"));
+    hourdate->ModifyButtonClick();
+    EXPECT_EQ(probe.clockDate, "120320");
+    EXPECT_EQ(probe.clockTime, "1038");
+    EXPECT_EQ(text(eep_param_52_53), QStringLiteral("10:38"));
+    EXPECT_TRUE(init->isVisible());
+}
+
+TEST_F(ClockWindow, AFailedConserverLetsTheComputersClockRunAgain) {
+    run("Initialisation");
+    probe.corruptHeader = true;
+    hourdate->KeepButtonClick();
+    ASSERT_TRUE(hourdate->isVisible());
+    computerClock.hour = 11;
+    computerClock.minute = 2;
+    tick(hourdate->TimerHour);
+    EXPECT_EQ(hourdate->Edit_SystemHour->text(), QStringLiteral("11:02"));
+    EXPECT_TRUE(hourdate->KeepButton->isEnabled());
 }
 
 TEST_F(ClockWindow, ModifierWithTheSystemTimeSetsTheClockAndOpensTheEditorWithThatStart) {
@@ -156,7 +200,8 @@ TEST_F(ClockWindow, NoReplyLeavesTheWindowOpenWithOnlyThePressedButtonBack) {
     EXPECT_TRUE(hourdate->isVisible());
     EXPECT_TRUE(hourdate->KeepButton->isEnabled());
     EXPECT_FALSE(hourdate->ModifyButton->isEnabled());
-    EXPECT_FALSE(hourdate->TimerHour->isActive());
+    // The computer's clock runs again for the next try.
+    EXPECT_TRUE(hourdate->TimerHour->isActive());
     EXPECT_NE(hourdate->KeepButton->cursor().shape(), Qt::WaitCursor);
     EXPECT_FALSE(init->isVisible());
     EXPECT_FALSE(port.open);

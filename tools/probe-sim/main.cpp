@@ -8,9 +8,10 @@
 #include "parameters.h"
 #include "probe_state.h"
 
+#include "base/text_file.h"
+#include "config/parameter_image.h"
 #include "data/instant.h"
 #include "data/standard_header.h"
-#include "base/text_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <poll.h>
@@ -59,6 +61,7 @@ struct Options {
     long faultAt = -1;
     Micros search = 400ms;
     fs::path link;
+    fs::path frameLog;
     bool verbose = false;
     ModemOptions modem;
 };
@@ -94,6 +97,9 @@ Line:
                       it holds no measure
   --link PATH         also make PATH a symbolic link to the terminal
   --verbose           log commands on stderr
+  --frame-log FILE    append each parameter frame taken to FILE, one line each: the key, a
+                      TAB, then the value bytes in two-digit upper-case hexadecimal separated
+                      by spaces (the lines of talvex2-cli write --dry-run)
 
 Faults (--fault MODE, with --fault-at K for the measure where it happens, default the
 middle of the download):
@@ -257,6 +263,12 @@ void Simulator::frameDone() {
     store_frame(st_.header, frame_, lastFrameEntry_);
     send("\r\n");
     log("frame " + key);
+    if (!opt_.frameLog.empty()) {
+        // The value lies between the first separator and the closing one.
+        const size_t value = frame_.find(';') + 1;
+        std::ofstream(opt_.frameLog, std::ios::app)
+            << frame_line(key, frame_.substr(value, frame_.size() - value - 1)) << "\n";
+    }
     frame_.clear();
     frameSeparators_ = 0;
     if (key == "PROBE_TYPE") {
@@ -569,6 +581,8 @@ int main(int argc, char* argv[]) {
             opt.search = std::chrono::milliseconds(number());
         } else if (a == "--link") {
             opt.link = value();
+        } else if (a == "--frame-log") {
+            opt.frameLog = value();
         } else if (a == "--verbose") {
             opt.verbose = true;
         } else if (a == "--fault") {
