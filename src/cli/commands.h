@@ -57,6 +57,9 @@ int run_write(const Arguments& arguments);
 // the volumetric activity window computes them.
 int run_activity(const Arguments& arguments);
 
+// The working-hours exposure and the hourly profile of each radon channel over a period.
+int run_exposure(const Arguments& arguments);
+
 // What the loader repairs or notices in a measurement file, listed with its line numbers.
 int run_check(const Arguments& arguments);
 

@@ -2,6 +2,7 @@
 
 #include "base/conversion_error.h"
 #include "data/instant.h"
+#include "data/number_text.h"
 #include "display/activity.h"
 #include "display/chart_text.h"
 
@@ -298,6 +299,10 @@ std::string ratio_text(const std::optional<double>& ratio) {
 
 std::string percentage_text(const std::optional<double>& fraction) {
     return fraction ? fixed_text(*fraction * 100, 1) + " %" : MissingFigure;
+}
+
+std::string reference_level_text(double reference) {
+    return format_number(reference) + " Bq/m³";
 }
 
 Curve exposure_curve(const Measurement& m, int channel, const ExposureRequest& request) {

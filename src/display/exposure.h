@@ -114,6 +114,8 @@ std::string concentration_text(const std::optional<double>& value);
 std::string ratio_text(const std::optional<double>& ratio);
 std::string percentage_text(const std::optional<double>& fraction);
 inline constexpr const char* MissingFigure = "—";
+// The reference level as given, in its shortest form, with its unit: "300 Bq/m³".
+std::string reference_level_text(double reference);
 
 // A channel's concentrations over the period for a chart: the measures, and a gap (NaN) at
 // each zero point left out so that the line does not join across it.
