@@ -1,33 +1,34 @@
 #include "app/panel_main.h"
 
-#include "base/ini_file.h"
 #include "app/panel_admin.h"
 #include "app/panel_apropos.h"
-#include "app/panel_password.h"
-#include "config/panel_init.h"
 #include "app/panel_directory.h"
+#include "app/panel_password.h"
 #include "app/qt_recent_files.h"
+#include "base/conversion_error.h"
+#include "base/ini_file.h"
 #include "base/qt_file_filters.h"
 #include "base/qt_messages.h"
+#include "config/panel_init.h"
 #include "data/capture_import.h"
-#include "data/panel_popup.h"
-#include "display/panel_activite.h"
-#include "display/panel_display.h"
-#include "display/panel_export.h"
-#include "display/qt_chart_area.h"
-#include "display/qt_print.h"
-#include "base/conversion_error.h"
-#include "link/panel_comport.h"
-#include "link/panel_gsm.h"
-#include "link/panel_online.h"
-#include "link/panel_hour.h"
-#include "link/panel_interval.h"
-#include "link/panel_read.h"
 #include "data/panel_conversion.h"
 #include "data/panel_convert.h"
 #include "data/panel_fusion.h"
+#include "data/panel_popup.h"
 #include "data/panel_qualite.h"
 #include "display/calculation.h"
+#include "display/panel_activite.h"
+#include "display/panel_display.h"
+#include "display/panel_export.h"
+#include "display/panel_exposition.h"
+#include "display/qt_chart_area.h"
+#include "display/qt_print.h"
+#include "link/panel_comport.h"
+#include "link/panel_gsm.h"
+#include "link/panel_hour.h"
+#include "link/panel_interval.h"
+#include "link/panel_online.h"
+#include "link/panel_read.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -183,6 +184,8 @@ void TForm_Main::buildMenus() {
     menuAffichage_->setObjectName(QStringLiteral("Affichage"));
     menuActivite_ = bar->addAction(QString());
     menuActivite_->setObjectName(QStringLiteral("ActiviteVolumique"));
+    menuExposition_ = bar->addAction(QString());
+    menuExposition_->setObjectName(QStringLiteral("Exposition"));
     menuParametre_ = bar->addMenu(QString());
     menuParametre_->setObjectName(QStringLiteral("MenuParametre"));
     menuParametre_->menuAction()->setObjectName(QStringLiteral("MenuParametre"));
@@ -256,7 +259,9 @@ void TForm_Main::buildMenus() {
     convert_ = new TForm_Convert(session_, this, fermer, calculate);
     fusion_ = new TForm_Fusion(session_, this, fermer);
     activite_ = new TForm_Activite(session_, *chartArea_, this);
-    for (QWidget* w : std::initializer_list<QWidget*>{conversion_, convert_, fusion_, activite_})
+    exposition_ = new TForm_Exposition(session_, *chartArea_, this);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{conversion_, convert_, fusion_, activite_, exposition_})
         connect(this, &QObject::destroyed, w, [w] { delete w; });
 
     // Maintenance access and the parameter editor. The administrator window grants access
@@ -298,6 +303,7 @@ void TForm_Main::buildMenus() {
     connect(action("QualiteDonnees"), &QAction::triggered, this, &TForm_Main::QualiteDonneesClick);
     print_ = new PrintCommand(session_, *chartArea_, this);
     connect(menuActivite_, &QAction::triggered, this, &TForm_Main::ActiviteVolumiqueClick);
+    connect(menuExposition_, &QAction::triggered, this, &TForm_Main::ExpositionClick);
     connect(action("Imprimer"), &QAction::triggered, this, &TForm_Main::ImprimerClick);
     export_ = new TForm_Export(session_, *chartArea_, this);
     connect(action("ExporterIntervalle"), &QAction::triggered, this,
@@ -335,6 +341,7 @@ void TForm_Main::retranslate() {
     action("Port")->setText(tr("Communications"));
     menuAffichage_->setText(tr(" Affichage "));
     menuActivite_->setText(tr(" Activité Volumique "));
+    menuExposition_->setText(tr("Exposition"));
     menuParametre_->setTitle(tr(" Paramètres "));
     action("Parametre")->setText(tr(" Paramètres "));
     action("ParametresSonde")->setText(tr("Paramètres de la sonde"));
@@ -347,9 +354,9 @@ void TForm_Main::retranslate() {
 void TForm_Main::setStartState() {
     setWindowTitle(programTitle());
     measurementOnDisplay_ = false;
-    for (const char* name : {"EnregistrerSous", "Imprimer", "Parametrage", "Affichage",
-                             "ActiviteVolumique", "Parametre", "ExporterIntervalle",
-                             "QualiteDonnees"})
+    for (const char* name :
+         {"EnregistrerSous", "Imprimer", "Parametrage", "Affichage", "ActiviteVolumique",
+          "Exposition", "Parametre", "ExporterIntervalle", "QualiteDonnees"})
         action(QString::fromLatin1(name))->setEnabled(false);
     const bool english = session_.settings.english();
     action("Anglais")->setChecked(english);
@@ -523,8 +530,8 @@ void TForm_Main::showLoadedMeasurement(std::shared_ptr<Measurement> measurement,
     action("Imprimer")->setEnabled(false);
     action("ExporterIntervalle")->setEnabled(false);
     setWindowTitle(title.isEmpty() ? programTitle() : programTitle() + QStringLiteral(" - ") + title);
-    for (const char* name :
-         {"Parametre", "Affichage", "ActiviteVolumique", "EnregistrerSous", "QualiteDonnees"})
+    for (const char* name : {"Parametre", "Affichage", "ActiviteVolumique", "Exposition",
+                             "EnregistrerSous", "QualiteDonnees"})
         action(QString::fromLatin1(name))->setEnabled(true);
     // An open data-quality window follows the measurement on display.
     if (qualite_->isVisible())
@@ -536,8 +543,8 @@ void TForm_Main::showLoadedMeasurement(std::shared_ptr<Measurement> measurement,
 }
 
 void TForm_Main::FermerSession() {
-    for (const char* name : {"Parametre", "Affichage", "ActiviteVolumique", "Imprimer",
-                             "ExporterIntervalle", "QualiteDonnees"})
+    for (const char* name : {"Parametre", "Affichage", "ActiviteVolumique", "Exposition",
+                             "Imprimer", "ExporterIntervalle", "QualiteDonnees"})
         action(QString::fromLatin1(name))->setEnabled(false);
     qualite_->close();
     chartArea_->hideWindows();
@@ -613,6 +620,10 @@ void TForm_Main::FusionClick() {
 }
 
 void TForm_Main::ActiviteVolumiqueClick() { activite_->ActiviteVolumiqueClick(); }
+
+void TForm_Main::ExpositionClick() {
+    exposition_->ExpositionClick();
+}
 
 void TForm_Main::ImprimerClick() { print_->ImprimerClick(); }
 

@@ -53,7 +53,7 @@ TEST_F(MainWindow, StartsWithTitleMenusAndDisabledEntries) {
     for (QAction* a : window->menuBar()->actions())
         top << a->text();
     EXPECT_EQ(top, (QStringList{" Fichier ", " Sonde ", " Affichage ", " Activité Volumique ",
-                                " Paramètres ", " Maintenance ", "      ?      "}));
+                                "Exposition", " Paramètres ", " Maintenance ", "      ?      "}));
     EXPECT_EQ(entries(menuNamed(*window, "Fichier")),
               (QStringList{"Répertoire par Défaut", "Langue", "|", "Ouvrir", "Fermer",
                            "Enregistrer Sous", "Imprimer", "Exporter l'intervalle affiché…", "|",
@@ -64,7 +64,7 @@ TEST_F(MainWindow, StartsWithTitleMenusAndDisabledEntries) {
                            "Arrêt Sonde", "|", "Communications"}));
     EXPECT_FALSE(window->action("Convertir")->isVisible());
     for (const char* name : {"EnregistrerSous", "Imprimer", "Affichage", "ActiviteVolumique",
-                             "Parametre", "Parametrage", "ExporterIntervalle"})
+                             "Exposition", "Parametre", "Parametrage", "ExporterIntervalle"})
         EXPECT_FALSE(window->action(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_TRUE(window->action("Francais")->isChecked());
     EXPECT_FALSE(window->action("Anglais")->isChecked());
