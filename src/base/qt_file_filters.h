@@ -22,4 +22,14 @@ QString dialogFolder(const Session& session, const char* key);
 void rememberDialogFolder(const Session& session, const char* key, const QString& folder,
                           QWidget* parent);
 
+// Whether writing to `file` would replace the measurement on display or one of its working
+// files: a save dialog's answer that an export or a report must refuse.
+bool replacesMeasurementFile(const Session& session, const QString& file);
+
+// Where a save dialog first proposes a file made from the measurement on display: beside its
+// file, named after it with `ending` ("-rapport.pdf"); for a probe reading `otherwise` in
+// the default folder.
+QString besideMeasurementFile(const Session& session, const QString& ending,
+                              const QString& otherwise);
+
 } // namespace talvex

@@ -1,5 +1,6 @@
 #include "display/panel_export.h"
 
+#include "base/qt_file_filters.h"
 #include "base/qt_messages.h"
 #include "data/instant.h"
 #include "data/measurement.h"
@@ -116,24 +117,7 @@ void TForm_Export::ExporterIntervalleClick() {
 
 QString TForm_Export::proposedDestination() const {
     // Beside the measurement file, under its name; a probe reading goes to the default folder.
-    const QString shown = QString::fromStdString(session_.currentFile);
-    if (shown.isEmpty())
-        return QString::fromStdString((fs::path(session_.settings.DefaultDirectory) / "mesures.txt").string());
-    const QFileInfo info(shown);
-    return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".txt");
-}
-
-bool TForm_Export::replacesMeasurementFile(const QString& file) const {
-    const QString target = QFileInfo(file).canonicalFilePath();
-    if (target.isEmpty()) // a file that does not exist yet replaces nothing
-        return false;
-    const WorkingFiles& working = session_.working;
-    for (const fs::path& kept : {fs::path(session_.currentFile), working.header(), working.measure(),
-                                 working.tempBm2()}) {
-        if (!kept.empty() && QFileInfo(QString::fromStdString(kept.string())).canonicalFilePath() == target)
-            return true;
-    }
-    return false;
+    return besideMeasurementFile(session_, QStringLiteral(".txt"), QStringLiteral("mesures.txt"));
 }
 
 void TForm_Export::ExportButtonClick() {
@@ -142,7 +126,7 @@ void TForm_Export::ExportButtonClick() {
         return;
     if (QFileInfo(destination).suffix().isEmpty() && !destination.endsWith(QLatin1Char('.')))
         destination += QStringLiteral(".txt");
-    if (replacesMeasurementFile(destination)) {
+    if (replacesMeasurementFile(session_, destination)) {
         showError(this, tr("%1 est un fichier de la mesure : il n'est pas remplacé").arg(destination));
         return;
     }
