@@ -21,6 +21,7 @@
 #include "display/panel_display.h"
 #include "display/panel_export.h"
 #include "display/panel_exposition.h"
+#include "display/panel_rapport.h"
 #include "display/qt_chart_area.h"
 #include "display/qt_print.h"
 #include "link/panel_comport.h"
@@ -154,6 +155,7 @@ void TForm_Main::buildMenus() {
     addAction(menuFichier_, "Fermer");
     addAction(menuFichier_, "EnregistrerSous");
     addAction(menuFichier_, "Imprimer");
+    addAction(menuFichier_, "RapportMesure");
     addAction(menuFichier_, "ExporterIntervalle");
     menuFichier_->addSeparator();
     addAction(menuFichier_, "Exporter");
@@ -305,6 +307,8 @@ void TForm_Main::buildMenus() {
     connect(menuActivite_, &QAction::triggered, this, &TForm_Main::ActiviteVolumiqueClick);
     connect(menuExposition_, &QAction::triggered, this, &TForm_Main::ExpositionClick);
     connect(action("Imprimer"), &QAction::triggered, this, &TForm_Main::ImprimerClick);
+    rapport_ = new TForm_Rapport(session_, *chartArea_, this);
+    connect(action("RapportMesure"), &QAction::triggered, this, &TForm_Main::RapportMesureClick);
     export_ = new TForm_Export(session_, *chartArea_, this);
     connect(action("ExporterIntervalle"), &QAction::triggered, this,
             &TForm_Main::ExporterIntervalleClick);
@@ -322,6 +326,7 @@ void TForm_Main::retranslate() {
     action("Fermer")->setText(tr("Fermer"));
     action("EnregistrerSous")->setText(tr("Enregistrer Sous"));
     action("Imprimer")->setText(tr("Imprimer"));
+    action("RapportMesure")->setText(tr("Rapport de mesure…"));
     action("ExporterIntervalle")->setText(tr("Exporter l'intervalle affiché…"));
     action("Exporter")->setText(tr("Conversion"));
     menuConvertir_->setTitle(tr("Conversion"));
@@ -356,7 +361,7 @@ void TForm_Main::setStartState() {
     measurementOnDisplay_ = false;
     for (const char* name :
          {"EnregistrerSous", "Imprimer", "Parametrage", "Affichage", "ActiviteVolumique",
-          "Exposition", "Parametre", "ExporterIntervalle", "QualiteDonnees"})
+          "Exposition", "Parametre", "ExporterIntervalle", "QualiteDonnees", "RapportMesure"})
         action(QString::fromLatin1(name))->setEnabled(false);
     const bool english = session_.settings.english();
     action("Anglais")->setChecked(english);
@@ -531,7 +536,7 @@ void TForm_Main::showLoadedMeasurement(std::shared_ptr<Measurement> measurement,
     action("ExporterIntervalle")->setEnabled(false);
     setWindowTitle(title.isEmpty() ? programTitle() : programTitle() + QStringLiteral(" - ") + title);
     for (const char* name : {"Parametre", "Affichage", "ActiviteVolumique", "Exposition",
-                             "EnregistrerSous", "QualiteDonnees"})
+                             "EnregistrerSous", "QualiteDonnees", "RapportMesure"})
         action(QString::fromLatin1(name))->setEnabled(true);
     // An open data-quality window follows the measurement on display.
     if (qualite_->isVisible())
@@ -544,7 +549,7 @@ void TForm_Main::showLoadedMeasurement(std::shared_ptr<Measurement> measurement,
 
 void TForm_Main::FermerSession() {
     for (const char* name : {"Parametre", "Affichage", "ActiviteVolumique", "Exposition",
-                             "Imprimer", "ExporterIntervalle", "QualiteDonnees"})
+                             "Imprimer", "ExporterIntervalle", "QualiteDonnees", "RapportMesure"})
         action(QString::fromLatin1(name))->setEnabled(false);
     qualite_->close();
     chartArea_->hideWindows();
@@ -626,6 +631,10 @@ void TForm_Main::ExpositionClick() {
 }
 
 void TForm_Main::ImprimerClick() { print_->ImprimerClick(); }
+
+void TForm_Main::RapportMesureClick() {
+    rapport_->RapportClick();
+}
 
 void TForm_Main::ExporterIntervalleClick() { export_->ExporterIntervalleClick(); }
 

@@ -37,6 +37,7 @@ class TForm_Admin;
 class TForm_Init;
 class TForm_Activite;
 class TForm_Exposition;
+class TForm_Rapport;
 class TForm_Qualite;
 class PrintCommand;
 class TForm_Export;
@@ -98,6 +99,8 @@ public:
     TForm_Activite* formActivite() const { return activite_; }
     // The working-hours exposure window.
     TForm_Exposition* formExposition() const { return exposition_; }
+    // The measurement report's dialog.
+    TForm_Rapport* formRapport() const { return rapport_; }
     PrintCommand* printCommand() const { return print_; }
     // The export of the displayed interval.
     TForm_Export* formExport() const { return export_; }
@@ -169,6 +172,7 @@ private:
     void ActiviteVolumiqueClick();
     void ExpositionClick();
     void ImprimerClick();
+    void RapportMesureClick();
     void ExporterIntervalleClick();
 
     QAction* addAction(QMenu* menu, const char* name);
@@ -222,6 +226,7 @@ private:
     TForm_Init* init_ = nullptr;
     TForm_Activite* activite_ = nullptr;
     TForm_Exposition* exposition_ = nullptr;
+    TForm_Rapport* rapport_ = nullptr;
     PrintCommand* print_ = nullptr;
     TForm_Export* export_ = nullptr;
     TForm_Qualite* qualite_ = nullptr;

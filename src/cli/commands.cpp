@@ -40,6 +40,13 @@ const std::vector<Command>& commands() {
          "exposure FILE.bm2 [--from DATE] [--to DATE] [--schedule SPEC] [--reference BQ] [--json]  "
          "working-hours exposure and hourly profile",
          run_exposure},
+#ifdef TALVEX2_CLI_REPORT
+        {"report",
+         "report FILE.bm2 -o REPORT.pdf [--from DATE] [--to DATE] [--schedule SPEC] [--reference "
+         "BQ] "
+         "[--site TEXT]  measurement report as a PDF",
+         run_report},
+#endif
         {"check", "check FILE.bm2              list what the loader repairs in a measurement file",
          run_check},
     };

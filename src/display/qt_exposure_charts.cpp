@@ -22,12 +22,15 @@ QPen reference_pen() {
     return pen;
 }
 
-// The legend in the top right corner, in the axes' small font, on a white ground.
+// The legend in one row under the chart, in the axes' small font, where it hides nothing.
 void place_legend(QCustomPlot& plot, const QFont& font) {
     plot.legend->setVisible(true);
     plot.legend->setFont(font);
-    plot.legend->setBrush(QBrush(QColor(255, 255, 255, 220)));
-    plot.axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
+    plot.legend->setBorderPen(Qt::NoPen);
+    plot.legend->setFillOrder(QCPLegend::foColumnsFirst);
+    plot.axisRect()->insetLayout()->take(plot.legend);
+    plot.plotLayout()->addElement(1, 0, plot.legend);
+    plot.plotLayout()->setRowStretchFactor(1, 0.001);
 }
 
 QFont small_font(const QFont& base) {
@@ -147,7 +150,10 @@ void ConcentrationChart::setCurves(const std::vector<ChannelCurve>& curves, doub
     double highest = 0;
     for (const ChannelCurve& c : curves) {
         QCPGraph* g = addGraph(xAxis, yAxis);
-        g->setPen(QPen(ChannelColours[(c.channel - 1) % 3]));
+        // Two device pixels wide however far the chart is scaled for a page.
+        QPen pen(ChannelColours[(c.channel - 1) % 3], 2);
+        pen.setCosmetic(true);
+        g->setPen(pen);
         g->setName(tr("Radon %1").arg(c.channel));
         QVector<QCPGraphData> data(static_cast<qsizetype>(c.points.size()));
         for (size_t i = 0; i < c.points.size(); ++i) {

@@ -31,7 +31,8 @@ class PrintedLook {
         for (int g = 0; g < chart_.graphCount(); ++g) {
             QCPGraph* graph = chart_.graph(g);
             screenPens_.push_back(graph->pen());
-            if (graph->data()->size() <= width)
+            // A cosmetic pen already keeps its width in device pixels.
+            if (graph->data()->size() <= width || graph->pen().isCosmetic())
                 continue;
             QPen thin = graph->pen();
             thin.setCosmetic(true);

@@ -104,7 +104,7 @@ ReportLayout report_layout(const ReportPageRequest& request) {
 
     const int channels = std::max(request.channels, 1);
     const int textWidth = page.right - page.left;
-    page.labelWidth = textWidth * 2 / 5;
+    page.labelWidth = textWidth * 7 / 20;
     page.columnWidth = (textWidth - page.labelWidth) / channels;
     for (int c = 0; c < channels; ++c)
         page.columnLeft.push_back(page.left + page.labelWidth + c * page.columnWidth);

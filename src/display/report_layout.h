@@ -63,7 +63,8 @@ struct ReportLayout {
     int left = 0, right = 0, top = 0, bottom = 0, lineStep = 0;
     // The first body line under the title.
     int bodyTop = 0;
-    // The results table: the labels from `left`, then one column per channel.
+    // The results table: the labels from `left` (seven twentieths of the width), then one
+    // column per channel.
     int labelWidth = 0, columnWidth = 0;
     std::vector<int> columnLeft;
     // Page 1: the concentration over the period, under the text.

@@ -117,9 +117,9 @@ TEST(ReportPages, AnA4PageAt300DotsPerInch) {
     EXPECT_EQ(page.lineStep, 54);
     EXPECT_EQ(page.bodyTop, 326);
     EXPECT_EQ(page.footerTop, 3262);
-    EXPECT_EQ(page.labelWidth, 827);
-    EXPECT_EQ(page.columnWidth, 413);
-    EXPECT_EQ(page.columnLeft, (std::vector<int>{1033, 1446, 1859}));
+    EXPECT_EQ(page.labelWidth, 723);
+    EXPECT_EQ(page.columnWidth, 448);
+    EXPECT_EQ(page.columnLeft, (std::vector<int>{929, 1377, 1825}));
     EXPECT_EQ(page.concentrationChart, (PrintRect{206, 1622, 2274, 3208}));
     EXPECT_EQ(page.qualityTop, 2830);
     EXPECT_EQ(page.profileCaptions, (std::vector<int>{206, 1080, 1954}));
