@@ -149,6 +149,32 @@ TEST_F(Rapport, RefusalsKeepTheDialogOpenAndWriteNothing) {
     EXPECT_FALSE(fs::exists(dir / "rapport.pdf"));
 }
 
+TEST_F(Rapport, FollowsTheLanguageOfTheInterface) {
+    fs::copy_file(fs::path(TALVEX2_BINARY_DIR) / "qm" / "talvex2_en.qm", dir / "talvex2.ENG");
+    session.languageModuleBase = dir / "talvex2";
+    ASSERT_TRUE(window->SetLanguage(window->action("Anglais")));
+    openSample();
+    QString schedule;
+    withDialog([&] {
+        schedule = form->Inputs->HoraireEdit->text();
+        answerNextMessageBox(QStringLiteral("OK"));
+        form->EnregistrerButton->click();
+    });
+    EXPECT_EQ(schedule, QStringLiteral("mo-fr 08:00-18:00"));
+    const std::string text = output_of("pdftotext -layout '" + destination.toStdString() + "' -");
+    for (const char* expected :
+         {"Radon measurement report", "Probe no. 0142, type 3,", "Site: Cave Nord, Site de Lyon",
+          "Occupancy schedule: mo-fr 08:00-18:00",
+          "Mean while occupied 195 Bq/m³ 205 Bq/m³ 0 Bq/m³",
+          "Radon 1: mean of 141 Bq/m³, below the reference level of 300 Bq/m³.",
+          "of Radon 1: mean of each hour, on weekdays and at the weekend", "Numbering break: 0",
+          "page 2 / 2"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin: " << text;
+    // ("fi" comes back from pdftotext as one ligature: the words that hold it are left out.)
+    // Back in French for the other windows of the run.
+    window->SetLanguage(window->action("Francais"));
+}
+
 TEST_F(Rapport, EnabledOnlyWhileAMeasurementIsShown) {
     window->action("Fermer")->trigger();
     EXPECT_FALSE(window->action("RapportMesure")->isEnabled());
