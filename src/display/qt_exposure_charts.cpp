@@ -150,10 +150,7 @@ void ConcentrationChart::setCurves(const std::vector<ChannelCurve>& curves, doub
     double highest = 0;
     for (const ChannelCurve& c : curves) {
         QCPGraph* g = addGraph(xAxis, yAxis);
-        // Two device pixels wide however far the chart is scaled for a page.
-        QPen pen(ChannelColours[(c.channel - 1) % 3], 2);
-        pen.setCosmetic(true);
-        g->setPen(pen);
+        g->setPen(QPen(ChannelColours[(c.channel - 1) % 3]));
         g->setName(tr("Radon %1").arg(c.channel));
         QVector<QCPGraphData> data(static_cast<qsizetype>(c.points.size()));
         for (size_t i = 0; i < c.points.size(); ++i) {

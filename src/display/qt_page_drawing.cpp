@@ -31,8 +31,7 @@ class PrintedLook {
         for (int g = 0; g < chart_.graphCount(); ++g) {
             QCPGraph* graph = chart_.graph(g);
             screenPens_.push_back(graph->pen());
-            // A cosmetic pen already keeps its width in device pixels.
-            if (graph->data()->size() <= width || graph->pen().isCosmetic())
+            if (graph->data()->size() <= width)
                 continue;
             QPen thin = graph->pen();
             thin.setCosmetic(true);
