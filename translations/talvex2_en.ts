@@ -143,10 +143,6 @@
         <translation>, %1 zero point(s) placed by the loader left out</translation>
     </message>
     <message>
-        <source>Horaire d&apos;occupation : %1 — niveau de référence : %2</source>
-        <translation>Occupancy schedule: %1 — reference level: %2</translation>
-    </message>
-    <message>
         <source>Résultats</source>
         <translation>Results</translation>
     </message>
@@ -253,6 +249,14 @@
     <message>
         <source>Le rapport n&apos;a pas pu être écrit</source>
         <translation>The report could not be written</translation>
+    </message>
+    <message>
+        <source>Horaire d&apos;occupation : %1</source>
+        <translation>Occupancy schedule: %1</translation>
+    </message>
+    <message>
+        <source>Niveau de référence : %1</source>
+        <translation>Reference level: %1</translation>
     </message>
 </context>
 <context>

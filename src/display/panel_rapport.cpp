@@ -30,12 +30,10 @@ TForm_Rapport::TForm_Rapport(Session& session, ChartArea& charts, QWidget* paren
     auto* column = new QVBoxLayout(this);
     Inputs = new ExposureInputs(this);
     column->addWidget(Inputs);
-    auto* site = new QFormLayout;
     lieuLabel_ = new QLabel(this);
     LieuEdit = new QLineEdit(this);
     LieuEdit->setObjectName(QStringLiteral("LieuEdit"));
-    site->addRow(lieuLabel_, LieuEdit);
-    column->addLayout(site);
+    Inputs->rows()->addRow(lieuLabel_, LieuEdit);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     EnregistrerButton = new QPushButton(this);

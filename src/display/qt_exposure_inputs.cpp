@@ -44,8 +44,8 @@ long long field_seconds(const QDateTimeEdit* field) {
 } // namespace
 
 ExposureInputs::ExposureInputs(QWidget* parent) : QWidget(parent) {
-    auto* form = new QFormLayout(this);
-    form->setContentsMargins(0, 0, 0, 0);
+    rows_ = new QFormLayout(this);
+    rows_->setContentsMargins(0, 0, 0, 0);
     Debut = date_time_field(this, "Debut");
     Fin = date_time_field(this, "Fin");
     HoraireEdit = new QLineEdit(this);
@@ -58,10 +58,10 @@ ExposureInputs::ExposureInputs(QWidget* parent) : QWidget(parent) {
     finLabel_ = new QLabel(this);
     horaireLabel_ = new QLabel(this);
     referenceLabel_ = new QLabel(this);
-    form->addRow(debutLabel_, Debut);
-    form->addRow(finLabel_, Fin);
-    form->addRow(horaireLabel_, HoraireEdit);
-    form->addRow(referenceLabel_, ReferenceEdit);
+    rows_->addRow(debutLabel_, Debut);
+    rows_->addRow(finLabel_, Fin);
+    rows_->addRow(horaireLabel_, HoraireEdit);
+    rows_->addRow(referenceLabel_, ReferenceEdit);
     retranslate();
 }
 

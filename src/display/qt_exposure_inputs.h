@@ -12,6 +12,7 @@
 #include <optional>
 
 class QDateTimeEdit;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 
@@ -32,6 +33,8 @@ class ExposureInputs : public QWidget {
     std::optional<ExposureRequest> request(QWidget* messageParent) const;
     // Offers the schedule and the level again at the next opening of either window.
     void remember(Session& session) const;
+    // The rows of the fields, where a window adds its own so that all line up.
+    QFormLayout* rows() const { return rows_; }
 
     QDateTimeEdit* Debut = nullptr;
     QDateTimeEdit* Fin = nullptr;
@@ -44,6 +47,7 @@ class ExposureInputs : public QWidget {
   private:
     void retranslate();
 
+    QFormLayout* rows_ = nullptr;
     QLabel* debutLabel_ = nullptr;
     QLabel* finLabel_ = nullptr;
     QLabel* horaireLabel_ = nullptr;

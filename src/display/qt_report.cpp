@@ -44,24 +44,26 @@ class ReportPainter {
                   const ReportFigures& figures)
         : writer_(writer), painter_(painter), report_(report), figures_(figures),
           result_(report.result), probe_(probe_identity(report.measurement->header)) {
-        painter_.setFont(page_font(BodyPoints, false));
-        const int lineHeight = painter_.fontMetrics().height();
-        // A conclusion too long for one line goes on to the next ones.
-        const int textWidth = writer.width() - 2 * (writer.width() / 12);
-        int conclusionLines = 0;
-        for (size_t c = 0; c < result_.channels.size(); ++c) {
-            conclusions_ << conclusion(c);
-            conclusionLines += wrapped_lines(conclusions_.back(), textWidth);
-        }
         painter_.setFont(page_font(TitlePoints));
-        const int titleHeight = painter_.fontMetrics().height();
-        page_ = report_layout({.width = writer.width(),
-                               .height = writer.height(),
-                               .lineHeight = lineHeight,
-                               .titleHeight = titleHeight,
-                               .channels = static_cast<int>(result_.channels.size()),
-                               .firstPageLines = FirstPageFixedLines + conclusionLines,
-                               .qualityLines = QualityLines});
+        ReportPageRequest request{.width = writer.width(),
+                                  .height = writer.height(),
+                                  .lineHeight = 0,
+                                  .titleHeight = painter_.fontMetrics().height(),
+                                  .channels = static_cast<int>(result_.channels.size()),
+                                  .firstPageLines = FirstPageFixedLines,
+                                  .qualityLines = QualityLines};
+        painter_.setFont(page_font(BodyPoints, false));
+        request.lineHeight = painter_.fontMetrics().height();
+        // A text too long for one line (a long site or schedule, a conclusion) goes on to
+        // the next ones: the chart below starts lower.
+        page_ = report_layout(request);
+        identification_ = identification();
+        for (size_t c = 0; c < result_.channels.size(); ++c)
+            conclusions_ << conclusion(c);
+        for (const QStringList* texts : {&identification_, &conclusions_})
+            for (const QString& words : *texts)
+                request.firstPageLines += wrapped_lines(words, page_.right - page_.left);
+        page_ = report_layout(request);
     }
 
     void firstPage() {
@@ -70,26 +72,8 @@ class ReportPainter {
 
         y_ = page_.bodyTop;
         painter_.setFont(page_font(BodyPoints, false));
-        line(ReportTexts::tr("Sonde n° %1, type %2, version du programme %3")
-                 .arg(or_dash(probe_.number), or_dash(probe_.type), or_dash(probe_.firmware)));
-        line(ReportTexts::tr("Dernière maintenance : %1 — prochaine maintenance : %2")
-                 .arg(or_dash(probe_.lastMaintenance), or_dash(probe_.nextMaintenance)));
-        line(ReportTexts::tr("Lieu : %1").arg(or_dash(report_.site)));
-        const ChannelExposure& any = result_.channels.front();
-        QString period =
-            ReportTexts::tr("Période : du %1 au %2 (%3), %4 mesures")
-                .arg(text(format_date_time(result_.first)), text(format_date_time(result_.last)),
-                     text(activity_length_text(whole_seconds(result_.last) -
-                                               whole_seconds(result_.first))))
-                .arg(any.measures);
-        if (any.excluded > 0)
-            period +=
-                ReportTexts::tr(", %1 point(s) placé(s) à zéro par le chargeur laissé(s) de côté")
-                    .arg(any.excluded);
-        line(period);
-        line(ReportTexts::tr("Horaire d'occupation : %1 — niveau de référence : %2")
-                 .arg(text(report_.schedule),
-                      text(reference_level_text(report_.request.reference))));
+        for (const QString& words : identification_)
+            wrapped(words);
         skip();
 
         painter_.setFont(page_font(BodyPoints));
@@ -98,8 +82,6 @@ class ReportPainter {
             cell(c, ReportTexts::tr("Radon %1").arg(result_.channels[c].channel));
         y_ += page_.lineStep;
         painter_.setFont(page_font(TablePoints, false));
-        const ActivityTexts limitTexts{ReportTexts::tr("< Sd").toStdString(),
-                                       ReportTexts::tr("Aucune mesure").toStdString()};
         row(ReportTexts::tr("Moyenne"), [&](size_t c) {
             return mean_field_text(figures_.channels[c].activity, limit_texts());
         });
@@ -171,9 +153,9 @@ class ReportPainter {
     }
 
   private:
-    // The lines above the chart of page 1 besides the conclusions: five of identification,
+    // The lines above the chart of page 1 besides the identification and the conclusions:
     // the table's heading and eight rows, three blanks, two headings.
-    static constexpr int FirstPageFixedLines = 5 + 1 + 8 + 3 + 2;
+    static constexpr int FirstPageFixedLines = 1 + 8 + 3 + 2;
     static constexpr int QualityLines = 1 + FindingKindCount + 1;
 
     void line(const QString& words) {
@@ -216,6 +198,32 @@ class ReportPainter {
         for (size_t c = 0; c < result_.channels.size(); ++c)
             cell(c, text(figure(c)));
         y_ += page_.lineStep;
+    }
+
+    // The probe, the site, the period and what the figures were computed with.
+    QStringList identification() const {
+        QStringList lines;
+        lines << ReportTexts::tr("Sonde n° %1, type %2, version du programme %3")
+                     .arg(or_dash(probe_.number), or_dash(probe_.type), or_dash(probe_.firmware));
+        lines << ReportTexts::tr("Dernière maintenance : %1 — prochaine maintenance : %2")
+                     .arg(or_dash(probe_.lastMaintenance), or_dash(probe_.nextMaintenance));
+        lines << ReportTexts::tr("Lieu : %1").arg(or_dash(report_.site));
+        const ChannelExposure& any = result_.channels.front();
+        QString period =
+            ReportTexts::tr("Période : du %1 au %2 (%3), %4 mesures")
+                .arg(text(format_date_time(result_.first)), text(format_date_time(result_.last)),
+                     text(activity_length_text(whole_seconds(result_.last) -
+                                               whole_seconds(result_.first))))
+                .arg(any.measures);
+        if (any.excluded > 0)
+            period +=
+                ReportTexts::tr(", %1 point(s) placé(s) à zéro par le chargeur laissé(s) de côté")
+                    .arg(any.excluded);
+        lines << period;
+        lines << ReportTexts::tr("Horaire d'occupation : %1").arg(text(report_.schedule));
+        lines << ReportTexts::tr("Niveau de référence : %1")
+                     .arg(text(reference_level_text(report_.request.reference)));
+        return lines;
     }
 
     QString conclusion(size_t c) const {
@@ -269,7 +277,7 @@ class ReportPainter {
     const ReportFigures& figures_;
     const ExposureResult& result_;
     const ProbeIdentity probe_;
-    QStringList conclusions_;
+    QStringList identification_, conclusions_;
     ReportLayout page_;
     int y_ = 0;
 };

@@ -123,7 +123,7 @@ TEST_F(ReportCli, HoldsTheProbeThePeriodAndEveryFigureAsExposurePrintsIt) {
           "Dernière maintenance : 06/2025 — prochaine maintenance : 06/2026",
           "Lieu : École Jules Ferry",
           "Période : du 05/11/2026 06:00:00 au 19/11/2026 18:00:00 (14 j 12 h 0 m), 349 mesures",
-          "Horaire d'occupation : lu-ve 08:00-12:00,13:30-17:30 — niveau de référence : 200 Bq/m³",
+          "Horaire d'occupation : lu-ve 08:00-12:00,13:30-17:30\nNiveau de référence : 200 Bq/m³\n",
           "Limite de détection (Sd)", "Humidité remplacée : 1", "672 mesures chargées",
           "page 1 / 2", "page 2 / 2"})
         EXPECT_THAT(text, HasSubstr(expected));
@@ -169,8 +169,8 @@ TEST_F(ReportCli, TwoA4PagesWithTheirCharts) {
     EXPECT_FALSE(fs::exists(scratch / "page-3.ppm"));
     // Page 1: the reference level in red, radon 1 in blue and radon 2 in green.
     EXPECT_GT(first.dominated_by(0, 100), 200);
-    EXPECT_GT(first.dominated_by(2, 40), 500);
-    EXPECT_GT(first.dominated_by(1, 30), 500);
+    EXPECT_GT(first.dominated_by(2, 40), 200);
+    EXPECT_GT(first.dominated_by(1, 30), 200);
     // Page 2: the weekday and the weekend bars, and the reference level.
     EXPECT_GT(second.count(70, 130, 180), 1000);
     EXPECT_GT(second.count(230, 140, 40), 1000);

@@ -100,7 +100,7 @@ TEST_F(Rapport, WritesTheReportWhereTheSaveDialogSays) {
          {"Rapport de mesure du radon", "Sonde n° 0142, type 3",
           "Lieu : École Jules Ferry, salle 12",
           "Période : du 02/11/2026 00:00:00 au 29/11/2026 23:00:00 (27 j 23 h 0 m), 672 mesures",
-          "niveau de référence : 250 Bq/m³", "Moyenne 141 Bq/m³ 148 Bq/m³ 0 Bq/m³",
+          "Niveau de référence : 250 Bq/m³", "Moyenne 141 Bq/m³ 148 Bq/m³ 0 Bq/m³",
           "Moyenne pendant l'occupation 195 Bq/m³ 205 Bq/m³ 0 Bq/m³",
           "Rapport occupation / moyenne 1.38 1.38 —",
           "Radon 1 : moyenne de 141 Bq/m³, inférieure au niveau de référence de 250 Bq/m³."})
