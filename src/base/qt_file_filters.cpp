@@ -5,6 +5,7 @@
 #include "base/session.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 
 namespace talvex {
@@ -27,6 +28,23 @@ void rememberDialogFolder(const Session& session, const char* key, const QString
     } catch (const std::exception& error) {
         showError(parent, fromProgramText(std::string(error.what())));
     }
+}
+
+QString askSaveFileName(QWidget* parent, const QString& title, const QString& proposed,
+                        const QString& filter, const QString& suffix) {
+    QFileDialog dialog(parent, title, proposed, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString withDefaultSuffix(const QString& file, const QString& suffix) {
+    if (QFileInfo(file).suffix().isEmpty() && !file.endsWith(QLatin1Char('.')))
+        return file + QLatin1Char('.') + suffix;
+    return file;
 }
 
 QString besideMeasurementFile(const Session& session, const QString& ending,

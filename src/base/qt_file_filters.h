@@ -26,6 +26,13 @@ void rememberDialogFolder(const Session& session, const char* key, const QString
 // files: a save dialog's answer that an export or a report must refuse.
 bool replacesMeasurementFile(const Session& session, const QString& file);
 
+// Qt's save dialog, which asks before replacing an existing file, offering `suffix` ("pdf")
+// as the default: the file chosen, empty when cancelled.
+QString askSaveFileName(QWidget* parent, const QString& title, const QString& proposed,
+                        const QString& filter, const QString& suffix);
+// `file` with ".suffix" added when its name has no suffix (and does not end with a dot).
+QString withDefaultSuffix(const QString& file, const QString& suffix);
+
 // Where a save dialog first proposes a file made from the measurement on display: beside its
 // file, named after it with `ending` ("-rapport.pdf"); for a probe reading `otherwise` in
 // the default folder.

@@ -59,15 +59,9 @@ TForm_Export::TForm_Export(Session& session, ChartArea& charts, QWidget* parent)
     buttons->addWidget(CancelButton);
     column->addLayout(buttons);
 
-    // Qt's save dialog asks before replacing an existing file.
     chooseDestination = [this](const QString& proposed) {
-        QFileDialog dialog(this, windowTitle(), proposed, tr("Fichier Texte (*.txt)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(QStringLiteral("txt"));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().constFirst();
+        return askSaveFileName(this, windowTitle(), proposed, tr("Fichier Texte (*.txt)"),
+                               QStringLiteral("txt"));
     };
     connect(ExportButton, &QPushButton::clicked, this, &TForm_Export::ExportButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -121,11 +115,10 @@ QString TForm_Export::proposedDestination() const {
 }
 
 void TForm_Export::ExportButtonClick() {
-    QString destination = chooseDestination(proposedDestination());
-    if (destination.isEmpty())
+    const QString chosen = chooseDestination(proposedDestination());
+    if (chosen.isEmpty())
         return;
-    if (QFileInfo(destination).suffix().isEmpty() && !destination.endsWith(QLatin1Char('.')))
-        destination += QStringLiteral(".txt");
+    const QString destination = withDefaultSuffix(chosen, QStringLiteral("txt"));
     if (replacesMeasurementFile(session_, destination)) {
         showError(this, tr("%1 est un fichier de la mesure : il n'est pas remplacé").arg(destination));
         return;

@@ -45,15 +45,9 @@ TForm_Rapport::TForm_Rapport(Session& session, ChartArea& charts, QWidget* paren
     buttons->addWidget(AnnulerButton);
     column->addLayout(buttons);
 
-    // Qt's save dialog asks before replacing an existing file.
     chooseDestination = [this](const QString& proposed) {
-        QFileDialog dialog(this, windowTitle(), proposed, tr("Document PDF (*.pdf)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(QStringLiteral("pdf"));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().constFirst();
+        return askSaveFileName(this, windowTitle(), proposed, tr("Document PDF (*.pdf)"),
+                               QStringLiteral("pdf"));
     };
     connect(EnregistrerButton, &QPushButton::clicked, this, &TForm_Rapport::EnregistrerButtonClick);
     connect(AnnulerButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -104,12 +98,11 @@ void TForm_Rapport::EnregistrerButtonClick() {
         return;
     }
 
-    QString destination = chooseDestination(besideMeasurementFile(
+    const QString chosen = chooseDestination(besideMeasurementFile(
         session_, QStringLiteral("-rapport.pdf"), QStringLiteral("rapport.pdf")));
-    if (destination.isEmpty())
+    if (chosen.isEmpty())
         return;
-    if (QFileInfo(destination).suffix().isEmpty() && !destination.endsWith(QLatin1Char('.')))
-        destination += QStringLiteral(".pdf");
+    const QString destination = withDefaultSuffix(chosen, QStringLiteral("pdf"));
     if (replacesMeasurementFile(session_, destination)) {
         showError(this,
                   tr("%1 est un fichier de la mesure : il n'est pas remplacé").arg(destination));
