@@ -2,6 +2,7 @@
 
 #include "base/qt_messages.h"
 #include "data/instant.h"
+#include "display/qt_analysis_window.h"
 #include "display/qt_chart_area.h"
 #include "display/qt_exposure_charts.h"
 #include "display/qt_exposure_inputs.h"
@@ -9,12 +10,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -140,15 +139,7 @@ void TForm_Exposition::changeEvent(QEvent* event) {
 void TForm_Exposition::ExpositionClick() {
     charts_.Delete_Cursors();
     Inputs->prepare(session_, charts_);
-    if (!isVisible()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
-    }
-    show();
-    raise();
-    activateWindow();
-    if (mainWindow_)
-        mainWindow_->setEnabled(false);
+    showOverMainWindow(this, mainWindow_);
     ApplyButtonClick();
 }
 
