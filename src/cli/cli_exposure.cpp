@@ -152,12 +152,8 @@ int run_exposure(const Arguments& arguments) {
     if (const auto status = read_exposure_options(arguments, "exposure", ExposureUsage, o))
         return *status;
     const ExposureRun run = analyse_exposure(o);
-    for (const std::string& warning : run.warnings)
-        std::cerr << "talvex2-cli exposure: " << warning << "\n";
-    if (run.result.check != ExposureCheck::Valid) {
-        std::cerr << "talvex2-cli exposure: " << exposure_refusal(run.result.check) << "\n";
-        return 1;
-    }
+    if (const auto refused = tell_warnings_and_refusal("exposure", run))
+        return *refused;
     std::cout << (o.json ? json(o, run) : summary(o, run));
     return std::cout.flush() ? 0 : 1;
 }

@@ -55,12 +55,8 @@ int run_report(const Arguments& arguments) {
         return *status;
     check_outputs({o.file}, {{o.output, o.file}});
     const ExposureRun run = analyse_exposure(o);
-    for (const std::string& warning : run.warnings)
-        std::cerr << "talvex2-cli report: " << warning << "\n";
-    if (run.result.check != ExposureCheck::Valid) {
-        std::cerr << "talvex2-cli report: " << exposure_refusal(run.result.check) << "\n";
-        return 1;
-    }
+    if (const auto refused = tell_warnings_and_refusal("report", run))
+        return *refused;
 
     // The charts are drawn by widgets that are never shown: no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -112,4 +112,13 @@ ExposureRun analyse_exposure(const ExposureOptions& o) {
     return run;
 }
 
+std::optional<int> tell_warnings_and_refusal(const std::string& command, const ExposureRun& run) {
+    for (const std::string& warning : run.warnings)
+        std::cerr << "talvex2-cli " << command << ": " << warning << "\n";
+    if (run.result.check == ExposureCheck::Valid)
+        return std::nullopt;
+    std::cerr << "talvex2-cli " << command << ": " << exposure_refusal(run.result.check) << "\n";
+    return 1;
+}
+
 } // namespace talvex::cli

@@ -44,4 +44,8 @@ struct ExposureRun {
 // Throws ConversionError when the file cannot be loaded or calculated.
 ExposureRun analyse_exposure(const ExposureOptions& options);
 
+// Writes the run's warnings on stderr, then its refusal when there is one. Returns the exit
+// status of a refused run (1), nothing when the figures may be written.
+std::optional<int> tell_warnings_and_refusal(const std::string& command, const ExposureRun& run);
+
 } // namespace talvex::cli
