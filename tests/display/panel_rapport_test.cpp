@@ -11,23 +11,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <cstdio>
-
 using namespace talvex;
 using namespace talvex::testing;
 
 namespace {
 
-std::string output_of(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            text.append(buffer, n);
-        pclose(pipe);
-    }
-    return QString::fromStdString(text).simplified().toStdString();
+// A command's output, blanks folded.
+std::string folded_output_of(const std::string& command) {
+    return QString::fromStdString(output_of(command)).simplified().toStdString();
 }
 
 class Rapport : public SampleMainWindow {
@@ -95,7 +86,7 @@ TEST_F(Rapport, WritesTheReportWhereTheSaveDialogSays) {
 
     const std::string pdf = destination.toStdString();
     ASSERT_TRUE(fs::exists(pdf));
-    const std::string text = output_of("pdftotext -layout '" + pdf + "' -");
+    const std::string text = folded_output_of("pdftotext -layout '" + pdf + "' -");
     for (const char* expected :
          {"Rapport de mesure du radon", "Sonde n° 0142, type 3",
           "Lieu : École Jules Ferry, salle 12",
@@ -105,7 +96,7 @@ TEST_F(Rapport, WritesTheReportWhereTheSaveDialogSays) {
           "Rapport occupation / moyenne 1.38 1.38 —",
           "Radon 1 : moyenne de 141 Bq/m³, inférieure au niveau de référence de 250 Bq/m³."})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin: " << text;
-    EXPECT_NE(output_of("pdfinfo '" + pdf + "'").find("Pages: 2"), std::string::npos);
+    EXPECT_NE(folded_output_of("pdfinfo '" + pdf + "'").find("Pages: 2"), std::string::npos);
 
     // The choices are offered again, to this dialog and to the exposure window.
     withDialog([&] { reference = form->Inputs->ReferenceEdit->text(); });
@@ -161,7 +152,8 @@ TEST_F(Rapport, FollowsTheLanguageOfTheInterface) {
         form->EnregistrerButton->click();
     });
     EXPECT_EQ(schedule, QStringLiteral("mo-fr 08:00-18:00"));
-    const std::string text = output_of("pdftotext -layout '" + destination.toStdString() + "' -");
+    const std::string text =
+        folded_output_of("pdftotext -layout '" + destination.toStdString() + "' -");
     for (const char* expected :
          {"Radon measurement report", "Probe no. 0142, type 3,", "Site: Cave Nord, Site de Lyon",
           "Occupancy schedule: mo-fr 08:00-18:00",
