@@ -12,7 +12,6 @@
 #include "display/calculation.h"
 #include "display/qt_report.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -40,15 +39,3 @@ static void BM_WriteReport(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WriteReport)->Arg(65535)->Arg(1000000)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
