@@ -158,15 +158,3 @@ BENCHMARK(BM_OpenFileToDrawnCharts)->Arg(65535)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CursorMoveOverFourWindows)->Arg(65535)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplotAfterZoom)->Arg(65535)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintPageToPdf)->Arg(1000)->Arg(65535)->Arg(1000000)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -16,6 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const auto& series : loaded.measurement.raw)
             if (series.size() != loaded.measurement.instants.size())
                 __builtin_trap();
+        // The zero points the loader lists are points of the measurement, in rising order.
+        const auto& zeros = loaded.measurement.zeroPoints;
+        for (size_t i = 0; i < zeros.size(); ++i)
+            if (zeros[i] >= loaded.measurement.size() || (i > 0 && zeros[i] <= zeros[i - 1]))
+                __builtin_trap();
     } catch (const talvex::ConversionError&) {
     }
     return 0;

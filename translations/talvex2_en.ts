@@ -117,6 +117,149 @@
     </message>
 </context>
 <context>
+    <name>ExposureReport</name>
+    <message>
+        <source>Rapport de mesure du radon</source>
+        <translation>Radon measurement report</translation>
+    </message>
+    <message>
+        <source>Résultats</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Radon %1</source>
+        <translation>Radon %1</translation>
+    </message>
+    <message>
+        <source>Moyenne</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>Limite de détection (Sd)</source>
+        <translation>Detection limit (Sd)</translation>
+    </message>
+    <message>
+        <source>Moyenne pendant l&apos;occupation</source>
+        <translation>Mean while occupied</translation>
+    </message>
+    <message>
+        <source>Moyenne hors occupation</source>
+        <translation>Mean while unoccupied</translation>
+    </message>
+    <message>
+        <source>Rapport occupation / moyenne</source>
+        <translation>Ratio occupied / mean</translation>
+    </message>
+    <message>
+        <source>Valeur la plus haute</source>
+        <translation>Highest value</translation>
+    </message>
+    <message>
+        <source>Instant de la valeur la plus haute</source>
+        <translation>Time of the highest value</translation>
+    </message>
+    <message>
+        <source>Temps au-dessus de la référence</source>
+        <translation>Time above the reference</translation>
+    </message>
+    <message>
+        <source>Conclusion</source>
+        <translation>Conclusion</translation>
+    </message>
+    <message>
+        <source>Concentration en radon sur la période</source>
+        <translation>Radon concentration over the period</translation>
+    </message>
+    <message>
+        <source>Profil horaire de Radon %1 : moyenne de chaque heure, en semaine et le week-end</source>
+        <translation>Hourly profile of Radon %1: mean of each hour, on weekdays and at the weekend</translation>
+    </message>
+    <message>
+        <source>Qualité des données du fichier</source>
+        <translation>Data quality of the file</translation>
+    </message>
+    <message>
+        <source>%1 : %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 mesures chargées, %2 constat(s) au total</source>
+        <translation>%1 measures loaded, %2 finding(s) in all</translation>
+    </message>
+    <message>
+        <source>&lt; Sd</source>
+        <translation>&lt; Sd</translation>
+    </message>
+    <message>
+        <source>Aucune mesure</source>
+        <translation>No measure</translation>
+    </message>
+    <message>
+        <source>Sonde n° %1, type %2, version du programme %3</source>
+        <translation>Probe no. %1, type %2, firmware version %3</translation>
+    </message>
+    <message>
+        <source>Dernière maintenance : %1 — prochaine maintenance : %2</source>
+        <translation>Last maintenance: %1 — next maintenance: %2</translation>
+    </message>
+    <message>
+        <source>Lieu : %1</source>
+        <translation>Site: %1</translation>
+    </message>
+    <message>
+        <source>Période : du %1 au %2 (%3), %4 mesures</source>
+        <translation>Period: from %1 to %2 (%3), %4 measures</translation>
+    </message>
+    <message>
+        <source>, %1 point(s) placé(s) à zéro par le chargeur laissé(s) de côté</source>
+        <translation>, %1 zero point(s) placed by the loader left out</translation>
+    </message>
+    <message>
+        <source>Horaire d&apos;occupation : %1</source>
+        <translation>Occupancy schedule: %1</translation>
+    </message>
+    <message>
+        <source>Niveau de référence : %1</source>
+        <translation>Reference level: %1</translation>
+    </message>
+    <message>
+        <source>%1 : moyenne de %2, inférieure au niveau de référence de %3.</source>
+        <translation>%1: mean of %2, below the reference level of %3.</translation>
+    </message>
+    <message>
+        <source>%1 : moyenne de %2, égale au niveau de référence de %3.</source>
+        <translation>%1: mean of %2, equal to the reference level of %3.</translation>
+    </message>
+    <message>
+        <source>%1 : moyenne de %2, supérieure au niveau de référence de %3.</source>
+        <translation>%1: mean of %2, above the reference level of %3.</translation>
+    </message>
+    <message>
+        <source>%1 : moyenne inférieure à la limite de détection (%2), donc au niveau de référence de %3.</source>
+        <translation>%1: mean below the detection limit (%2), hence below the reference level of %3.</translation>
+    </message>
+    <message>
+        <source>%1 : moyenne inférieure à la limite de détection (%2), qui dépasse le niveau de référence de %3 : la mesure ne permet pas de conclure.</source>
+        <translation>%1: mean below the detection limit (%2), which exceeds the reference level of %3: the measurement does not allow a conclusion.</translation>
+    </message>
+    <message>
+        <source>Le rapport n&apos;a pas pu être écrit : un graphique n&apos;a pas pu être dessiné</source>
+        <translation>The report could not be written: a chart could not be drawn</translation>
+    </message>
+    <message>
+        <source>Talvex 2 — rapport de mesure édité le %1 — page %2 / %3</source>
+        <translation>Talvex 2 — measurement report issued on %1 — page %2 / %3</translation>
+    </message>
+    <message>
+        <source>L&apos;intervalle sélectionné est inférieur à 1 heure</source>
+        <translation>The selected interval is shorter than 1 hour</translation>
+    </message>
+    <message>
+        <source>Le rapport n&apos;a pas pu être écrit</source>
+        <translation>The report could not be written</translation>
+    </message>
+</context>
+<context>
     <name>FileFilters</name>
     <message>
         <source>Fichiers mesures (*.bm2 *.BM2)</source>
@@ -1670,6 +1813,54 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
         <source>) interdit dans le champ </source>
         <translation>) not allowed in the field </translation>
     </message>
+    <message>
+        <source>Horaire d&apos;occupation incorrect : &apos;</source>
+        <translation>Wrong occupancy schedule: &apos;</translation>
+    </message>
+    <message>
+        <source>n&apos;est pas un jour ni une suite de jours du lundi vers le dimanche (lu ma me je ve sa di, ou mo tu we th fr sa su)</source>
+        <translation>is neither a day nor a range of days from Monday towards Sunday (mo tu we th fr sa su, or lu ma me je ve sa di)</translation>
+    </message>
+    <message>
+        <source>n&apos;est pas une plage horaire hh:mm-hh:mm de 00:00 à 24:00, le début avant la fin</source>
+        <translation>is not a range of hours hh:mm-hh:mm from 00:00 to 24:00, the start before the end</translation>
+    </message>
+    <message>
+        <source>n&apos;a pas de plage horaire</source>
+        <translation>has no range of hours</translation>
+    </message>
+    <message>
+        <source>ne dit pas les jours</source>
+        <translation>does not say the days</translation>
+    </message>
+    <message>
+        <source>a une plage horaire vide</source>
+        <translation>has an empty range of hours</translation>
+    </message>
+    <message>
+        <source>L&apos;horaire d&apos;occupation est vide</source>
+        <translation>The occupancy schedule is empty</translation>
+    </message>
+    <message>
+        <source>Les valeurs de la mesure ne sont pas calculées</source>
+        <translation>The values of the measurement are not calculated</translation>
+    </message>
+    <message>
+        <source>Le début de la période est postérieur à sa fin</source>
+        <translation>The start of the period is after its end</translation>
+    </message>
+    <message>
+        <source>Le type de sonde n&apos;a aucune voie radon</source>
+        <translation>The probe type has no radon channel</translation>
+    </message>
+    <message>
+        <source>Aucune mesure dans la période</source>
+        <translation>No measure in the period</translation>
+    </message>
+    <message>
+        <source>lu-ve 08:00-18:00</source>
+        <translation>mo-fr 08:00-18:00</translation>
+    </message>
 </context>
 <context>
     <name>talvex::ChartArea</name>
@@ -1692,6 +1883,48 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
     <message>
         <source>&apos;%1&apos; n&apos;est pas une valeur en virgule flottante correcte</source>
         <translation>&apos;%1&apos; is not a valid floating point value</translation>
+    </message>
+</context>
+<context>
+    <name>talvex::ConcentrationChart</name>
+    <message>
+        <source>Radon %1</source>
+        <translation>Radon %1</translation>
+    </message>
+    <message>
+        <source>Bq/m³</source>
+        <translation>Bq/m³</translation>
+    </message>
+    <message>
+        <source>Niveau de référence (%1)</source>
+        <translation>Reference level (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>talvex::ExposureInputs</name>
+    <message>
+        <source>Début :</source>
+        <translation>Start:</translation>
+    </message>
+    <message>
+        <source>Fin :</source>
+        <translation>End:</translation>
+    </message>
+    <message>
+        <source>Horaire d&apos;occupation :</source>
+        <translation>Occupancy schedule:</translation>
+    </message>
+    <message>
+        <source>Jours et heures de présence, par exemple « lu-ve 08:00-12:00,13:30-17:30; sa 09:00-12:00 » (lu ma me je ve sa di)</source>
+        <translation>Days and hours of presence, for example &quot;mo-fr 08:00-12:00,13:30-17:30; sa 09:00-12:00&quot; (mo tu we th fr sa su)</translation>
+    </message>
+    <message>
+        <source>Niveau de référence (Bq/m³) :</source>
+        <translation>Reference level (Bq/m³):</translation>
+    </message>
+    <message>
+        <source>Le niveau de référence doit être un nombre de Bq/m³ supérieur à 0</source>
+        <translation>The reference level must be a number of Bq/m³ above 0</translation>
     </message>
 </context>
 <context>
@@ -1735,6 +1968,29 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
     <message>
         <source>Impression impossible : la courbe %1 n&apos;a pas pu être dessinée</source>
         <translation>Cannot print: the chart %1 could not be drawn</translation>
+    </message>
+</context>
+<context>
+    <name>talvex::ProfileChart</name>
+    <message>
+        <source>Heure</source>
+        <translation>Hour</translation>
+    </message>
+    <message>
+        <source>Bq/m³</source>
+        <translation>Bq/m³</translation>
+    </message>
+    <message>
+        <source>Semaine</source>
+        <translation>Weekdays</translation>
+    </message>
+    <message>
+        <source>Week-end</source>
+        <translation>Weekend</translation>
+    </message>
+    <message>
+        <source>Niveau de référence (%1)</source>
+        <translation>Reference level (%1)</translation>
     </message>
 </context>
 <context>
@@ -2118,6 +2374,81 @@ Orvane</translation>
     <message>
         <source>Export terminé : %1 mesures dans %2</source>
         <translation>Export complete: %1 measures in %2</translation>
+    </message>
+</context>
+<context>
+    <name>talvex::TForm_Exposition</name>
+    <message>
+        <source>Exposition et profil horaire</source>
+        <translation>Exposure and hourly profile</translation>
+    </message>
+    <message>
+        <source>Appliquer</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Profil horaire :</source>
+        <translation>Hourly profile:</translation>
+    </message>
+    <message>
+        <source>Mesures</source>
+        <translation>Measures</translation>
+    </message>
+    <message>
+        <source>Points exclus</source>
+        <translation>Points left out</translation>
+    </message>
+    <message>
+        <source>Moyenne</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>Moyenne pendant l&apos;occupation</source>
+        <translation>Mean while occupied</translation>
+    </message>
+    <message>
+        <source>Mesures pendant l&apos;occupation</source>
+        <translation>Measures while occupied</translation>
+    </message>
+    <message>
+        <source>Moyenne hors occupation</source>
+        <translation>Mean while unoccupied</translation>
+    </message>
+    <message>
+        <source>Mesures hors occupation</source>
+        <translation>Measures while unoccupied</translation>
+    </message>
+    <message>
+        <source>Rapport occupation / moyenne</source>
+        <translation>Ratio occupied / mean</translation>
+    </message>
+    <message>
+        <source>Valeur la plus haute</source>
+        <translation>Highest value</translation>
+    </message>
+    <message>
+        <source>Instant de la valeur la plus haute</source>
+        <translation>Time of the highest value</translation>
+    </message>
+    <message>
+        <source>Au-dessus du niveau de référence</source>
+        <translation>Above the reference level</translation>
+    </message>
+    <message>
+        <source>Radon %1</source>
+        <translation>Radon %1</translation>
+    </message>
+    <message>
+        <source>Mesures du %1 au %2</source>
+        <translation>Measures from %1 to %2</translation>
+    </message>
+    <message>
+        <source>%1 point(s) placé(s) à zéro par le chargeur (rupture de numérotation ou instant illisible) laissé(s) de côté</source>
+        <translation>%1 zero point(s) placed by the loader (numbering break or unreadable time) left out</translation>
     </message>
 </context>
 <context>
@@ -2741,6 +3072,14 @@ its current consumption )</translation>
         <source>Qualité des données</source>
         <translation>Data quality</translation>
     </message>
+    <message>
+        <source>Rapport de mesure…</source>
+        <translation>Measurement report…</translation>
+    </message>
+    <message>
+        <source>Exposition</source>
+        <translation>Exposure</translation>
+    </message>
 </context>
 <context>
     <name>talvex::TForm_Online</name>
@@ -3062,6 +3401,37 @@ its current consumption )</translation>
     <message>
         <source>%1, antérieur au %2 de la ligne %3 (retour de %4)</source>
         <translation>%1, before %2 on line %3 (back by %4)</translation>
+    </message>
+</context>
+<context>
+    <name>talvex::TForm_Rapport</name>
+    <message>
+        <source>Document PDF (*.pdf)</source>
+        <translation>PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Rapport de mesure</source>
+        <translation>Measurement report</translation>
+    </message>
+    <message>
+        <source>Lieu :</source>
+        <translation>Site:</translation>
+    </message>
+    <message>
+        <source>Enregistrer...</source>
+        <translation>Save...</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1 est un fichier de la mesure : il n&apos;est pas remplacé</source>
+        <translation>%1 is a file of the measurement: it is not replaced</translation>
+    </message>
+    <message>
+        <source>Rapport enregistré : %1</source>
+        <translation>Report saved: %1</translation>
     </message>
 </context>
 <context>

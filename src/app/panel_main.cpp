@@ -1,33 +1,35 @@
 #include "app/panel_main.h"
 
-#include "base/ini_file.h"
 #include "app/panel_admin.h"
 #include "app/panel_apropos.h"
-#include "app/panel_password.h"
-#include "config/panel_init.h"
 #include "app/panel_directory.h"
+#include "app/panel_password.h"
 #include "app/qt_recent_files.h"
+#include "base/conversion_error.h"
+#include "base/ini_file.h"
 #include "base/qt_file_filters.h"
 #include "base/qt_messages.h"
+#include "config/panel_init.h"
 #include "data/capture_import.h"
-#include "data/panel_popup.h"
-#include "display/panel_activite.h"
-#include "display/panel_display.h"
-#include "display/panel_export.h"
-#include "display/qt_chart_area.h"
-#include "display/qt_print.h"
-#include "base/conversion_error.h"
-#include "link/panel_comport.h"
-#include "link/panel_gsm.h"
-#include "link/panel_online.h"
-#include "link/panel_hour.h"
-#include "link/panel_interval.h"
-#include "link/panel_read.h"
 #include "data/panel_conversion.h"
 #include "data/panel_convert.h"
 #include "data/panel_fusion.h"
+#include "data/panel_popup.h"
 #include "data/panel_qualite.h"
 #include "display/calculation.h"
+#include "display/panel_activite.h"
+#include "display/panel_display.h"
+#include "display/panel_export.h"
+#include "display/panel_exposition.h"
+#include "display/panel_rapport.h"
+#include "display/qt_chart_area.h"
+#include "display/qt_print.h"
+#include "link/panel_comport.h"
+#include "link/panel_gsm.h"
+#include "link/panel_hour.h"
+#include "link/panel_interval.h"
+#include "link/panel_online.h"
+#include "link/panel_read.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -153,6 +155,7 @@ void TForm_Main::buildMenus() {
     addAction(menuFichier_, "Fermer");
     addAction(menuFichier_, "EnregistrerSous");
     addAction(menuFichier_, "Imprimer");
+    addAction(menuFichier_, "RapportMesure");
     addAction(menuFichier_, "ExporterIntervalle");
     menuFichier_->addSeparator();
     addAction(menuFichier_, "Exporter");
@@ -183,6 +186,8 @@ void TForm_Main::buildMenus() {
     menuAffichage_->setObjectName(QStringLiteral("Affichage"));
     menuActivite_ = bar->addAction(QString());
     menuActivite_->setObjectName(QStringLiteral("ActiviteVolumique"));
+    menuExposition_ = bar->addAction(QString());
+    menuExposition_->setObjectName(QStringLiteral("Exposition"));
     menuParametre_ = bar->addMenu(QString());
     menuParametre_->setObjectName(QStringLiteral("MenuParametre"));
     menuParametre_->menuAction()->setObjectName(QStringLiteral("MenuParametre"));
@@ -256,7 +261,9 @@ void TForm_Main::buildMenus() {
     convert_ = new TForm_Convert(session_, this, fermer, calculate);
     fusion_ = new TForm_Fusion(session_, this, fermer);
     activite_ = new TForm_Activite(session_, *chartArea_, this);
-    for (QWidget* w : std::initializer_list<QWidget*>{conversion_, convert_, fusion_, activite_})
+    exposition_ = new TForm_Exposition(session_, *chartArea_, this);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{conversion_, convert_, fusion_, activite_, exposition_})
         connect(this, &QObject::destroyed, w, [w] { delete w; });
 
     // Maintenance access and the parameter editor. The administrator window grants access
@@ -298,7 +305,10 @@ void TForm_Main::buildMenus() {
     connect(action("QualiteDonnees"), &QAction::triggered, this, &TForm_Main::QualiteDonneesClick);
     print_ = new PrintCommand(session_, *chartArea_, this);
     connect(menuActivite_, &QAction::triggered, this, &TForm_Main::ActiviteVolumiqueClick);
+    connect(menuExposition_, &QAction::triggered, this, &TForm_Main::ExpositionClick);
     connect(action("Imprimer"), &QAction::triggered, this, &TForm_Main::ImprimerClick);
+    rapport_ = new TForm_Rapport(session_, *chartArea_, this);
+    connect(action("RapportMesure"), &QAction::triggered, this, &TForm_Main::RapportMesureClick);
     export_ = new TForm_Export(session_, *chartArea_, this);
     connect(action("ExporterIntervalle"), &QAction::triggered, this,
             &TForm_Main::ExporterIntervalleClick);
@@ -316,6 +326,7 @@ void TForm_Main::retranslate() {
     action("Fermer")->setText(tr("Fermer"));
     action("EnregistrerSous")->setText(tr("Enregistrer Sous"));
     action("Imprimer")->setText(tr("Imprimer"));
+    action("RapportMesure")->setText(tr("Rapport de mesure…"));
     action("ExporterIntervalle")->setText(tr("Exporter l'intervalle affiché…"));
     action("Exporter")->setText(tr("Conversion"));
     menuConvertir_->setTitle(tr("Conversion"));
@@ -335,6 +346,7 @@ void TForm_Main::retranslate() {
     action("Port")->setText(tr("Communications"));
     menuAffichage_->setText(tr(" Affichage "));
     menuActivite_->setText(tr(" Activité Volumique "));
+    menuExposition_->setText(tr("Exposition"));
     menuParametre_->setTitle(tr(" Paramètres "));
     action("Parametre")->setText(tr(" Paramètres "));
     action("ParametresSonde")->setText(tr("Paramètres de la sonde"));
@@ -347,9 +359,9 @@ void TForm_Main::retranslate() {
 void TForm_Main::setStartState() {
     setWindowTitle(programTitle());
     measurementOnDisplay_ = false;
-    for (const char* name : {"EnregistrerSous", "Imprimer", "Parametrage", "Affichage",
-                             "ActiviteVolumique", "Parametre", "ExporterIntervalle",
-                             "QualiteDonnees"})
+    for (const char* name :
+         {"EnregistrerSous", "Imprimer", "Parametrage", "Affichage", "ActiviteVolumique",
+          "Exposition", "Parametre", "ExporterIntervalle", "QualiteDonnees", "RapportMesure"})
         action(QString::fromLatin1(name))->setEnabled(false);
     const bool english = session_.settings.english();
     action("Anglais")->setChecked(english);
@@ -523,8 +535,8 @@ void TForm_Main::showLoadedMeasurement(std::shared_ptr<Measurement> measurement,
     action("Imprimer")->setEnabled(false);
     action("ExporterIntervalle")->setEnabled(false);
     setWindowTitle(title.isEmpty() ? programTitle() : programTitle() + QStringLiteral(" - ") + title);
-    for (const char* name :
-         {"Parametre", "Affichage", "ActiviteVolumique", "EnregistrerSous", "QualiteDonnees"})
+    for (const char* name : {"Parametre", "Affichage", "ActiviteVolumique", "Exposition",
+                             "EnregistrerSous", "QualiteDonnees", "RapportMesure"})
         action(QString::fromLatin1(name))->setEnabled(true);
     // An open data-quality window follows the measurement on display.
     if (qualite_->isVisible())
@@ -536,8 +548,8 @@ void TForm_Main::showLoadedMeasurement(std::shared_ptr<Measurement> measurement,
 }
 
 void TForm_Main::FermerSession() {
-    for (const char* name : {"Parametre", "Affichage", "ActiviteVolumique", "Imprimer",
-                             "ExporterIntervalle", "QualiteDonnees"})
+    for (const char* name : {"Parametre", "Affichage", "ActiviteVolumique", "Exposition",
+                             "Imprimer", "ExporterIntervalle", "QualiteDonnees", "RapportMesure"})
         action(QString::fromLatin1(name))->setEnabled(false);
     qualite_->close();
     chartArea_->hideWindows();
@@ -614,7 +626,15 @@ void TForm_Main::FusionClick() {
 
 void TForm_Main::ActiviteVolumiqueClick() { activite_->ActiviteVolumiqueClick(); }
 
+void TForm_Main::ExpositionClick() {
+    exposition_->ExpositionClick();
+}
+
 void TForm_Main::ImprimerClick() { print_->ImprimerClick(); }
+
+void TForm_Main::RapportMesureClick() {
+    rapport_->RapportClick();
+}
 
 void TForm_Main::ExporterIntervalleClick() { export_->ExporterIntervalleClick(); }
 

@@ -36,6 +36,8 @@ class TForm_Password;
 class TForm_Admin;
 class TForm_Init;
 class TForm_Activite;
+class TForm_Exposition;
+class TForm_Rapport;
 class TForm_Qualite;
 class PrintCommand;
 class TForm_Export;
@@ -95,6 +97,10 @@ public:
     TForm_Init* formInit() const { return init_; }
     // The volumetric activity window and the print command.
     TForm_Activite* formActivite() const { return activite_; }
+    // The working-hours exposure window.
+    TForm_Exposition* formExposition() const { return exposition_; }
+    // The measurement report's dialog.
+    TForm_Rapport* formRapport() const { return rapport_; }
     PrintCommand* printCommand() const { return print_; }
     // The export of the displayed interval.
     TForm_Export* formExport() const { return export_; }
@@ -164,7 +170,9 @@ private:
     void ParametreClick();
     void QualiteDonneesClick();
     void ActiviteVolumiqueClick();
+    void ExpositionClick();
     void ImprimerClick();
+    void RapportMesureClick();
     void ExporterIntervalleClick();
 
     QAction* addAction(QMenu* menu, const char* name);
@@ -182,6 +190,7 @@ private:
     QMenu* menuAide_ = nullptr;
     QAction* menuAffichage_ = nullptr;
     QAction* menuActivite_ = nullptr;
+    QAction* menuExposition_ = nullptr;
     // " Paramètres ": the probe parameters and the data quality of the measurement shown.
     QMenu* menuParametre_ = nullptr;
     QAction* menuMaintenance_ = nullptr;
@@ -216,6 +225,8 @@ private:
     TForm_Admin* admin_ = nullptr;
     TForm_Init* init_ = nullptr;
     TForm_Activite* activite_ = nullptr;
+    TForm_Exposition* exposition_ = nullptr;
+    TForm_Rapport* rapport_ = nullptr;
     PrintCommand* print_ = nullptr;
     TForm_Export* export_ = nullptr;
     TForm_Qualite* qualite_ = nullptr;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 namespace talvex {
 
@@ -14,6 +15,10 @@ struct DisplayState {
     // The volumetric activity's period: the data bounds after each load, then the last
     // period applied in the activity window.
     double Debut_Av = 0, Fin_Av = 0;
+    // The occupancy schedule and the reference level last used by the exposure window or
+    // the measurement report; empty and 0 until then, when the defaults are offered.
+    std::string Occupancy;
+    double ReferenceLevel = 0;
 };
 
 } // namespace talvex

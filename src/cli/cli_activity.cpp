@@ -2,6 +2,7 @@
 // channel of the probe type is averaged over the period from its calculated concentration
 // series as stored (no GSM filter, block means or smoothing), with the window's arithmetic.
 #include "cli/commands.h"
+#include "cli/json_text.h"
 
 #include "base/conversion_error.h"
 #include "base/text_file.h"
@@ -10,8 +11,6 @@
 #include "display/activity.h"
 #include "display/calculation.h"
 
-#include <charconv>
-#include <cmath>
 #include <iostream>
 #include <optional>
 
@@ -42,15 +41,6 @@ int usage_error(const std::string& message) {
 int refused(const std::string& message) {
     std::cerr << "talvex2-cli activity: " << terminal_text(message) << "\n";
     return 1;
-}
-
-// The shortest text that reads back as the same double; null for what JSON cannot hold.
-std::string json_number(double value) {
-    if (!std::isfinite(value))
-        return "null";
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
 }
 
 struct Options {

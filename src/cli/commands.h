@@ -57,6 +57,12 @@ int run_write(const Arguments& arguments);
 // the volumetric activity window computes them.
 int run_activity(const Arguments& arguments);
 
+// The working-hours exposure and the hourly profile of each radon channel over a period.
+int run_exposure(const Arguments& arguments);
+
+// The measurement report of a file as a PDF (only in builds with the application's windows).
+int run_report(const Arguments& arguments);
+
 // What the loader repairs or notices in a measurement file, listed with its line numbers.
 int run_check(const Arguments& arguments);
 

@@ -221,6 +221,7 @@ MeasureLoadReport parse_measure_text(std::string_view text, const std::string& f
 
     into.instants.clear();
     into.findings.clear();
+    into.zeroPoints.clear();
     for (auto& series : into.raw)
         series.clear();
     for (auto& series : into.calculated)
@@ -281,6 +282,7 @@ MeasureLoadReport parse_measure_text(std::string_view text, const std::string& f
 
         auto appendZeroPoint = [&]() {
             T += period();
+            into.zeroPoints.push_back(into.instants.size());
             into.instants.push_back(T);
             for (auto& series : into.raw)
                 series.push_back(0);

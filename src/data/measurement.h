@@ -67,6 +67,10 @@ struct Measurement {
 
     // What the load of the measure lines repaired or noticed, in line order.
     LoadFindings findings;
+    // The points the loader placed itself, in rising order: the lines of a numbering break
+    // and those with an unreadable instant, each a zero point one period after the previous
+    // point. They hold no measure.
+    std::vector<size_t> zeroPoints;
 
     size_t size() const { return instants.size(); }
 };

@@ -4,6 +4,7 @@
 #include "base/qt_messages.h"
 #include "data/instant.h"
 #include "display/activity.h"
+#include "display/qt_analysis_window.h"
 #include "display/qt_chart.h"
 #include "display/qt_chart_area.h"
 
@@ -11,11 +12,9 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTimeEdit>
 
@@ -164,15 +163,7 @@ void TForm_Activite::ActiviteVolumiqueClick() {
     writeEnd(end);
     Nombre_Heures->clear();
     showLength(end - start);
-    if (!isVisible()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
-    }
-    show();
-    raise();
-    activateWindow();
-    if (mainWindow_)
-        mainWindow_->setEnabled(false);
+    showOverMainWindow(this, mainWindow_);
 }
 
 void TForm_Activite::showEvent(QShowEvent* event) {

@@ -1,5 +1,6 @@
 #include "display/panel_export.h"
 
+#include "base/qt_file_filters.h"
 #include "base/qt_messages.h"
 #include "data/instant.h"
 #include "data/measurement.h"
@@ -58,15 +59,9 @@ TForm_Export::TForm_Export(Session& session, ChartArea& charts, QWidget* parent)
     buttons->addWidget(CancelButton);
     column->addLayout(buttons);
 
-    // Qt's save dialog asks before replacing an existing file.
     chooseDestination = [this](const QString& proposed) {
-        QFileDialog dialog(this, windowTitle(), proposed, tr("Fichier Texte (*.txt)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(QStringLiteral("txt"));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().constFirst();
+        return askSaveFileName(this, windowTitle(), proposed, tr("Fichier Texte (*.txt)"),
+                               QStringLiteral("txt"));
     };
     connect(ExportButton, &QPushButton::clicked, this, &TForm_Export::ExportButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -116,33 +111,15 @@ void TForm_Export::ExporterIntervalleClick() {
 
 QString TForm_Export::proposedDestination() const {
     // Beside the measurement file, under its name; a probe reading goes to the default folder.
-    const QString shown = QString::fromStdString(session_.currentFile);
-    if (shown.isEmpty())
-        return QString::fromStdString((fs::path(session_.settings.DefaultDirectory) / "mesures.txt").string());
-    const QFileInfo info(shown);
-    return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".txt");
-}
-
-bool TForm_Export::replacesMeasurementFile(const QString& file) const {
-    const QString target = QFileInfo(file).canonicalFilePath();
-    if (target.isEmpty()) // a file that does not exist yet replaces nothing
-        return false;
-    const WorkingFiles& working = session_.working;
-    for (const fs::path& kept : {fs::path(session_.currentFile), working.header(), working.measure(),
-                                 working.tempBm2()}) {
-        if (!kept.empty() && QFileInfo(QString::fromStdString(kept.string())).canonicalFilePath() == target)
-            return true;
-    }
-    return false;
+    return besideMeasurementFile(session_, QStringLiteral(".txt"), QStringLiteral("mesures.txt"));
 }
 
 void TForm_Export::ExportButtonClick() {
-    QString destination = chooseDestination(proposedDestination());
-    if (destination.isEmpty())
+    const QString chosen = chooseDestination(proposedDestination());
+    if (chosen.isEmpty())
         return;
-    if (QFileInfo(destination).suffix().isEmpty() && !destination.endsWith(QLatin1Char('.')))
-        destination += QStringLiteral(".txt");
-    if (replacesMeasurementFile(destination)) {
+    const QString destination = withDefaultSuffix(chosen, QStringLiteral("txt"));
+    if (replacesMeasurementFile(session_, destination)) {
         showError(this, tr("%1 est un fichier de la mesure : il n'est pas remplacé").arg(destination));
         return;
     }

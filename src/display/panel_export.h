@@ -54,8 +54,6 @@ protected:
 private:
     void retranslate();
     QString proposedDestination() const;
-    // Whether writing to `file` would replace the measurement on display or a working file.
-    bool replacesMeasurementFile(const QString& file) const;
 
     Session& session_;
     ChartArea& charts_;

@@ -116,6 +116,13 @@ QPixmap pointMark(const QColor& colour) {
 
 } // namespace
 
+QSharedPointer<QCPAxisTicker> instant_ticker() {
+    return QSharedPointer<QCPAxisTicker>(new InstantTicker);
+}
+QSharedPointer<QCPAxisTicker> value_ticker() {
+    return QSharedPointer<QCPAxisTicker>(new ValueTicker);
+}
+
 Chart::Chart(Kind kind, QWidget* parent) : QCustomPlot(parent), kind_(kind) {
     setNotAntialiasedElements(QCP::aeAll);
     setPlottingHints(QCP::phFastPolylines | QCP::phCacheLabels);
@@ -125,13 +132,13 @@ Chart::Chart(Kind kind, QWidget* parent) : QCustomPlot(parent), kind_(kind) {
     QFont small = font();
     small.setPointSizeF(std::max(6.5, small.pointSizeF() - 1.5));
 
-    xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new InstantTicker));
+    xAxis->setTicker(instant_ticker());
     xAxis->setTickLabelRotation(-90);
     xAxis->setTickLabelFont(small);
     xAxis->grid()->setVisible(false);
     xAxis->setSubTicks(false);
     for (QCPAxis* axis : {yAxis, yAxis2}) {
-        axis->setTicker(QSharedPointer<QCPAxisTicker>(new ValueTicker));
+        axis->setTicker(value_ticker());
         axis->setTickLabelFont(small);
         axis->setLabelFont(small);
         axis->grid()->setVisible(axis == yAxis);

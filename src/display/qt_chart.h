@@ -11,6 +11,11 @@
 
 namespace talvex {
 
+// The tickers of the chart windows' axes, for the other charts drawn the same way: instants
+// as "dd/MM/yy hh:mm" at least five minutes apart, values as "####0.###".
+QSharedPointer<QCPAxisTicker> instant_ticker();
+QSharedPointer<QCPAxisTicker> value_ticker();
+
 class Chart : public QCustomPlot {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@
 #include "display/print_layout.h"
 #include "display/qt_chart.h"
 #include "display/qt_chart_area.h"
+#include "display/qt_page_drawing.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -22,78 +23,6 @@ namespace talvex {
 namespace {
 
 constexpr int StripChartNumber = 4; // Graphe4 and Graphe5
-
-QRect to_rect(const PrintRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
-
-// Writes a text with its top-left corner at (x, y), as the page's positions are given.
-void text_at(QPainter& painter, int x, int y, const QString& text) {
-    painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), text);
-}
-
-QFont page_font(int pointSize) {
-    QFont font;
-    font.setPointSize(pointSize);
-    font.setBold(true);
-    return font;
-}
-
-// How a chart is printed: a chart window's time labels small (7 points), so that they leave
-// the curves their room, and a curve with more points than the chart has pixel columns
-// drawn one device pixel wide. Scaled up to the page's detail, such a line would go through
-// Qt's general stroker, seconds per chart for a long noisy radon curve; the dense curve is
-// a band of points anyway. Everything is put back afterwards.
-class PrintedLook {
-public:
-    PrintedLook(Chart& chart, int width) : chart_(chart), screenFont_(chart.xAxis->tickLabelFont()) {
-        if (chart_.kind() == Chart::CurveChart) {
-            QFont small = screenFont_;
-            small.setPointSize(7);
-            chart_.xAxis->setTickLabelFont(small);
-        }
-        for (int c = 0; c < curveCount(); ++c) {
-            screenPens_[c] = chart_.curve(c)->pen();
-            if (chart_.curve(c)->data()->size() <= width)
-                continue;
-            QPen thin = screenPens_[c];
-            thin.setCosmetic(true);
-            thin.setWidth(1);
-            chart_.curve(c)->setPen(thin);
-        }
-    }
-    ~PrintedLook() {
-        chart_.xAxis->setTickLabelFont(screenFont_);
-        for (int c = 0; c < curveCount(); ++c)
-            chart_.curve(c)->setPen(screenPens_[c]);
-    }
-    PrintedLook(const PrintedLook&) = delete;
-    PrintedLook& operator=(const PrintedLook&) = delete;
-
-private:
-    int curveCount() const { return chart_.kind() == Chart::CurveChart ? 2 : 1; }
-
-    Chart& chart_;
-    QFont screenFont_;
-    QPen screenPens_[2];
-};
-
-// A chart printed as it looks on screen: laid out at the size its rectangle has on paper in
-// screen pixels (so fonts, margins and pens keep their screen proportions), drawn at up to
-// 300 dots per inch, and scaled into the rectangle. False when it could not be drawn.
-bool render_chart(QPainter& painter, Chart& chart, const QRect& target, int printerDpi) {
-    if (target.width() < 1 || target.height() < 1)
-        return true;
-    const double screenDpi = QPixmap(1, 1).logicalDpiX();
-    const double toScreen = screenDpi / printerDpi;
-    const int width = std::max(1, qRound(target.width() * toScreen));
-    const int height = std::max(1, qRound(target.height() * toScreen));
-    const double detail = std::clamp(printerDpi / screenDpi, 1.0, 300.0 / screenDpi);
-    const PrintedLook look(chart, width);
-    const QPixmap picture = chart.toPixmap(width, height, detail);
-    if (picture.isNull())
-        return false;
-    painter.drawPixmap(target, picture);
-    return true;
-}
 
 } // namespace
 

@@ -53,18 +53,19 @@ TEST_F(MainWindow, StartsWithTitleMenusAndDisabledEntries) {
     for (QAction* a : window->menuBar()->actions())
         top << a->text();
     EXPECT_EQ(top, (QStringList{" Fichier ", " Sonde ", " Affichage ", " Activité Volumique ",
-                                " Paramètres ", " Maintenance ", "      ?      "}));
-    EXPECT_EQ(entries(menuNamed(*window, "Fichier")),
-              (QStringList{"Répertoire par Défaut", "Langue", "|", "Ouvrir", "Fermer",
-                           "Enregistrer Sous", "Imprimer", "Exporter l'intervalle affiché…", "|",
-                           "Conversion", "Conversion",
-                           "Fusion", "|", "Quitter"}));
+                                "Exposition", " Paramètres ", " Maintenance ", "      ?      "}));
+    EXPECT_EQ(
+        entries(menuNamed(*window, "Fichier")),
+        (QStringList{"Répertoire par Défaut", "Langue", "|", "Ouvrir", "Fermer", "Enregistrer Sous",
+                     "Imprimer", "Rapport de mesure…", "Exporter l'intervalle affiché…", "|",
+                     "Conversion", "Conversion", "Fusion", "|", "Quitter"}));
     EXPECT_EQ(entries(menuNamed(*window, "Sonde")),
               (QStringList{"Connexion", "|", "Lecture", "|", "Initialisation", "Paramétrage",
                            "Arrêt Sonde", "|", "Communications"}));
     EXPECT_FALSE(window->action("Convertir")->isVisible());
-    for (const char* name : {"EnregistrerSous", "Imprimer", "Affichage", "ActiviteVolumique",
-                             "Parametre", "Parametrage", "ExporterIntervalle"})
+    for (const char* name :
+         {"EnregistrerSous", "Imprimer", "Affichage", "ActiviteVolumique", "Exposition",
+          "Parametre", "Parametrage", "ExporterIntervalle", "RapportMesure"})
         EXPECT_FALSE(window->action(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_TRUE(window->action("Francais")->isChecked());
     EXPECT_FALSE(window->action("Anglais")->isChecked());

@@ -94,12 +94,12 @@ TEST_F(RecentFilesOnTheMenu, FilesOpenedEveryWayAndSavedAreListedMostRecentFirst
     answerNextFileDialog(saved);
     ASSERT_TRUE(window->Save_bm2file());
 
-    EXPECT_EQ(fileMenu(),
-              (QStringList{"Répertoire par Défaut", "Langue", "|", "Ouvrir", "Fermer",
-                           "Enregistrer Sous", "Imprimer", "Exporter l'intervalle affiché…", "|",
-                           "Conversion", "Fusion", "|",
-                           numbered(1, saved), numbered(2, commandLine), numbered(3, dropped),
-                           numbered(4, menuFile), "|", "Quitter"}));
+    EXPECT_EQ(
+        fileMenu(),
+        (QStringList{"Répertoire par Défaut", "Langue", "|", "Ouvrir", "Fermer", "Enregistrer Sous",
+                     "Imprimer", "Rapport de mesure…", "Exporter l'intervalle affiché…", "|",
+                     "Conversion", "Fusion", "|", numbered(1, saved), numbered(2, commandLine),
+                     numbered(3, dropped), numbered(4, menuFile), "|", "Quitter"}));
     EXPECT_EQ(read_recent_files(dir / "Talvex2.ini"),
               (RecentFiles{saved.toStdString(), commandLine.toStdString(), dropped.toStdString(),
                            menuFile.toStdString()}));

@@ -93,6 +93,28 @@ TEST(MeasureLoad, NumberingBreakGivesZeroPointsOnePeriodApartAndWarns) {
     EXPECT_DOUBLE_EQ(m.StartAll, at("5/3/19", "14:0"));
 }
 
+TEST(MeasureLoad, PlacedZeroPointsAreListedAndReloadingStartsAfresh) {
+    // Line 3 breaks the numbering (the probe's own 3 is missing) until line 4 meets it
+    // again; line 5's date does not exist.
+    const std::string lines = crlf_lines({
+        "1 5/3/19 14:0 100 200 150 300 10 11 12 1 0 ",
+        "2 5/3/19 15:0 101 201 150 301 10 11 12 1 0 ",
+        "4 5/3/19 17:0 0 0 0 0 0 0 0 0 0 ",
+        "4 5/3/19 17:0 103 203 150 303 10 11 12 1 0 ",
+        "5 31/2/19 18:0 104 204 150 304 10 11 12 1 0 ",
+        "6 5/3/19 19:0 105 205 150 305 0 0 0 0 0 ",
+    });
+    Measurement m = load_measures(lines);
+    ASSERT_EQ(m.size(), 6u);
+    EXPECT_EQ(m.zeroPoints, (std::vector<size_t>{2, 4}));
+    // A measure whose values are all 0 is still a measure.
+    EXPECT_EQ(m.raw[Raw_Series_Radon1][5], 0);
+
+    m.header = parse_header_text(sample_header_text({{46, "60"}, {45, "1"}}), "h");
+    parse_measure_text("MESURES\r\n" + crlf_lines({"1 5/3/19 14:0 1 2 3 4 5 6 7 8 9 "}), "m", m);
+    EXPECT_TRUE(m.zeroPoints.empty());
+}
+
 TEST(MeasureLoad, SecondMeasureReplacesFirstHumidityOnly) {
     const Measurement m = load_measures(crlf_lines({
         "1 1/1/26 0:0 100 200 150 999 10 11 12 1 0 ",

@@ -14,25 +14,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include <cstdio>
-
 using namespace talvex;
 using namespace talvex::testing;
 
 namespace {
-
-// The standard output of a command.
-std::string output_of(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
-}
 
 class Printing : public SampleMainWindow {
 protected:

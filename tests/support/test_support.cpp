@@ -3,6 +3,7 @@
 #include "data/bm2_file.h"
 #include "data/standard_header.h"
 
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -60,6 +61,18 @@ std::string small_bm2_text() {
     return sample_header_text({{45, "2"}}) +
            crlf_lines({"MESURES", "1 5/3/19 14:0 100 200 150 300 10 11 12 1 64 ",
                        "2 5/3/19 15:0 101 201 151 301 13 14 15 0 0 "});
+}
+
+std::string output_of(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
 }
 
 } // namespace talvex::testing

@@ -31,6 +31,8 @@ std::string crlf_lines(std::initializer_list<std::string> lines);
 // The lines of a text, each ended by CR LF (a last line without one is left out).
 std::vector<std::string> crlf_split(const std::string& text);
 fs::path test_data(const std::string& name);
+// What a shell command writes on its standard output (pdftotext, pdfinfo...).
+std::string output_of(const std::string& command);
 
 // A complete 58-entry header text ("HEADER" + lines) with realistic values; entries can be
 // overridden by index.

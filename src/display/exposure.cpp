@@ -1,0 +1,326 @@
+#include "display/exposure.h"
+
+#include "base/conversion_error.h"
+#include "data/instant.h"
+#include "data/number_text.h"
+#include "display/activity.h"
+#include "display/chart_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace talvex {
+
+namespace {
+
+constexpr int MinutesInDay = 24 * 60;
+
+// The two-letter day names, Monday first: French, then English.
+constexpr const char* FrenchDays[DaysPerWeek] = {"lu", "ma", "me", "je", "ve", "sa", "di"};
+constexpr const char* EnglishDays[DaysPerWeek] = {"mo", "tu", "we", "th", "fr", "sa", "su"};
+
+[[noreturn]] void refuse(const std::string& part, const std::string& why) {
+    throw ConversionError("Horaire d'occupation incorrect : '" + part + "' " + why);
+}
+
+std::string without_blanks(std::string_view text) {
+    std::string kept;
+    for (char c : text)
+        if (c != ' ' && c != '\t')
+            kept += c;
+    return kept;
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const size_t at = text.find(separator);
+        parts.push_back(text.substr(0, at));
+        if (at == std::string_view::npos)
+            return parts;
+        text.remove_prefix(at + 1);
+    }
+}
+
+std::optional<int> day_number(std::string_view name) {
+    if (name.size() != 2)
+        return std::nullopt;
+    const std::string lower{static_cast<char>(std::tolower(static_cast<unsigned char>(name[0]))),
+                            static_cast<char>(std::tolower(static_cast<unsigned char>(name[1])))};
+    for (int d = 0; d < DaysPerWeek; ++d)
+        if (lower == FrenchDays[d] || lower == EnglishDays[d])
+            return d;
+    return std::nullopt;
+}
+
+// "lu-ve", "sa", "lu,me,ve": the weekdays named.
+std::array<bool, DaysPerWeek> read_days(std::string_view text) {
+    std::array<bool, DaysPerWeek> days{};
+    for (std::string_view item : split(text, ',')) {
+        const size_t dash = item.find('-');
+        const auto first = day_number(item.substr(0, dash));
+        const auto last =
+            dash == std::string_view::npos ? first : day_number(item.substr(dash + 1));
+        if (!first || !last || *last < *first)
+            refuse(std::string(item), "n'est pas un jour ni une suite de jours du lundi vers le "
+                                      "dimanche (lu ma me je ve sa di, ou mo tu we th fr sa su)");
+        for (int d = *first; d <= *last; ++d)
+            days[static_cast<size_t>(d)] = true;
+    }
+    return days;
+}
+
+// "8:00", "08:00", "24:00": minutes from 00:00.
+std::optional<int> read_time(std::string_view text) {
+    const size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon > 2 || text.size() != colon + 3)
+        return std::nullopt;
+    int hours = 0, minutes = 0;
+    for (auto [digits, value] :
+         {std::pair{text.substr(0, colon), &hours}, {text.substr(colon + 1), &minutes}}) {
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), *value);
+        if (error != std::errc() || end != digits.data() + digits.size())
+            return std::nullopt;
+    }
+    if (minutes > 59 || hours > 24 || (hours == 24 && minutes != 0))
+        return std::nullopt;
+    return hours * 60 + minutes;
+}
+
+OccupancySchedule::Range read_range(std::string_view text) {
+    const size_t dash = text.find('-');
+    const auto start = read_time(text.substr(0, dash));
+    const auto end =
+        dash == std::string_view::npos ? std::nullopt : read_time(text.substr(dash + 1));
+    if (!start || !end || *start >= *end)
+        refuse(std::string(text),
+               "n'est pas une plage horaire hh:mm-hh:mm de 00:00 à 24:00, le début "
+               "avant la fin");
+    return {*start, *end};
+}
+
+void add_measure(MeasureMean& into, double& sum, double value) {
+    ++into.measures;
+    sum += value;
+}
+
+std::optional<double> mean_of(size_t measures, double sum) {
+    if (measures == 0)
+        return std::nullopt;
+    return sum / static_cast<double>(measures);
+}
+
+std::string fixed_text(double value, int decimals) {
+    char text[512];
+    const auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    std::string written(text, result.ptr);
+    // "-0.00" says nothing more than "0.00".
+    if (written.front() == '-' && written.find_first_not_of("-0.") == std::string::npos)
+        written.erase(0, 1);
+    return written;
+}
+
+} // namespace
+
+int weekday_of(double instant) {
+    // 30/12/1899, day 0, was a Saturday.
+    const long day = split_instant(instant).day;
+    return static_cast<int>(((day + 5) % DaysPerWeek + DaysPerWeek) % DaysPerWeek);
+}
+
+bool OccupancySchedule::occupied(int weekday, long secondOfDay) const {
+    for (const Range& r : days[static_cast<size_t>(weekday)])
+        if (secondOfDay >= r.start * 60L && secondOfDay < r.end * 60L)
+            return true;
+    return false;
+}
+
+OccupancySchedule parse_schedule(std::string_view text) {
+    OccupancySchedule schedule;
+    bool anyGroup = false;
+    for (std::string_view written : split(text, ';')) {
+        const std::string group = without_blanks(written);
+        if (group.empty())
+            continue;
+        anyGroup = true;
+        // The days come before the first digit, the hours from it on.
+        const size_t hoursAt = group.find_first_of("0123456789");
+        if (hoursAt == std::string::npos)
+            refuse(group, "n'a pas de plage horaire");
+        if (hoursAt == 0)
+            refuse(group, "ne dit pas les jours");
+        const auto days = read_days(std::string_view(group).substr(0, hoursAt));
+        for (std::string_view item : split(std::string_view(group).substr(hoursAt), ',')) {
+            if (item.empty())
+                refuse(group, "a une plage horaire vide");
+            const OccupancySchedule::Range range = read_range(item);
+            for (int d = 0; d < DaysPerWeek; ++d)
+                if (days[static_cast<size_t>(d)])
+                    schedule.days[static_cast<size_t>(d)].push_back(range);
+        }
+    }
+    if (!anyGroup)
+        throw ConversionError("L'horaire d'occupation est vide");
+    return schedule;
+}
+
+ExposureResult compute_exposure(const Measurement& m, int sensorMask,
+                                const ExposureRequest& request) {
+    ExposureResult result;
+    for (size_t k = 1; k <= 3; ++k)
+        if (m.calculated[2 * k - 1].size() != m.size())
+            throw ConversionError("Les valeurs de la mesure ne sont pas calculées");
+    if (request.start > request.end) {
+        result.check = ExposureCheck::StartAfterEnd;
+        return result;
+    }
+    for (int k = 1; k <= 3; ++k) {
+        if (!(sensorMask & (1 << (k - 1))))
+            continue;
+        result.channels.emplace_back();
+        result.channels.back().channel = k;
+    }
+    if (result.channels.empty()) {
+        result.check = ExposureCheck::NoRadonChannel;
+        return result;
+    }
+
+    struct Sums {
+        double all = 0, occupied = 0, unoccupied = 0;
+        size_t above = 0;
+        std::array<double, HoursPerDay> weekday{}, weekend{};
+    };
+    std::vector<Sums> sums(result.channels.size());
+    std::vector<const std::vector<double>*> values;
+    for (const ChannelExposure& c : result.channels)
+        values.push_back(
+            &m.calculated[static_cast<size_t>(Calc_Series_Radon1Bq + 2 * (c.channel - 1))]);
+
+    size_t measures = 0, excluded = 0;
+    bool anyMeasure = false;
+    auto nextZero = m.zeroPoints.begin();
+    for (size_t i = 0; i < m.size(); ++i) {
+        const bool zeroPoint = nextZero != m.zeroPoints.end() && *nextZero == i;
+        if (zeroPoint)
+            ++nextZero;
+        const double instant = m.instants[i];
+        const DaySeconds t = split_instant(instant);
+        const long long seconds = static_cast<long long>(t.day) * 86400 + t.seconds;
+        if (seconds < request.start || seconds > request.end)
+            continue;
+        if (zeroPoint) {
+            ++excluded;
+            continue;
+        }
+        ++measures;
+        if (!anyMeasure || instant < result.first)
+            result.first = instant;
+        if (!anyMeasure || instant > result.last)
+            result.last = instant;
+        anyMeasure = true;
+
+        const int weekday = weekday_of(instant);
+        const size_t hour = static_cast<size_t>(t.seconds / 3600);
+        const bool occupied = request.schedule.occupied(weekday, t.seconds);
+        for (size_t c = 0; c < result.channels.size(); ++c) {
+            ChannelExposure& channel = result.channels[c];
+            Sums& s = sums[c];
+            const double v = (*values[c])[i];
+            s.all += v;
+            if (!channel.maxValue || v > *channel.maxValue) {
+                channel.maxValue = v;
+                channel.maxInstant = instant;
+            }
+            if (v > request.reference)
+                ++s.above;
+            if (occupied)
+                add_measure(channel.occupied, s.occupied, v);
+            else
+                add_measure(channel.unoccupied, s.unoccupied, v);
+            if (is_weekend(weekday))
+                add_measure(channel.profile.weekend[hour], s.weekend[hour], v);
+            else
+                add_measure(channel.profile.weekday[hour], s.weekday[hour], v);
+        }
+    }
+
+    for (size_t c = 0; c < result.channels.size(); ++c) {
+        ChannelExposure& channel = result.channels[c];
+        const Sums& s = sums[c];
+        channel.measures = measures;
+        channel.excluded = excluded;
+        channel.mean = mean_of(measures, s.all);
+        channel.occupied.mean = mean_of(channel.occupied.measures, s.occupied);
+        channel.unoccupied.mean = mean_of(channel.unoccupied.measures, s.unoccupied);
+        if (channel.occupied.mean && channel.mean && *channel.mean != 0)
+            channel.ratio = *channel.occupied.mean / *channel.mean;
+        if (measures > 0)
+            channel.aboveReference = static_cast<double>(s.above) / static_cast<double>(measures);
+        for (int h = 0; h < HoursPerDay; ++h) {
+            MeasureMean& weekday = channel.profile.weekday[static_cast<size_t>(h)];
+            MeasureMean& weekend = channel.profile.weekend[static_cast<size_t>(h)];
+            weekday.mean = mean_of(weekday.measures, s.weekday[static_cast<size_t>(h)]);
+            weekend.mean = mean_of(weekend.measures, s.weekend[static_cast<size_t>(h)]);
+        }
+    }
+    if (measures == 0)
+        result.check = ExposureCheck::NoMeasure;
+    return result;
+}
+
+std::string exposure_refusal(ExposureCheck check) {
+    switch (check) {
+    case ExposureCheck::Valid:
+        return {};
+    case ExposureCheck::StartAfterEnd:
+        return "Le début de la période est postérieur à sa fin";
+    case ExposureCheck::NoRadonChannel:
+        return "Le type de sonde n'a aucune voie radon";
+    case ExposureCheck::NoMeasure:
+        return "Aucune mesure dans la période";
+    }
+    return {};
+}
+
+std::string concentration_text(const std::optional<double>& value) {
+    if (!value)
+        return MissingFigure;
+    return format_readout(*value, true) + " Bq/m³";
+}
+
+std::string ratio_text(const std::optional<double>& ratio) {
+    return ratio ? fixed_text(*ratio, 2) : MissingFigure;
+}
+
+std::string percentage_text(const std::optional<double>& fraction) {
+    return fraction ? fixed_text(*fraction * 100, 1) + " %" : MissingFigure;
+}
+
+std::string reference_level_text(double reference) {
+    return format_number(reference) + " Bq/m³";
+}
+
+Curve exposure_curve(const Measurement& m, int channel, const ExposureRequest& request) {
+    Curve curve;
+    const auto& values =
+        m.calculated[static_cast<size_t>(Calc_Series_Radon1Bq + 2 * (channel - 1))];
+    auto nextZero = m.zeroPoints.begin();
+    for (size_t i = 0; i < m.size(); ++i) {
+        const bool zeroPoint = nextZero != m.zeroPoints.end() && *nextZero == i;
+        if (zeroPoint)
+            ++nextZero;
+        const long long seconds = whole_seconds(m.instants[i]);
+        if (seconds < request.start || seconds > request.end)
+            continue;
+        curve.append(m.instants[i],
+                     zeroPoint ? std::numeric_limits<double>::quiet_NaN() : values[i]);
+    }
+    return curve;
+}
+
+} // namespace talvex

@@ -1,0 +1,124 @@
+#include "display/panel_rapport.h"
+
+#include "base/qt_file_filters.h"
+#include "base/qt_messages.h"
+#include "data/measurement.h"
+#include "display/qt_chart_area.h"
+#include "display/qt_exposure_inputs.h"
+#include "display/qt_report.h"
+#include "display/report_layout.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace talvex {
+
+TForm_Rapport::TForm_Rapport(Session& session, ChartArea& charts, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      session_(session), charts_(charts) {
+    setObjectName(QStringLiteral("Form_Rapport"));
+    setModal(true);
+    auto* column = new QVBoxLayout(this);
+    Inputs = new ExposureInputs(this);
+    column->addWidget(Inputs);
+    lieuLabel_ = new QLabel(this);
+    LieuEdit = new QLineEdit(this);
+    LieuEdit->setObjectName(QStringLiteral("LieuEdit"));
+    Inputs->rows()->addRow(lieuLabel_, LieuEdit);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    EnregistrerButton = new QPushButton(this);
+    EnregistrerButton->setObjectName(QStringLiteral("EnregistrerButton"));
+    EnregistrerButton->setDefault(true);
+    AnnulerButton = new QPushButton(this);
+    AnnulerButton->setObjectName(QStringLiteral("AnnulerButton"));
+    buttons->addWidget(EnregistrerButton);
+    buttons->addWidget(AnnulerButton);
+    column->addLayout(buttons);
+
+    chooseDestination = [this](const QString& proposed) {
+        return askSaveFileName(this, windowTitle(), proposed, tr("Document PDF (*.pdf)"),
+                               QStringLiteral("pdf"));
+    };
+    connect(EnregistrerButton, &QPushButton::clicked, this, &TForm_Rapport::EnregistrerButtonClick);
+    connect(AnnulerButton, &QPushButton::clicked, this, &QDialog::reject);
+    retranslate();
+}
+
+void TForm_Rapport::retranslate() {
+    setWindowTitle(tr("Rapport de mesure"));
+    lieuLabel_->setText(tr("Lieu :"));
+    EnregistrerButton->setText(tr("Enregistrer..."));
+    AnnulerButton->setText(tr("Annuler"));
+}
+
+void TForm_Rapport::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QDialog::changeEvent(event);
+}
+
+void TForm_Rapport::RapportClick() {
+    if (!session_.current)
+        return;
+    charts_.Delete_Cursors();
+    Inputs->prepare(session_, charts_);
+    LieuEdit->setText(QString::fromStdString(probe_identity(session_.current->header).comment));
+    exec();
+}
+
+void TForm_Rapport::EnregistrerButtonClick() {
+    const auto request = Inputs->request(this);
+    if (!request)
+        return;
+    Inputs->remember(session_);
+    MeasurementReport report;
+    report.measurement = session_.current.get();
+    report.request = *request;
+    report.schedule = Inputs->HoraireEdit->text().toStdString();
+    report.site = LieuEdit->text().toStdString();
+    report.labels = session_.HeaderLabels;
+    try {
+        report.result = analyse_current_measurement(session_, *request);
+    } catch (const std::exception& error) {
+        showError(this, fromProgramText(std::string(error.what())));
+        return;
+    }
+    if (report.result.check != ExposureCheck::Valid) {
+        showError(this, fromProgramText(exposure_refusal(report.result.check)));
+        return;
+    }
+
+    const QString chosen = chooseDestination(besideMeasurementFile(
+        session_, QStringLiteral("-rapport.pdf"), QStringLiteral("rapport.pdf")));
+    if (chosen.isEmpty())
+        return;
+    const QString destination = withDefaultSuffix(chosen, QStringLiteral("pdf"));
+    if (replacesMeasurementFile(session_, destination)) {
+        showError(this,
+                  tr("%1 est un fichier de la mesure : il n'est pas remplacé").arg(destination));
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        write_measurement_report(destination.toStdString(), report);
+    } catch (const std::exception& error) {
+        QApplication::restoreOverrideCursor();
+        showError(this, fromProgramText(std::string(error.what())));
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    showInformation(this, tr("Rapport enregistré : %1").arg(destination));
+    accept();
+}
+
+} // namespace talvex

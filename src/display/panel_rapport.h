@@ -1,0 +1,54 @@
+// "Rapport de mesure…": the dialog that asks what the measurement report covers (the
+// period, the occupancy schedule and the reference level, as the exposure window asks them,
+// and the site, by default the comment of the probe's header), then where to save it, and
+// writes the PDF.
+#pragma once
+
+#include "base/session.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace talvex {
+
+class ChartArea;
+class ExposureInputs;
+
+class TForm_Rapport : public QDialog {
+    Q_OBJECT
+  public:
+    TForm_Rapport(Session& session, ChartArea& charts, QWidget* parent = nullptr);
+
+    // The whole command: the fields prepared, then this dialog until the report is written
+    // or the user gives up.
+    void RapportClick();
+    // Checks the fields, asks for the destination and writes the report there. The dialog
+    // closes once the file is complete; after a refusal or a failure (told to the user) it
+    // stays open, and an earlier file of that name is left as it was.
+    void EnregistrerButtonClick();
+
+    // The save dialog (replaceable in tests): the chosen file, empty when cancelled.
+    std::function<QString(const QString& proposed)> chooseDestination;
+
+    ExposureInputs* Inputs = nullptr;
+    QLineEdit* LieuEdit = nullptr;
+    QPushButton* EnregistrerButton = nullptr;
+    QPushButton* AnnulerButton = nullptr;
+
+  protected:
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void retranslate();
+
+    Session& session_;
+    ChartArea& charts_;
+    QLabel* lieuLabel_ = nullptr;
+};
+
+} // namespace talvex

@@ -1,0 +1,33 @@
+// What the printed page and the measurement report draw alike: texts placed by their
+// top-left corner, the bold page fonts, and a chart rendered by QCustomPlot into a
+// rectangle of the page as it looks on screen.
+#pragma once
+
+#include "display/print_layout.h"
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QCustomPlot;
+class QPainter;
+
+namespace talvex {
+
+QRect to_rect(const PrintRect& r);
+
+// Writes a text with its top-left corner at (x, y), as the pages' positions are given.
+void text_at(QPainter& painter, int x, int y, const QString& text);
+
+// The page's font of `pointSize` points, bold unless said otherwise.
+QFont page_font(int pointSize, bool bold = true);
+
+// A chart printed as it looks on screen: laid out at the size its rectangle has on paper in
+// screen pixels (so fonts, margins and pens keep their screen proportions), drawn at up to
+// 300 dots per inch, and scaled into the rectangle. A chart window's time labels are made
+// small (7 points) meanwhile, and a curve with more points than the chart has pixel columns
+// is drawn one device pixel wide; everything is put back afterwards. False when it could not
+// be drawn.
+bool render_chart(QPainter& painter, QCustomPlot& chart, const QRect& target, int printerDpi);
+
+} // namespace talvex

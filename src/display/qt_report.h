@@ -1,0 +1,37 @@
+// The measurement report: two A4 pages written as a PDF file that a technician hands to a
+// client. Page 1 names the probe, the site and the period, gives each radon channel's mean
+// beside its detection limit, the means while the place is occupied and while it is not,
+// their ratio, the highest value and the share of time above the reference level, a
+// conclusion line per channel and the concentration over the period; page 2 the hourly
+// profile of each channel and what the loader repaired in the file. The pages' arithmetic
+// is report_layout's; the texts follow the language in force.
+#pragma once
+
+#include "base/text_file.h"
+#include "base/text_tables.h"
+#include "display/exposure.h"
+
+#include <string>
+
+namespace talvex {
+
+struct Measurement;
+
+struct MeasurementReport {
+    const Measurement* measurement = nullptr;
+    ExposureRequest request;
+    // The analysis of `request`, which must be valid.
+    ExposureResult result;
+    // The schedule as the user wrote it, and the site (UTF-8).
+    std::string schedule, site;
+    // The header labels of the language in force, for the errors of the detection limit.
+    HeaderLabelTable labels = french_header_labels();
+};
+
+// Writes the report into `destination`, replacing an earlier file only once the new one is
+// complete. Throws ConversionError when the period lasts less than one whole hour (no
+// detection limit exists then), when a constant of the limit is unusable, or when the file
+// cannot be written.
+void write_measurement_report(const fs::path& destination, const MeasurementReport& report);
+
+} // namespace talvex

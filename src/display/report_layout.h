@@ -1,0 +1,82 @@
+// The measurement report a technician hands to a client: what it says beyond the exposure
+// figures (the probe's identification as it prints, the mean of each channel beside its
+// detection limit, the conclusion against the reference level) and where everything goes on
+// its two A4 pages, in device pixels (x to the right, y downwards).
+#pragma once
+
+#include "base/text_tables.h"
+#include "data/probe_header.h"
+#include "display/activity.h"
+#include "display/exposure.h"
+#include "display/print_layout.h"
+
+#include <string>
+#include <vector>
+
+namespace talvex {
+
+// The probe as the report names it, from its header (UTF-8 texts). A maintenance date that
+// does not read is left empty; the firmware "24" is version "2.4".
+struct ProbeIdentity {
+    std::string number, type, firmware, lastMaintenance, nextMaintenance;
+    // The header's comment, its line breaks (tabs) written ", ", blank when there is none.
+    std::string comment;
+};
+ProbeIdentity probe_identity(const ProbeHeader& header);
+
+// How a channel's mean compares with the reference level. The mean is compared as it is
+// printed (whole Bq/m³); a mean below the detection limit is below the level only when the
+// limit itself does not exceed it.
+enum class Conclusion { Below, Equal, Above, BelowLimit, BelowLimitAboveReference };
+
+struct ChannelReport {
+    // The exposure mean beside the detection limit for the period's whole hours, as the
+    // volumetric activity window computes it ("< Sd" below it).
+    ChannelActivity activity;
+    Conclusion conclusion = Conclusion::Below;
+};
+struct ReportFigures {
+    // The whole hours from the first to the last measure used; below 1 no limit exists.
+    long long hours = 0;
+    std::vector<ChannelReport> channels; // in the order of the exposure's channels
+};
+// Throws ConversionError as detection_constants does when a constant of the limit is
+// unusable. Nothing is computed for a period shorter than one hour (`hours` < 1).
+ReportFigures report_figures(const ExposureResult& result, double reference,
+                             const ProbeHeader& header, const HeaderLabelTable& labels);
+
+// The page: its size, and the heights of the fonts in device pixels.
+struct ReportPageRequest {
+    int width = 0, height = 0;
+    int lineHeight = 0;  // the body text
+    int titleHeight = 0; // the title
+    int channels = 1;
+    // The lines written on page 1 above its chart, and on page 2 below the profiles.
+    int firstPageLines = 0;
+    int qualityLines = 0;
+};
+
+struct ReportLayout {
+    // The text box inside the margins (a twelfth of the width on each side, as much at the
+    // top and the bottom), and the step from one line to the next: 1.35 line heights,
+    // rounded up.
+    int left = 0, right = 0, top = 0, bottom = 0, lineStep = 0;
+    // The first body line under the title.
+    int bodyTop = 0;
+    // The results table: the labels from `left` (seven twentieths of the width), then one
+    // column per channel.
+    int labelWidth = 0, columnWidth = 0;
+    std::vector<int> columnLeft;
+    // Page 1: the concentration over the period, under the text.
+    PrintRect concentrationChart;
+    // Page 2: one hourly profile per channel, each under a caption line, and the data
+    // quality block under them.
+    std::vector<int> profileCaptions;
+    std::vector<PrintRect> profileCharts;
+    int qualityTop = 0;
+    // The footer line of both pages.
+    int footerTop = 0;
+};
+ReportLayout report_layout(const ReportPageRequest& request);
+
+} // namespace talvex

@@ -1,0 +1,173 @@
+// Fichier › "Rapport de mesure…" on the shipped sample, as a user meets it: the dialog's
+// fields, the report written offscreen where the save dialog says and read back with
+// pdftotext, the refusals (the measurement's own file, a period under one hour) that keep
+// the dialog open and write nothing, and when the entry is enabled.
+#include "display/panel_rapport.h"
+#include "display/qt_exposure_inputs.h"
+#include "display/sample_main_window.h"
+#include "support/widget_support.h"
+
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace talvex;
+using namespace talvex::testing;
+
+namespace {
+
+// A command's output, blanks folded.
+std::string folded_output_of(const std::string& command) {
+    return QString::fromStdString(output_of(command)).simplified().toStdString();
+}
+
+class Rapport : public SampleMainWindow {
+  protected:
+    Rapport() {
+        openSample();
+        form = window->formRapport();
+        form->chooseDestination = [this](const QString& proposed) {
+            proposals << proposed;
+            return destination;
+        };
+    }
+
+    // Runs the command; while the dialog is open, `whileOpen` plays the user, then the
+    // dialog is closed if it is still open.
+    void withDialog(std::function<void()> whileOpen) {
+        pollUntil([this, whileOpen] {
+            if (!form->isVisible())
+                return false;
+            whileOpen();
+            if (form->isVisible())
+                form->reject();
+            return true;
+        });
+        window->action("RapportMesure")->trigger();
+    }
+
+    TForm_Rapport* form = nullptr;
+    QStringList proposals;
+    QString destination = QString::fromStdString((dir / "rapport.pdf").string());
+};
+
+} // namespace
+
+TEST_F(Rapport, WritesTheReportWhereTheSaveDialogSays) {
+    EXPECT_TRUE(window->action("RapportMesure")->isEnabled());
+    QString site, schedule, reference, start, end;
+    std::shared_ptr<SeenBox> told;
+    withDialog([&] {
+        site = form->LieuEdit->text();
+        schedule = form->Inputs->HoraireEdit->text();
+        reference = form->Inputs->ReferenceEdit->text();
+        start = form->Inputs->Debut->text();
+        end = form->Inputs->Fin->text();
+        form->LieuEdit->setText(QStringLiteral("École Jules Ferry, salle 12"));
+        form->Inputs->ReferenceEdit->setText(QStringLiteral("250"));
+        told = answerNextMessageBox(QStringLiteral("OK"));
+        form->EnregistrerButton->click();
+    });
+    EXPECT_EQ(site, QStringLiteral("Cave Nord, Site de Lyon"));
+    EXPECT_EQ(schedule, QStringLiteral("lu-ve 08:00-18:00"));
+    EXPECT_EQ(reference, QStringLiteral("300"));
+    EXPECT_EQ(start, QStringLiteral("02/11/2026 00:00:00"));
+    EXPECT_EQ(end, QStringLiteral("29/11/2026 23:00:00"));
+    // Beside the measurement file, under its name.
+    EXPECT_EQ(
+        proposals,
+        QStringList{QString::fromStdString(
+            (fs::path(TALVEX2_SOURCE_DIR) / "packaging/samples/sample-rapport.pdf").string())});
+    EXPECT_TRUE(told->shown);
+    EXPECT_EQ(told->text, QStringLiteral("Rapport enregistré : ") + destination);
+    EXPECT_EQ(told->icon, QMessageBox::Information);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(window->isEnabled());
+
+    const std::string pdf = destination.toStdString();
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string text = folded_output_of("pdftotext -layout '" + pdf + "' -");
+    for (const char* expected :
+         {"Rapport de mesure du radon", "Sonde n° 0142, type 3",
+          "Lieu : École Jules Ferry, salle 12",
+          "Période : du 02/11/2026 00:00:00 au 29/11/2026 23:00:00 (27 j 23 h 0 m), 672 mesures",
+          "Niveau de référence : 250 Bq/m³", "Moyenne 141 Bq/m³ 148 Bq/m³ 0 Bq/m³",
+          "Moyenne pendant l'occupation 195 Bq/m³ 205 Bq/m³ 0 Bq/m³",
+          "Rapport occupation / moyenne 1.38 1.38 —",
+          "Radon 1 : moyenne de 141 Bq/m³, inférieure au niveau de référence de 250 Bq/m³."})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin: " << text;
+    EXPECT_NE(folded_output_of("pdfinfo '" + pdf + "'").find("Pages: 2"), std::string::npos);
+
+    // The choices are offered again, to this dialog and to the exposure window.
+    withDialog([&] { reference = form->Inputs->ReferenceEdit->text(); });
+    EXPECT_EQ(reference, QStringLiteral("250"));
+    EXPECT_EQ(session.display.ReferenceLevel, 250);
+}
+
+TEST_F(Rapport, RefusalsKeepTheDialogOpenAndWriteNothing) {
+    struct Case {
+        QString destination;
+        const char* end; // of the period, from 02/11/2026 00:00:00
+        QString message;
+    };
+    const QString sample = sampleFile();
+    const Case cases[] = {
+        {sample, "29/11/2026 23:00:00",
+         sample + QStringLiteral(" est un fichier de la mesure : il n'est pas remplacé")},
+        {destination, "02/11/2026 00:59:59",
+         QStringLiteral("L'intervalle sélectionné est inférieur à 1 heure")},
+        {QString::fromStdString((dir / "missing" / "r.pdf").string()), "29/11/2026 23:00:00",
+         QStringLiteral("Impossible de créer le fichier")},
+    };
+    const std::string original = read_bytes(sample.toStdString());
+    for (const Case& c : cases) {
+        destination = c.destination;
+        std::shared_ptr<SeenBox> told;
+        bool stillOpen = false;
+        withDialog([&] {
+            form->Inputs->Fin->setDateTime(QDateTime::fromString(
+                QString::fromLatin1(c.end), QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+            told = answerNextMessageBox(QStringLiteral("OK"));
+            form->EnregistrerButton->click();
+            stillOpen = form->isVisible();
+        });
+        EXPECT_TRUE(told->shown) << c.message.toStdString();
+        EXPECT_TRUE(told->text.contains(c.message)) << told->text.toStdString();
+        EXPECT_EQ(told->icon, QMessageBox::Critical);
+        EXPECT_TRUE(stillOpen);
+    }
+    EXPECT_EQ(read_bytes(sample.toStdString()), original);
+    EXPECT_FALSE(fs::exists(dir / "rapport.pdf"));
+}
+
+TEST_F(Rapport, FollowsTheLanguageOfTheInterface) {
+    fs::copy_file(fs::path(TALVEX2_BINARY_DIR) / "qm" / "talvex2_en.qm", dir / "talvex2.ENG");
+    session.languageModuleBase = dir / "talvex2";
+    ASSERT_TRUE(window->SetLanguage(window->action("Anglais")));
+    openSample();
+    QString schedule;
+    withDialog([&] {
+        schedule = form->Inputs->HoraireEdit->text();
+        answerNextMessageBox(QStringLiteral("OK"));
+        form->EnregistrerButton->click();
+    });
+    EXPECT_EQ(schedule, QStringLiteral("mo-fr 08:00-18:00"));
+    const std::string text =
+        folded_output_of("pdftotext -layout '" + destination.toStdString() + "' -");
+    for (const char* expected :
+         {"Radon measurement report", "Probe no. 0142, type 3,", "Site: Cave Nord, Site de Lyon",
+          "Occupancy schedule: mo-fr 08:00-18:00",
+          "Mean while occupied 195 Bq/m³ 205 Bq/m³ 0 Bq/m³",
+          "Radon 1: mean of 141 Bq/m³, below the reference level of 300 Bq/m³.",
+          "of Radon 1: mean of each hour, on weekdays and at the weekend", "Numbering break: 0",
+          "page 2 / 2"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin: " << text;
+    // ("fi" comes back from pdftotext as one ligature: the words that hold it are left out.)
+    // Back in French for the other windows of the run.
+    window->SetLanguage(window->action("Francais"));
+}
+
+TEST_F(Rapport, EnabledOnlyWhileAMeasurementIsShown) {
+    window->action("Fermer")->trigger();
+    EXPECT_FALSE(window->action("RapportMesure")->isEnabled());
+}

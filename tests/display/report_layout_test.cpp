@@ -1,0 +1,154 @@
+// The measurement report's own content and pages: the probe as it is named, the mean beside
+// its detection limit and the conclusion against the reference level, and where the text,
+// the charts and the data-quality block go on two A4 pages.
+#include "display/report_layout.h"
+
+#include "data/bm2_file.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace talvex;
+using namespace talvex::testing;
+
+namespace {
+
+ProbeHeader sample_header() {
+    return load_bm2_in_memory(fs::path(TALVEX2_SOURCE_DIR) / "packaging/samples/sample.bm2")
+        .measurement.header;
+}
+
+// One channel of the given mean over `hours` hours from 05/11/2026 00:00.
+ExposureResult one_channel(int channel, double mean, long long hours) {
+    ExposureResult r;
+    r.first = 46331; // 05/11/2026
+    r.last = r.first + static_cast<double>(hours) / 24;
+    r.channels.emplace_back();
+    r.channels.back().channel = channel;
+    r.channels.back().measures = static_cast<size_t>(hours) + 1;
+    r.channels.back().mean = mean;
+    return r;
+}
+
+} // namespace
+
+TEST(ReportProbe, IsNamedFromItsHeader) {
+    ProbeHeader header = sample_header();
+    ProbeIdentity probe = probe_identity(header);
+    EXPECT_EQ(probe.number, "0142");
+    EXPECT_EQ(probe.type, "3");
+    EXPECT_EQ(probe.firmware, "2.4");
+    EXPECT_EQ(probe.lastMaintenance, "06/2025");
+    EXPECT_EQ(probe.nextMaintenance, "06/2026");
+    EXPECT_EQ(probe.comment, "Cave Nord, Site de Lyon");
+
+    // Dates that do not read are left out; the comment "one blank" is no comment; a
+    // firmware that is not a number is shown as it stands; Windows-1252 becomes UTF-8.
+    header.setValue(entry::LastMaintMonth, "13");
+    header.setValue(entry::Comment, " ");
+    header.setValue(entry::Soft, "v2");
+    header.setValue(entry::ProbeNumber, "S\xE9rie 1");
+    probe = probe_identity(header);
+    EXPECT_EQ(probe.lastMaintenance, "");
+    EXPECT_EQ(probe.nextMaintenance, "");
+    EXPECT_EQ(probe.comment, "");
+    EXPECT_EQ(probe.firmware, "v2");
+    EXPECT_EQ(probe.number, "Série 1");
+}
+
+TEST(ReportFigures, MeanBesideTheLimitAndTheConclusion) {
+    const ProbeHeader header = sample_header();
+    struct Case {
+        double mean;
+        double reference;
+        Conclusion conclusion;
+    };
+    // The sample's channel 1 over 60 hours: a limit of 2.6 Bq/m³.
+    const Case cases[] = {
+        {141.2, 300, Conclusion::Below},
+        {299.5, 300, Conclusion::Equal}, // printed 300
+        {300.5, 300, Conclusion::Equal},
+        {301, 300, Conclusion::Above},
+        {150.6, 150.25, Conclusion::Above},
+        {1, 300, Conclusion::BelowLimit},
+        {1, 2, Conclusion::BelowLimitAboveReference},
+    };
+    for (const Case& c : cases) {
+        const ReportFigures f =
+            report_figures(one_channel(1, c.mean, 60), c.reference, header, french_header_labels());
+        EXPECT_EQ(f.hours, 60);
+        ASSERT_EQ(f.channels.size(), 1u);
+        const ChannelActivity& a = f.channels[0].activity;
+        EXPECT_NEAR(a.limit, 2.648557292037257, 1e-12) << c.mean;
+        EXPECT_EQ(a.mean.value, c.mean);
+        EXPECT_EQ(f.channels[0].conclusion, c.conclusion) << c.mean << " against " << c.reference;
+    }
+    // The window's texts: the mean rounded, or "< Sd" below the limit.
+    EXPECT_EQ(mean_field_text(
+                  report_figures(one_channel(1, 141.2, 60), 300, header, french_header_labels())
+                      .channels[0]
+                      .activity,
+                  ActivityTexts{}),
+              "141 Bq/m³");
+    EXPECT_EQ(
+        mean_field_text(report_figures(one_channel(1, 1, 60), 300, header, french_header_labels())
+                            .channels[0]
+                            .activity,
+                        ActivityTexts{}),
+        "< Sd");
+
+    // Under one whole hour there is no limit.
+    EXPECT_TRUE(report_figures(one_channel(1, 141, 0), 300, header, french_header_labels())
+                    .channels.empty());
+}
+
+TEST(ReportPages, AnA4PageAt300DotsPerInch) {
+    const ReportLayout page = report_layout({.width = 2480,
+                                             .height = 3508,
+                                             .lineHeight = 40,
+                                             .titleHeight = 80,
+                                             .channels = 3,
+                                             .firstPageLines = 24,
+                                             .qualityLines = 7});
+    EXPECT_EQ(page.left, 206);
+    EXPECT_EQ(page.right, 2274);
+    EXPECT_EQ(page.top, 206);
+    EXPECT_EQ(page.bottom, 3302);
+    EXPECT_EQ(page.lineStep, 54);
+    EXPECT_EQ(page.bodyTop, 326);
+    EXPECT_EQ(page.footerTop, 3262);
+    EXPECT_EQ(page.labelWidth, 723);
+    EXPECT_EQ(page.columnWidth, 448);
+    EXPECT_EQ(page.columnLeft, (std::vector<int>{929, 1377, 1825}));
+    EXPECT_EQ(page.concentrationChart, (PrintRect{206, 1622, 2274, 3208}));
+    EXPECT_EQ(page.qualityTop, 2830);
+    EXPECT_EQ(page.profileCaptions, (std::vector<int>{206, 1080, 1954}));
+    EXPECT_EQ(page.profileCharts,
+              (std::vector<PrintRect>{
+                  {206, 260, 2274, 1026}, {206, 1134, 2274, 1900}, {206, 2008, 2274, 2774}}));
+}
+
+TEST(ReportPages, NothingOverlapsWhateverTheChannels) {
+    for (int channels = 1; channels <= 3; ++channels) {
+        const ReportLayout page = report_layout({.width = 2480,
+                                                 .height = 3508,
+                                                 .lineHeight = 40,
+                                                 .titleHeight = 80,
+                                                 .channels = channels,
+                                                 .firstPageLines = 17 + 2 * channels,
+                                                 .qualityLines = 7});
+        EXPECT_EQ(page.columnLeft.back() + page.columnWidth,
+                  page.right - (page.right - page.left - page.labelWidth) % channels);
+        EXPECT_GT(page.concentrationChart.bottom - page.concentrationChart.top, 1000) << channels;
+        EXPECT_LT(page.concentrationChart.bottom, page.footerTop);
+        int previousBottom = page.top;
+        for (int c = 0; c < channels; ++c) {
+            EXPECT_GE(page.profileCaptions[c], previousBottom) << channels;
+            EXPECT_EQ(page.profileCharts[c].top, page.profileCaptions[c] + page.lineStep);
+            EXPECT_GT(page.profileCharts[c].bottom - page.profileCharts[c].top, 500) << channels;
+            previousBottom = page.profileCharts[c].bottom;
+        }
+        EXPECT_LE(previousBottom, page.qualityTop) << channels;
+        EXPECT_LE(page.qualityTop + 8 * page.lineStep, page.footerTop + page.lineStep) << channels;
+    }
+}
