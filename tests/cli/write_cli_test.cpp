@@ -173,6 +173,14 @@ TEST(WriteCommand, FailuresAreNeverSuccesses) {
     }
 }
 
+// The cap on the command's memory: the address space in a plain build; under
+// AddressSanitizer, whose shadow memory alone reserves terabytes of it, the resident size.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* MemoryCap = "ASAN_OPTIONS=\"$ASAN_OPTIONS:hard_rss_limit_mb=2000\"";
+#else
+constexpr const char* MemoryCap = "ulimit -v 2000000;";
+#endif
+
 // What would block or fill the memory is refused at once: a FIFO as the parameter file is
 // not opened, and the password line is read a few hundred bytes at most.
 TEST(WriteCommand, AFifoOrAnEndlessPasswordLineIsRefusedAtOnce) {
@@ -188,7 +196,7 @@ TEST(WriteCommand, AFifoOrAnEndlessPasswordLineIsRefusedAtOnce) {
     for (const Case& c :
          {Case{"timeout 20 " + cli + " write --dry-run " + quoted(fifo.string()),
                "ce n'est pas un fichier ordinaire"},
-          Case{"ulimit -v 2000000; HOME=" + quoted(dir.path().string()) +
+          Case{std::string(MemoryCap) + " HOME=" + quoted(dir.path().string()) +
                    " XDG_CONFIG_HOME=" + quoted(dir.path().string()) + " timeout 20 " + cli +
                    " write --port /dev/null --password-stdin " + quoted(file.string()) +
                    " </dev/zero",
