@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 
@@ -31,7 +32,10 @@ const char* ActivityUsage =
     "\n"
     "Output: a line \"Période<TAB>start<TAB>end<TAB>length<TAB>hours\", then one line\n"
     "\"Radon K<TAB>mean<TAB>limit<TAB>points\" per channel, the fields as the window shows\n"
-    "them; with --json one object with the unrounded values.\n";
+    "them; with --json one object with the unrounded values and \"warnings\", the list of\n"
+    "the warnings also written on stderr. A file whose measure numbers break is averaged\n"
+    "with zero points in place of the lines after the break: it is named on stderr with\n"
+    "the line of the break, and the exit status stays 0.\n";
 
 int usage_error(const std::string& message) {
     std::cerr << "talvex2-cli activity: " << message << "\n" << ActivityUsage;
@@ -41,6 +45,24 @@ int usage_error(const std::string& message) {
 int refused(const std::string& message) {
     std::cerr << "talvex2-cli activity: " << message << "\n";
     return 1;
+}
+
+// A JSON string: quotes, backslashes and control characters escaped.
+std::string json_string(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
 }
 
 // The shortest text that reads back as the same double; null for what JSON cannot hold.
@@ -99,6 +121,11 @@ int run_activity(const Arguments& arguments) {
     LoadedFile loaded = load_bm2_in_memory(o.file);
     Measurement& m = loaded.measurement;
     const int mask = calculate_with_known_sensors(m, settings);
+    std::vector<std::string> warnings;
+    if (loaded.report.continuityError)
+        warnings.push_back(continuity_warning(o.file, loaded.report));
+    for (const std::string& warning : warnings)
+        std::cerr << "talvex2-cli activity: " << warning << "\n";
 
     const ActivityBounds bounds{whole_seconds(m.StartAll), whole_seconds(m.EndAll)};
     ActivityRequest request;
@@ -152,6 +179,12 @@ int run_activity(const Arguments& arguments) {
                       << "\", \"mean\": " << (c.mean.points ? json_number(c.mean.value) : "null")
                       << ", \"limit\": " << json_number(c.limit) << ", \"points\": " << c.mean.points
                       << ", \"below_limit\": " << (c.belowLimit() ? "true" : "false") << "}";
+            separator = ", ";
+        }
+        std::cout << "], \"warnings\": [";
+        separator = "";
+        for (const std::string& warning : warnings) {
+            std::cout << separator << json_string(warning);
             separator = ", ";
         }
         std::cout << "]}\n";

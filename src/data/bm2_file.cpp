@@ -221,6 +221,7 @@ MeasureLoadReport parse_measure_text(std::string_view text, const std::string& f
 
     into.instants.clear();
     into.findings.clear();
+    into.breakZeroPoints.clear();
     for (auto& series : into.raw)
         series.clear();
     for (auto& series : into.calculated)
@@ -304,6 +305,10 @@ MeasureLoadReport parse_measure_text(std::string_view text, const std::string& f
             }
             previousLineRead = false;
             ++E;
+            auto& runs = into.breakZeroPoints;
+            if (runs.empty() || runs.back().first + runs.back().count != into.instants.size())
+                runs.push_back({into.instants.size(), 0});
+            ++runs.back().count;
             appendZeroPoint();
             continue;
         }

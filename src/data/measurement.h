@@ -67,6 +67,12 @@ struct Measurement {
 
     // What the load of the measure lines repaired or noticed, in line order.
     LoadFindings findings;
+    // The zero points that stand for the lines of a numbering break, as runs of consecutive
+    // indices into `instants`: their values are no measure, yet a mean over them counts them.
+    struct PointRun {
+        size_t first = 0, count = 0;
+    };
+    std::vector<PointRun> breakZeroPoints;
 
     size_t size() const { return instants.size(); }
 };

@@ -2,6 +2,7 @@
 
 #include "base/conversion_error.h"
 #include "data/instant.h"
+#include "data/measurement.h"
 #include "display/chart_text.h"
 
 #include <cmath>
@@ -143,6 +144,16 @@ ActivityMean Moyenne_Av(SeriesView curve, long long start, long long end, Curve*
     if (mean.points > 0)
         mean.value = sum / static_cast<double>(mean.points);
     return mean;
+}
+
+size_t break_zero_points_in(const Measurement& m, long long start, long long end) {
+    size_t count = 0;
+    for (const Measurement::PointRun& run : m.breakZeroPoints)
+        for (size_t i = run.first; i < run.first + run.count && i < m.instants.size(); ++i) {
+            const long long t = whole_seconds(m.instants[i]);
+            count += t >= start && t <= end ? 1 : 0;
+        }
+    return count;
 }
 
 DetectionConstants detection_constants(const ProbeHeader& header, int channel,
