@@ -120,7 +120,12 @@ int run_activity(const Arguments& arguments) {
     const fs::path settings = settings_file(o.settings);
     LoadedFile loaded = load_bm2_in_memory(o.file);
     Measurement& m = loaded.measurement;
+    if (m.size() == 0)
+        return refused(o.file + " : le fichier ne contient aucune mesure");
     const int mask = calculate_with_known_sensors(m, settings);
+    if ((mask & 7) == 0)
+        return refused("Le type de sonde " + m.header.value(entry::ProbeType) +
+                       " n'a aucune voie radon : il n'y a pas d'activité à calculer");
     std::vector<std::string> warnings;
     if (loaded.report.continuityError)
         warnings.push_back(continuity_warning(o.file, loaded.report));

@@ -105,6 +105,9 @@ TEST_F(ActivityCli, AMeanBelowTheLimitAndAPeriodWithoutMeasures) {
 }
 
 TEST_F(ActivityCli, RefusedPeriodsAndConstantsExitWithAMessage) {
+    const fs::path empty = scratch / "empty.bm2";
+    write_bytes(empty, sample_header_text({{46, "60"}}) + crlf_lines({"MESURES"}));
+    const std::string withoutMeasures = quoted(empty.string());
     struct Case {
         std::string arguments;
         int status;
@@ -126,6 +129,9 @@ TEST_F(ActivityCli, RefusedPeriodsAndConstantsExitWithAMessage) {
          "'1,6' n'est pas une valeur numérique correcte"},
         {sampleArgument + " --from '31/11/2026 00:00:00'", 2,
          "n'est pas une date et heure correcte"},
+        {withoutMeasures, 1, "le fichier ne contient aucune mesure"},
+        {sampleWith("57;PROBE_TYPE;3;", "57;PROBE_TYPE;0;"), 1,
+         "Le type de sonde 0 n'a aucune voie radon : il n'y a pas d'activité à calculer"},
         {sampleArgument + " --unit pCi/l", 2, "Bq/m3 or Bq/l"},
         {"", 2, "no measurement file given"},
         {quoted((scratch / "missing.bm2").string()), 1, "missing.bm2"},
