@@ -77,11 +77,16 @@ void TForm_Activite::buildControls() {
     lengthLabel_ = new QLabel(periodBox_);
     lengthLabel_->setGeometry(14, 88, 150, 24);
 
+    // The corrections of the period come when a field is left, Enter is pressed or an arrow
+    // is used, not at each key: a date being typed passes through dates outside the data
+    // ("1" typed over the month 11 is January), which would be corrected under the user's
+    // fingers.
     auto dateField = [this](const char* name, int top) {
         auto* field = new QDateEdit(periodBox_);
         field->setObjectName(QString::fromLatin1(name));
         field->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         field->setGeometry(80, top, 120, 26);
+        field->setKeyboardTracking(false);
         return field;
     };
     auto timeField = [this](const char* name, int top) {
@@ -89,8 +94,10 @@ void TForm_Activite::buildControls() {
         field->setObjectName(QString::fromLatin1(name));
         field->setDisplayFormat(QStringLiteral("HH:mm:ss"));
         field->setGeometry(208, top, 100, 26);
+        field->setKeyboardTracking(false);
         return field;
     };
+
     Date_Debut_Av = dateField("Date_Debut_Av", 24);
     Heure_debut_Av = timeField("Heure_debut_Av", 24);
     Date_Fin_Av = dateField("Date_Fin_Av", 54);
@@ -206,6 +213,10 @@ void TForm_Activite::Date_Fin_AvChange() {
 }
 
 void TForm_Activite::ApplyButtonClick() {
+    // A date still being typed counts, corrected as when its field is left.
+    for (QAbstractSpinBox* field : std::initializer_list<QAbstractSpinBox*>{
+             Date_Debut_Av, Heure_debut_Av, Date_Fin_Av, Heure_Fin_Av})
+        field->interpretText();
     for (int w = 1; w <= CurveWindowCount; ++w)
         for (int c = 0; c < CurvesPerWindow; ++c)
             charts_.graphe(w)->setHighlight(c, Curve{});

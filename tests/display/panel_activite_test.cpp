@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimeEdit>
 
 using namespace talvex;
@@ -210,4 +211,36 @@ TEST_F(Activite, ClosingByAnyMeansRemovesCursorsAndHighlightsAndEnablesTheMainWi
     EXPECT_FALSE(chart->highlight(0)->visible());
     EXPECT_FALSE(chart->highlight(1)->visible());
     EXPECT_TRUE(window->isEnabled());
+}
+
+// A date is typed whole: the corrections come when Enter is pressed or the field is left
+// (or with "Appliquer"), not at each key. Over the first day of the data, typing "15" in
+// the day would otherwise be corrected at its "1" (the 1st is before the data).
+TEST_F(Activite, ATypedDateIsCorrectedWhenConfirmedNotAtEachKey) {
+    window->action("ActiviteVolumique")->trigger();
+    form->activateWindow();
+    const QString length = form->Nombre_Heures->text();
+    auto typeDay = [](QDateEdit* field, const char* keys) {
+        field->setFocus();
+        field->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(field, QString::fromLatin1(keys));
+    };
+
+    typeDay(form->Date_Debut_Av, "15");
+    EXPECT_EQ(form->Nombre_Heures->text(), length); // nothing applied yet
+    QTest::keyClick(form->Date_Debut_Av, Qt::Key_Return);
+    EXPECT_EQ(start(), QStringLiteral("15/11/2026 00:00:00"));
+    EXPECT_EQ(form->Nombre_Heures->text(), QStringLiteral("14 j 23 h 0 m"));
+
+    // Outside the data: corrected once confirmed, as the arrows are.
+    typeDay(form->Date_Debut_Av, "01");
+    QTest::keyClick(form->Date_Debut_Av, Qt::Key_Enter);
+    EXPECT_EQ(start(), QStringLiteral("02/11/2026 00:00:00"));
+
+    // "Appliquer" takes a date still being typed, corrected.
+    typeDay(form->Date_Fin_Av, "10");
+    form->ApplyButton->click();
+    EXPECT_EQ(end(), QStringLiteral("10/11/2026 23:00:00"));
+    EXPECT_DOUBLE_EQ(session.display.Fin_Av, at("10/11/2026 23:00"));
+    EXPECT_EQ(results()[0], QStringLiteral("167 Bq/m³")); // as activity --to "10/11/2026 23:00:00"
 }
