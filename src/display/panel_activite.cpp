@@ -217,6 +217,13 @@ void TForm_Activite::ApplyButtonClick() {
     for (QAbstractSpinBox* field : std::initializer_list<QAbstractSpinBox*>{
              Date_Debut_Av, Heure_debut_Av, Date_Fin_Av, Heure_Fin_Av})
         field->interpretText();
+    applyPeriod();
+    // Whatever the outcome: a refused period must not leave the previous highlight drawn.
+    for (int w = 1; w <= CurveWindowCount; ++w)
+        charts_.graphe(w)->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TForm_Activite::applyPeriod() {
     for (int w = 1; w <= CurveWindowCount; ++w)
         for (int c = 0; c < CurvesPerWindow; ++c)
             charts_.graphe(w)->setHighlight(c, Curve{});
@@ -268,7 +275,6 @@ void TForm_Activite::ApplyButtonClick() {
             chart->setHighlight(c, result.highlights[w][c]);
             chart->highlight(c)->setVisible(true);
         }
-        chart->replot(QCustomPlot::rpQueuedReplot);
     }
     const ActivityTexts texts{tr("< Sd").toStdString(), tr("Aucune mesure").toStdString()};
     for (int k = 0; k < 3; ++k) {

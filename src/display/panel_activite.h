@@ -56,6 +56,8 @@ private:
     void retranslate();
     void FormShow();
     void clearResults();
+    // "Appliquer" without the charts' redrawing, which follows every outcome.
+    void applyPeriod();
     void hideHighlights();
     // The period fields in whole seconds, and writing one pair of fields.
     long long readStart() const;

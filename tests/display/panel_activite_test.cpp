@@ -244,3 +244,22 @@ TEST_F(Activite, ATypedDateIsCorrectedWhenConfirmedNotAtEachKey) {
     EXPECT_DOUBLE_EQ(session.display.Fin_Av, at("10/11/2026 23:00"));
     EXPECT_EQ(results()[0], QStringLiteral("167 Bq/m³")); // as activity --to "10/11/2026 23:00:00"
 }
+
+// A refused period takes the previous highlight off the screen, not only out of the series.
+TEST_F(Activite, ARefusedApplyRedrawsTheChartsWithoutTheHighlight) {
+    window->show();
+    window->action("ActiviteVolumique")->trigger();
+    QApplication::processEvents();
+    const QImage before = graphe(1)->grab().toImage();
+    setStart("05/11/2026", "06:00:00");
+    setEnd("07/11/2026", "18:30:00");
+    form->ApplyButton->click();
+    QApplication::processEvents();
+    ASSERT_NE(graphe(1)->grab().toImage(), before); // the highlight is drawn
+
+    setEnd("05/11/2026", "06:59:00");
+    answerNextMessageBox(QStringLiteral("OK"));
+    form->ApplyButton->click();
+    QApplication::processEvents();
+    EXPECT_EQ(graphe(1)->grab().toImage(), before);
+}
