@@ -97,7 +97,6 @@ void TForm_Activite::buildControls() {
         field->setKeyboardTracking(false);
         return field;
     };
-
     Date_Debut_Av = dateField("Date_Debut_Av", 24);
     Heure_debut_Av = timeField("Heure_debut_Av", 24);
     Date_Fin_Av = dateField("Date_Fin_Av", 54);
@@ -118,6 +117,14 @@ void TForm_Activite::buildControls() {
         Moyenne_Edit[k] = resultField(box, QStringLiteral("Moyenne_Edit_%1").arg(k + 1), QRect(8, 28, 82, 26));
         Seuil_Edit[k] = resultField(box, QStringLiteral("Seuil_Edit_%1").arg(k + 1), QRect(8, 64, 82, 26));
     }
+
+    ZeroPointsNote = new QLabel(this);
+    ZeroPointsNote->setObjectName(QStringLiteral("ZeroPointsNote"));
+    ZeroPointsNote->setGeometry(8, 236, 180, 66);
+    ZeroPointsNote->setWordWrap(true);
+    ZeroPointsNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ZeroPointsNote->setStyleSheet(QStringLiteral("color: #b00000"));
+    ZeroPointsNote->hide();
 
     CloseButton = new QPushButton(this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
@@ -196,6 +203,8 @@ void TForm_Activite::clearResults() {
             field->setEnabled(false);
         }
     }
+    ZeroPointsNote->clear();
+    ZeroPointsNote->hide();
 }
 
 void TForm_Activite::Date_Debut_AvChange() {
@@ -285,6 +294,13 @@ void TForm_Activite::applyPeriod() {
         Seuil_Edit[k]->setEnabled(true);
         Moyenne_Edit[k]->setText(QString::fromStdString(mean_field_text(channel, texts)));
         Seuil_Edit[k]->setText(QString::fromStdString(limit_field_text(channel)));
+    }
+    const size_t zeroPoints = break_zero_points_in(*session_.current, request.start, request.end);
+    if (zeroPoints > 0) {
+        ZeroPointsNote->setText(tr("Attention : %1 point(s) à zéro placé(s) après une rupture "
+                                   "de numérotation entrent dans les moyennes.")
+                                    .arg(zeroPoints));
+        ZeroPointsNote->show();
     }
 }
 

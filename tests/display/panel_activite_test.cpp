@@ -9,10 +9,12 @@
 #include "display/sample_main_window.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimeEdit>
+#include <gmock/gmock.h>
 
 using namespace talvex;
 using namespace talvex::testing;
@@ -262,4 +264,32 @@ TEST_F(Activite, ARefusedApplyRedrawsTheChartsWithoutTheHighlight) {
     form->ApplyButton->click();
     QApplication::processEvents();
     EXPECT_EQ(graphe(1)->grab().toImage(), before);
+}
+
+// Measure 600 taken out of the sample: the numbers break there, and the 72 lines from there
+// on are zero points. A period that holds some says so beside the results.
+TEST_F(Activite, APeriodWithZeroPointsOfANumberingBreakSaysSo) {
+    const fs::path broken = dir / "broken.bm2";
+    write_sample_without_measure_600(broken);
+    answerNextMessageBox(QStringLiteral("OK")); // the continuity warning
+    ASSERT_TRUE(window->OuvrirFichier(QString::fromStdString(broken.string())));
+    ASSERT_TRUE(window->displayOptions()->ButtonOKClick());
+
+    window->action("ActiviteVolumique")->trigger();
+    EXPECT_FALSE(form->ZeroPointsNote->isVisible());
+    form->ApplyButton->click();
+    EXPECT_TRUE(form->ZeroPointsNote->isVisible());
+    EXPECT_EQ(form->ZeroPointsNote->text(),
+              QStringLiteral("Attention : 72 point(s) à zéro placé(s) après une rupture de "
+                             "numérotation entrent dans les moyennes."));
+    EXPECT_GE(form->ZeroPointsNote->height(),
+              form->ZeroPointsNote->heightForWidth(form->ZeroPointsNote->width()));
+
+    // The zero points start at 26/11/2026 23:00, one period after measure 599.
+    setEnd("26/11/2026", "22:59:59");
+    form->ApplyButton->click();
+    EXPECT_FALSE(form->ZeroPointsNote->isVisible());
+    setEnd("26/11/2026", "23:00:00");
+    form->ApplyButton->click();
+    EXPECT_THAT(form->ZeroPointsNote->text().toStdString(), ::testing::HasSubstr(" 1 point(s) "));
 }
