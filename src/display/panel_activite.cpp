@@ -106,16 +106,19 @@ void TForm_Activite::buildControls() {
     Nombre_Heures->setReadOnly(true);
     Nombre_Heures->setGeometry(168, 86, 140, 26);
 
+    // The result fields as wide as their boxes allow: "Aucune mesure" must show whole.
     meanLabel_ = new QLabel(this);
-    meanLabel_->setGeometry(8, 160, 70, 26);
+    meanLabel_->setGeometry(6, 160, 56, 26);
     limitLabel_ = new QLabel(this);
-    limitLabel_->setGeometry(8, 196, 70, 26);
+    limitLabel_->setGeometry(6, 196, 56, 26);
     for (int k = 0; k < 3; ++k) {
         auto* box = new QGroupBox(this);
-        box->setGeometry(82 + 102 * k, 132, 98, 100);
+        box->setGeometry(64 + 108 * k, 132, 106, 100);
         channelBoxes_[k] = box;
-        Moyenne_Edit[k] = resultField(box, QStringLiteral("Moyenne_Edit_%1").arg(k + 1), QRect(8, 28, 82, 26));
-        Seuil_Edit[k] = resultField(box, QStringLiteral("Seuil_Edit_%1").arg(k + 1), QRect(8, 64, 82, 26));
+        Moyenne_Edit[k] =
+            resultField(box, QStringLiteral("Moyenne_Edit_%1").arg(k + 1), QRect(2, 28, 102, 26));
+        Seuil_Edit[k] =
+            resultField(box, QStringLiteral("Seuil_Edit_%1").arg(k + 1), QRect(2, 64, 102, 26));
     }
 
     ZeroPointsNote = new QLabel(this);

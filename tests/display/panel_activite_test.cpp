@@ -215,6 +215,36 @@ TEST_F(Activite, ClosingByAnyMeansRemovesCursorsAndHighlightsAndEnablesTheMainWi
     EXPECT_TRUE(window->isEnabled());
 }
 
+// The longest texts the result fields show fit in them.
+TEST_F(Activite, ResultFieldsShowTheirWholeTexts) {
+    window->action("ActiviteVolumique")->trigger();
+    for (int k = 0; k < 3; ++k)
+        for (QLineEdit* field : {form->Moyenne_Edit[k], form->Seuil_Edit[k]})
+            for (const QString& text :
+                 {QStringLiteral("Aucune mesure"), QStringLiteral("88888 Bq/m³")})
+                EXPECT_TRUE(showsWholeText(field, text))
+                    << field->objectName().toStdString() << " " << text.toStdString();
+}
+
+// A refused period takes the previous highlight off the screen, not only out of the series.
+TEST_F(Activite, ARefusedApplyRedrawsTheChartsWithoutTheHighlight) {
+    window->show();
+    window->action("ActiviteVolumique")->trigger();
+    QApplication::processEvents();
+    const QImage before = graphe(1)->grab().toImage();
+    setStart("05/11/2026", "06:00:00");
+    setEnd("07/11/2026", "18:30:00");
+    form->ApplyButton->click();
+    QApplication::processEvents();
+    ASSERT_NE(graphe(1)->grab().toImage(), before); // the highlight is drawn
+
+    setEnd("05/11/2026", "06:59:00");
+    answerNextMessageBox(QStringLiteral("OK"));
+    form->ApplyButton->click();
+    QApplication::processEvents();
+    EXPECT_EQ(graphe(1)->grab().toImage(), before);
+}
+
 // A date is typed whole: the corrections come when Enter is pressed or the field is left
 // (or with "Appliquer"), not at each key. Over the first day of the data, typing "15" in
 // the day would otherwise be corrected at its "1" (the 1st is before the data).
@@ -245,25 +275,6 @@ TEST_F(Activite, ATypedDateIsCorrectedWhenConfirmedNotAtEachKey) {
     EXPECT_EQ(end(), QStringLiteral("10/11/2026 23:00:00"));
     EXPECT_DOUBLE_EQ(session.display.Fin_Av, at("10/11/2026 23:00"));
     EXPECT_EQ(results()[0], QStringLiteral("167 Bq/m³")); // as activity --to "10/11/2026 23:00:00"
-}
-
-// A refused period takes the previous highlight off the screen, not only out of the series.
-TEST_F(Activite, ARefusedApplyRedrawsTheChartsWithoutTheHighlight) {
-    window->show();
-    window->action("ActiviteVolumique")->trigger();
-    QApplication::processEvents();
-    const QImage before = graphe(1)->grab().toImage();
-    setStart("05/11/2026", "06:00:00");
-    setEnd("07/11/2026", "18:30:00");
-    form->ApplyButton->click();
-    QApplication::processEvents();
-    ASSERT_NE(graphe(1)->grab().toImage(), before); // the highlight is drawn
-
-    setEnd("05/11/2026", "06:59:00");
-    answerNextMessageBox(QStringLiteral("OK"));
-    form->ApplyButton->click();
-    QApplication::processEvents();
-    EXPECT_EQ(graphe(1)->grab().toImage(), before);
 }
 
 // Measure 600 taken out of the sample: the numbers break there, and the 72 lines from there
