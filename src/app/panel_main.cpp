@@ -436,6 +436,11 @@ void TForm_Main::showEvent(QShowEvent* event) {
 }
 
 bool TForm_Main::OuvrirFichier(const QString& file) {
+    // A reading not saved yet exists only in the working files, which the file replaces.
+    if (!keepUnsavedMeasures(*this, fromProgramText(tr("Les mesures en cours n'ont pas été "
+                                                       "sauvegardées.\n\rVoulez-vous les "
+                                                       "sauvegarder avant d'ouvrir le fichier ?"))))
+        return false;
     // The capture's own name is the one shown in the title, not "temp.bm2".
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
