@@ -385,7 +385,10 @@ void TForm_Main::UpdateComStatus() {
     probePanel_->setText(!modem ? QString() : online ? tr("Online") : tr("Offline"));
     action("Connexion")->setText(online ? tr("Déconnexion") : tr("Connexion"));
     action("Connexion")->setEnabled(modem);
-    menuLecture_->menuAction()->setEnabled(!modem || online);
+    // The menu itself, not only its entry on the Sonde menu: a menu's entry follows the
+    // menu's own state, which comes back whenever the main window is enabled again (after
+    // the Communications dialog, the modem window...) unless the menu was disabled itself.
+    menuLecture_->setEnabled(!modem || online);
     action("Initialisation")->setEnabled(!modem || online);
     action("ArretSonde")->setEnabled(!modem);
     action("Port")->setEnabled(!online);

@@ -108,6 +108,50 @@ class GsmWindow : public ::testing::Test {
     std::function<void()> duringCommand;
 };
 
+// Without a call the probe commands stay off, whatever gives the main window back.
+class GsmOffline;
+struct BackToTheMainWindow {
+    const char* name;
+    std::function<void(GsmOffline&)> run;
+};
+class GsmOffline : public GsmWindow, public ::testing::WithParamInterface<BackToTheMainWindow> {};
+
+TEST_P(GsmOffline, ProbeCommandsStayDisabled) {
+    session.AccessLevel = 2; // "Paramétrage" would be on with a call
+    window->UpdateComStatus();
+    GetParam().run(*this);
+    ASSERT_TRUE(window->isEnabled());
+    EXPECT_FALSE(session.GsmOnline);
+    auto* lecture = window->findChild<QMenu*>(QStringLiteral("Lecture"));
+    EXPECT_FALSE(lecture->menuAction()->isEnabled());
+    EXPECT_FALSE(lecture->isEnabled());
+    for (const char* command : {"Initialisation", "Parametrage", "ArretSonde"})
+        EXPECT_FALSE(enabled(command)) << command;
+    EXPECT_TRUE(enabled("Connexion"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, GsmOffline,
+    ::testing::Values(BackToTheMainWindow{"communications_annuler",
+                                          [](GsmOffline& t) {
+                                              t.run("Port");
+                                              ASSERT_FALSE(t.window->isEnabled());
+                                              t.window->formPort()->CancelButton->click();
+                                          }},
+                      BackToTheMainWindow{"modem_window_closed_without_a_call",
+                                          [](GsmOffline& t) {
+                                              t.run("Connexion");
+                                              t.gsm().CloseButton->click();
+                                          }},
+                      BackToTheMainWindow{"modem_window_closed_after_the_hang_up",
+                                          [](GsmOffline& t) {
+                                              t.call();
+                                              ASSERT_TRUE(t.session.GsmOnline);
+                                              t.run("Connexion"); // "Déconnexion"
+                                              t.gsm().CloseButton->click();
+                                          }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GsmWindow, ConnexionWithoutADeviceAsksToCreateOne) {
     session.settings.devices.clear();
     run("Connexion");
