@@ -270,6 +270,25 @@ int GsmModem::ConnexionModem(std::string& initString, const std::string& number)
     }
 }
 
+std::string GsmModem::lostCallReason() {
+    CallModem();
+    WriteModem("ATO\r");
+    std::string heard;
+    SerialPort& port = link_.port();
+    link_.waitUntil(
+        [&] {
+            if (const std::size_t waiting = port.InputCount(); waiting > 0)
+                heard += port.ReadStr(waiting);
+            return contains(heard, "CONNECT") || contains(heard, "NO CARRIER") ||
+                   contains(heard, "ERROR");
+        },
+        milliseconds(DetectionWait));
+    link_.TimeOutFlag = false;
+    if (contains(heard, "CONNECT"))
+        return {};
+    return contains(heard, "NO CARRIER") ? call_log::CarrierLost : call_log::LineSilent;
+}
+
 int GsmModem::DeconnexionModem() {
     if (view.busy)
         view.busy(true);

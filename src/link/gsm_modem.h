@@ -47,6 +47,9 @@ inline constexpr const char* NoDialtone = "*** Error : No dialtone ***";
 inline constexpr const char* Unknown = "*** Error : Unknown ***";
 // After a reply the program does not understand: the modem's own words.
 inline constexpr const char* Reply = "Modem reply : ";
+// A call found ended by a probe command: the modem said so, or nothing answers any more.
+inline constexpr const char* CarrierLost = "*** Error : Connection lost (NO CARRIER) ***";
+inline constexpr const char* LineSilent = "*** Error : Connection lost (no reply) ***";
 inline constexpr const char* HangingUp = "Hanging Up Modem";
 inline constexpr const char* Closed = "*** Connection closed ***";
 // A serial failure: the system's text goes between the two.
@@ -97,6 +100,12 @@ public:
     // ModemConnected the port stays open. A serial failure closes the port, is logged and
     // rethrown as EComError.
     int ConnexionModem(std::string& initString, const std::string& number);
+    // After a probe command over the call that the probe did not answer: whether the call
+    // is still up. Back to the modem's command mode, then "ATO", which puts a live call
+    // back online ("CONNECT") and which a modem whose call has ended refuses ("NO
+    // CARRIER"). Empty when the call is up and online again, else the call log's line
+    // that says why it is over. A serial failure is passed on as EComError.
+    std::string lostCallReason();
     // Hangs up and closes the port, whatever the modem answers: 0 when it acknowledged the
     // "ATH", 1 otherwise. A serial failure is logged, the port closed, and the EComError
     // rethrown.

@@ -234,6 +234,7 @@ ProbeLink& TForm_Port::link() {
         port_->setName(session_.settings.portName);
     link_->ConnectionType = session_.settings.ConnectionType;
     link_->onlineTimer = onlineTimer;
+    link_->callEstablished = [this] { return session_.GsmOnline; };
     return *link_;
 }
 
