@@ -9,6 +9,7 @@
 #include "display/qt_chart_area.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrintDialog>
@@ -38,17 +39,24 @@ QFont page_font(int pointSize) {
 }
 
 // How a chart is printed: a chart window's time labels small (7 points), so that they leave
-// the curves their room, and a curve with more points than the chart has pixel columns
-// drawn one device pixel wide. Scaled up to the page's detail, such a line would go through
-// Qt's general stroker, seconds per chart for a long noisy radon curve; the dense curve is
-// a band of points anyway. Everything is put back afterwards.
+// the curves their room; the titles of its value axes no longer than the chart's height (a
+// title is centred on the plotting rectangle, and with three chart windows on a page a
+// title such as "Radon 1 (Bq/m³)" would run over the chart's top edge and be cut); and a
+// curve with more points than the chart has pixel columns drawn one device pixel wide.
+// Scaled up to the page's detail, such a line would go through Qt's general stroker,
+// seconds per chart for a long noisy radon curve; the dense curve is a band of points
+// anyway. Everything is put back afterwards.
 class PrintedLook {
 public:
-    PrintedLook(Chart& chart, int width) : chart_(chart), screenFont_(chart.xAxis->tickLabelFont()) {
+    PrintedLook(Chart& chart, const QSize& size)
+        : chart_(chart), screenFont_(chart.xAxis->tickLabelFont()),
+          titleFonts_{chart.yAxis->labelFont(), chart.yAxis2->labelFont()} {
+        const int width = size.width();
         if (chart_.kind() == Chart::CurveChart) {
             QFont small = screenFont_;
             small.setPointSize(7);
             chart_.xAxis->setTickLabelFont(small);
+            fitValueAxisTitles(size);
         }
         for (int c = 0; c < curveCount(); ++c) {
             screenPens_[c] = chart_.curve(c)->pen();
@@ -62,6 +70,8 @@ public:
     }
     ~PrintedLook() {
         chart_.xAxis->setTickLabelFont(screenFont_);
+        chart_.yAxis->setLabelFont(titleFonts_[0]);
+        chart_.yAxis2->setLabelFont(titleFonts_[1]);
         for (int c = 0; c < curveCount(); ++c)
             chart_.curve(c)->setPen(screenPens_[c]);
     }
@@ -71,24 +81,33 @@ public:
 private:
     int curveCount() const { return chart_.kind() == Chart::CurveChart ? 2 : 1; }
 
+    // Smaller title fonts, half a point at a time down to 4 points, until each title lies
+    // within the chart's height around the plotting rectangle's middle.
+    void fitValueAxisTitles(const QSize& size) {
+        constexpr int Clearance = 2; // pixels kept free at the chart's edges
+        const QRect plot = chart_.plotRectAt(size);
+        const int room =
+            2 * (std::min(plot.center().y(), size.height() - 1 - plot.center().y()) - Clearance);
+        for (QCPAxis* axis : {chart_.yAxis, chart_.yAxis2}) {
+            QFont font = axis->labelFont();
+            while (QFontMetrics(font).horizontalAdvance(axis->label()) > room &&
+                   font.pointSizeF() > 4)
+                font.setPointSizeF(std::max(4.0, font.pointSizeF() - 0.5));
+            axis->setLabelFont(font);
+        }
+    }
+
     Chart& chart_;
     QFont screenFont_;
+    QFont titleFonts_[2];
     QPen screenPens_[2];
 };
 
-// A chart printed as it looks on screen: laid out at the size its rectangle has on paper in
-// screen pixels (so fonts, margins and pens keep their screen proportions), drawn at up to
-// 300 dots per inch, and scaled into the rectangle. False when it could not be drawn.
+// A chart drawn into its page rectangle; false when it could not be drawn.
 bool render_chart(QPainter& painter, Chart& chart, const QRect& target, int printerDpi) {
     if (target.width() < 1 || target.height() < 1)
         return true;
-    const double screenDpi = QPixmap(1, 1).logicalDpiX();
-    const double toScreen = screenDpi / printerDpi;
-    const int width = std::max(1, qRound(target.width() * toScreen));
-    const int height = std::max(1, qRound(target.height() * toScreen));
-    const double detail = std::clamp(printerDpi / screenDpi, 1.0, 300.0 / screenDpi);
-    const PrintedLook look(chart, width);
-    const QPixmap picture = chart.toPixmap(width, height, detail);
+    const QPixmap picture = printed_chart(chart, target.size(), printerDpi);
     if (picture.isNull())
         return false;
     painter.drawPixmap(target, picture);
@@ -96,6 +115,16 @@ bool render_chart(QPainter& painter, Chart& chart, const QRect& target, int prin
 }
 
 } // namespace
+
+QPixmap printed_chart(Chart& chart, const QSize& target, int printerDpi) {
+    const double screenDpi = QPixmap(1, 1).logicalDpiX();
+    const double toScreen = screenDpi / printerDpi;
+    const int width = std::max(1, qRound(target.width() * toScreen));
+    const int height = std::max(1, qRound(target.height() * toScreen));
+    const double detail = std::clamp(printerDpi / screenDpi, 1.0, 300.0 / screenDpi);
+    const PrintedLook look(chart, QSize(width, height));
+    return chart.toPixmap(width, height, detail);
+}
 
 PrintCommand::PrintCommand(Session& session, ChartArea& charts, QWidget* mainWindow)
     : QObject(mainWindow), session_(session), charts_(charts), mainWindow_(mainWindow),

@@ -13,13 +13,22 @@
 #include <memory>
 
 class QPainter;
+class QPixmap;
 class QPrinter;
+class QSize;
 class QWidget;
 
 namespace talvex {
 
+class Chart;
 class ChartArea;
 class TForm_Print;
+
+// A chart as the page shows it in a rectangle of `target` printer pixels at `printerDpi`: laid
+// out at the size the rectangle has in screen pixels (so fonts, margins and pens keep their
+// screen proportions), in the printed look, and drawn at up to 300 dots per inch. Null when
+// it could not be drawn. The chart keeps its screen look.
+QPixmap printed_chart(Chart& chart, const QSize& target, int printerDpi);
 
 class PrintCommand : public QObject {
     Q_OBJECT
