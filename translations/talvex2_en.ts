@@ -634,6 +634,24 @@
         <source>Le fichier a été lu sur une autre sonde.</source>
         <translation>The file was read from another probe.</translation>
     </message>
+    <message>
+        <source>Modem reply : </source>
+        <translation>Modem reply : </translation>
+    </message>
+    <message>
+        <source>*** Error : Connection lost (NO CARRIER) ***</source>
+        <translation>*** Error : Connection lost (NO CARRIER) ***</translation>
+    </message>
+    <message>
+        <source>*** Error : Connection lost (no reply) ***</source>
+        <translation>*** Error : Connection lost (no reply) ***</translation>
+    </message>
+    <message>
+        <source>Aucune communication n&apos;est établie avec la sonde.
+<byte value="xd"/>Appelez-la d&apos;abord par Sonde, Connexion.</source>
+        <translation>No call to the probe is established.
+<byte value="xd"/>Call it first with Probe, Connection.</translation>
+    </message>
 </context>
 <context>
     <name>MeasureNames</name>
@@ -1593,6 +1611,24 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
         <source>Le fichier a été lu sur une autre sonde.</source>
         <translation>The file was read from another probe.</translation>
     </message>
+    <message>
+        <source>Modem reply : </source>
+        <translation>Modem reply : </translation>
+    </message>
+    <message>
+        <source>*** Error : Connection lost (NO CARRIER) ***</source>
+        <translation>*** Error : Connection lost (NO CARRIER) ***</translation>
+    </message>
+    <message>
+        <source>*** Error : Connection lost (no reply) ***</source>
+        <translation>*** Error : Connection lost (no reply) ***</translation>
+    </message>
+    <message>
+        <source>Aucune communication n&apos;est établie avec la sonde.
+<byte value="xd"/>Appelez-la d&apos;abord par Sonde, Connexion.</source>
+        <translation>No call to the probe is established.
+<byte value="xd"/>Call it first with Probe, Connection.</translation>
+    </message>
 </context>
 <context>
     <name>talvex::ChartArea</name>
@@ -1722,6 +1758,10 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
     <message>
         <source>Aucune mesure</source>
         <translation>No measure</translation>
+    </message>
+    <message>
+        <source>Attention : %1 point(s) à zéro placé(s) après une rupture de numérotation entrent dans les moyennes.</source>
+        <translation>Warning: %1 zero point(s) placed after a break in the numbering enter the means.</translation>
     </message>
 </context>
 <context>
@@ -2632,6 +2672,12 @@ its current consumption )</translation>
         <source>Qualité des données</source>
         <translation>Data quality</translation>
     </message>
+    <message>
+        <source>Les mesures en cours n&apos;ont pas été sauvegardées.
+<byte value="xd"/>Voulez-vous les sauvegarder avant d&apos;ouvrir le fichier ?</source>
+        <translation>The current measures have not been saved.
+<byte value="xd"/>Do you want to save them before opening the file?</translation>
+    </message>
 </context>
 <context>
     <name>talvex::TForm_Online</name>
@@ -2717,10 +2763,6 @@ its current consumption )</translation>
         <translation>Initialisation string</translation>
     </message>
     <message>
-        <source>Préfixe</source>
-        <translation>Prefix</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -2787,6 +2829,10 @@ its current consumption )</translation>
     <message>
         <source>Modem Config File (*.rtc);;Modem Text File (*.txt)</source>
         <translation>Modem Config File (*.rtc);;Modem Text File (*.txt)</translation>
+    </message>
+    <message>
+        <source>Composer un indicatif (Standard)</source>
+        <translation>Dial a prefix (Switchboard)</translation>
     </message>
 </context>
 <context>
