@@ -792,6 +792,24 @@
         <source>Le fichier a été lu sur une autre sonde.</source>
         <translation>The file was read from another probe.</translation>
     </message>
+    <message>
+        <source>Modem reply : </source>
+        <translation>Modem reply : </translation>
+    </message>
+    <message>
+        <source>*** Error : Connection lost (NO CARRIER) ***</source>
+        <translation>*** Error : Connection lost (NO CARRIER) ***</translation>
+    </message>
+    <message>
+        <source>*** Error : Connection lost (no reply) ***</source>
+        <translation>*** Error : Connection lost (no reply) ***</translation>
+    </message>
+    <message>
+        <source>Aucune communication n&apos;est établie avec la sonde.
+<byte value="xd"/>Appelez-la d&apos;abord par Sonde, Connexion.</source>
+        <translation>No call to the probe is established.
+<byte value="xd"/>Call it first with Probe, Connection.</translation>
+    </message>
 </context>
 <context>
     <name>MeasureNames</name>
@@ -1861,6 +1879,24 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
         <source>lu-ve 08:00-18:00</source>
         <translation>mo-fr 08:00-18:00</translation>
     </message>
+    <message>
+        <source>Modem reply : </source>
+        <translation>Modem reply : </translation>
+    </message>
+    <message>
+        <source>*** Error : Connection lost (NO CARRIER) ***</source>
+        <translation>*** Error : Connection lost (NO CARRIER) ***</translation>
+    </message>
+    <message>
+        <source>*** Error : Connection lost (no reply) ***</source>
+        <translation>*** Error : Connection lost (no reply) ***</translation>
+    </message>
+    <message>
+        <source>Aucune communication n&apos;est établie avec la sonde.
+<byte value="xd"/>Appelez-la d&apos;abord par Sonde, Connexion.</source>
+        <translation>No call to the probe is established.
+<byte value="xd"/>Call it first with Probe, Connection.</translation>
+    </message>
 </context>
 <context>
     <name>talvex::ChartArea</name>
@@ -2055,6 +2091,10 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
     <message>
         <source>Aucune mesure</source>
         <translation>No measure</translation>
+    </message>
+    <message>
+        <source>Attention : %1 point(s) à zéro placé(s) au chargement entrent dans les moyennes.</source>
+        <translation>Warning: %1 zero point(s) placed on loading enter the means.</translation>
     </message>
 </context>
 <context>
@@ -3080,6 +3120,12 @@ its current consumption )</translation>
         <source>Exposition</source>
         <translation>Exposure</translation>
     </message>
+    <message>
+        <source>Les mesures en cours n&apos;ont pas été sauvegardées.
+<byte value="xd"/>Voulez-vous les sauvegarder avant d&apos;ouvrir le fichier ?</source>
+        <translation>The current measures have not been saved.
+<byte value="xd"/>Do you want to save them before quitting the application?</translation>
+    </message>
 </context>
 <context>
     <name>talvex::TForm_Online</name>
@@ -3165,10 +3211,6 @@ its current consumption )</translation>
         <translation>Initialisation string</translation>
     </message>
     <message>
-        <source>Préfixe</source>
-        <translation>Prefix</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -3235,6 +3277,10 @@ its current consumption )</translation>
     <message>
         <source>Modem Config File (*.rtc);;Modem Text File (*.txt)</source>
         <translation>Modem Config File (*.rtc);;Modem Text File (*.txt)</translation>
+    </message>
+    <message>
+        <source>Composer un indicatif (Standard)</source>
+        <translation>Dial a prefix (Switchboard)</translation>
     </message>
 </context>
 <context>

@@ -397,7 +397,10 @@ void TForm_Main::UpdateComStatus() {
     probePanel_->setText(!modem ? QString() : online ? tr("Online") : tr("Offline"));
     action("Connexion")->setText(online ? tr("Déconnexion") : tr("Connexion"));
     action("Connexion")->setEnabled(modem);
-    menuLecture_->menuAction()->setEnabled(!modem || online);
+    // The menu itself, not only its entry on the Sonde menu: a menu's entry follows the
+    // menu's own state, which comes back whenever the main window is enabled again (after
+    // the Communications dialog, the modem window...) unless the menu was disabled itself.
+    menuLecture_->setEnabled(!modem || online);
     action("Initialisation")->setEnabled(!modem || online);
     action("ArretSonde")->setEnabled(!modem);
     action("Port")->setEnabled(!online);
@@ -448,6 +451,11 @@ void TForm_Main::showEvent(QShowEvent* event) {
 }
 
 bool TForm_Main::OuvrirFichier(const QString& file) {
+    // A reading not saved yet exists only in the working files, which the file replaces.
+    if (!keepUnsavedMeasures(*this, fromProgramText(tr("Les mesures en cours n'ont pas été "
+                                                       "sauvegardées.\n\rVoulez-vous les "
+                                                       "sauvegarder avant d'ouvrir le fichier ?"))))
+        return false;
     // The capture's own name is the one shown in the title, not "temp.bm2".
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {

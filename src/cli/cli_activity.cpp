@@ -31,7 +31,10 @@ const char* ActivityUsage =
     "\n"
     "Output: a line \"Période<TAB>start<TAB>end<TAB>length<TAB>hours\", then one line\n"
     "\"Radon K<TAB>mean<TAB>limit<TAB>points\" per channel, the fields as the window shows\n"
-    "them; with --json one object with the unrounded values.\n";
+    "them; with --json one object with the unrounded values and \"warnings\", the list of\n"
+    "the warnings also written on stderr. A file whose measure numbers break is averaged\n"
+    "with zero points in place of the lines after the break: it is named on stderr with\n"
+    "the line of the break, and the exit status stays 0.\n";
 
 int usage_error(const std::string& message) {
     std::cerr << "talvex2-cli activity: " << terminal_text(message) << "\n" << ActivityUsage;
@@ -89,7 +92,17 @@ int run_activity(const Arguments& arguments) {
     const fs::path settings = settings_file(o.settings);
     LoadedFile loaded = load_bm2_in_memory(o.file);
     Measurement& m = loaded.measurement;
+    if (m.size() == 0)
+        return refused(o.file + " : le fichier ne contient aucune mesure");
     const int mask = calculate_with_known_sensors(m, settings);
+    if ((mask & 7) == 0)
+        return refused("Le type de sonde " + m.header.value(entry::ProbeType) +
+                       " n'a aucune voie radon : il n'y a pas d'activité à calculer");
+    std::vector<std::string> warnings;
+    if (loaded.report.continuityError)
+        warnings.push_back(continuity_warning(o.file, loaded.report));
+    for (const std::string& warning : warnings)
+        std::cerr << "talvex2-cli activity: " << warning << "\n";
 
     const ActivityBounds bounds{whole_seconds(m.StartAll), whole_seconds(m.EndAll)};
     ActivityRequest request;
@@ -143,6 +156,12 @@ int run_activity(const Arguments& arguments) {
                       << "\", \"mean\": " << (c.mean.points ? json_number(c.mean.value) : "null")
                       << ", \"limit\": " << json_number(c.limit) << ", \"points\": " << c.mean.points
                       << ", \"below_limit\": " << (c.belowLimit() ? "true" : "false") << "}";
+            separator = ", ";
+        }
+        std::cout << "], \"warnings\": [";
+        separator = "";
+        for (const std::string& warning : warnings) {
+            std::cout << separator << json_string(warning);
             separator = ", ";
         }
         std::cout << "]}\n";

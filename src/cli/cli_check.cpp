@@ -38,7 +38,9 @@ const char* CheckUsage =
     "             pluviometrie or etat.\n"
     "  humidity   read=V replaced_by=V\n"
     "             The first measure's humidity is replaced by the second measure's\n"
-    "             (listed, at the first measure's line, when the two differ).\n"
+    "             (listed, at the first measure's line, when the two differ). This is how\n"
+    "             every reading is loaded, not damage: it is not counted in findings=\n"
+    "             and does not change the exit status.\n"
     "  instant    text=T placed_at=DD/MM/YYYY HH:MM:SS\n"
     "             The date or the time does not read (T is both, one blank between): the\n"
     "             line becomes a zero point, placed one period after the previous point.\n"
@@ -50,12 +52,14 @@ const char* CheckUsage =
     "such as 12.5, -3 or 1e+30. The last line is\n"
     "  summary<TAB>findings=N<TAB>break=N<TAB>value=N<TAB>humidity=N<TAB>instant=N<TAB>"
     "backwards=N<TAB>measures=N<TAB>not_listed=N\n"
-    "where findings and the kinds count every finding, measures is the number of measure\n"
-    "lines read, and not_listed the findings past the first 1000000, counted but not listed.\n"
+    "where the kinds count every finding, findings counts the damage (every kind but\n"
+    "humidity), measures is the number of measure lines read, and not_listed the findings\n"
+    "past the first 1000000, counted but not listed.\n"
     "\n"
-    "Exit status: 0 when the file has no finding, 1 when it has findings, 2 when the file\n"
-    "cannot be read or loaded (or the arguments are wrong, or the output cannot be\n"
-    "written): then a message on standard error and nothing on standard output.\n";
+    "Exit status: 0 when the file has no damage (a humidity line alone is not damage), 1\n"
+    "when it has damage, 2 when the file cannot be read or loaded (or the arguments are\n"
+    "wrong, or the output cannot be written): then a message on standard error and nothing\n"
+    "on standard output.\n";
 
 int cannot_check(const std::string& message) {
     std::cerr << "talvex2-cli check: " << terminal_text(message) << "\n";
@@ -96,7 +100,7 @@ int run_check(const Arguments& arguments) {
     std::cout << listing.str();
     if (!std::cout.flush())
         return cannot_check("la liste n'a pas pu être écrite sur la sortie standard");
-    return loaded.measurement.findings.empty() ? 0 : 1;
+    return loaded.measurement.findings.counts().damage() == 0 ? 0 : 1;
 }
 
 } // namespace talvex::cli

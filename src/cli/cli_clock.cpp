@@ -37,7 +37,11 @@ int run_clock(const Arguments& arguments) {
         if (const int taken = take_probe_option(arguments, i, probe, "clock"); taken != 0) {
             if (taken < 0)
                 return 2;
-        } else if (a == "--set" && i + 1 < arguments.size()) {
+        } else if (a == "--set") {
+            if (i + 1 >= arguments.size()) {
+                std::cerr << "talvex2-cli clock: --set needs a value: now or \"dd/mm/yy hh:nn\"\n";
+                return 2;
+            }
             set = arguments[++i];
         } else {
             std::cerr << "talvex2-cli clock: unknown option '" << a << "'\n" << ClockUsage;

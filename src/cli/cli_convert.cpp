@@ -48,6 +48,11 @@ std::vector<PlannedOutput> planned_outputs(const std::vector<fs::path>& sources,
 
 } // namespace
 
+std::string continuity_warning(const fs::path& file, const MeasureLoadReport& report) {
+    return file.string() + ": " + ContinuityWarning + " (ligne " +
+           std::to_string(report.firstBreakLine) + ")";
+}
+
 int run_convert(const Arguments& arguments) {
     bool raw = false, calculated = false;
     std::string folder, settings, fromText, toText;
@@ -114,8 +119,7 @@ int run_convert(const Arguments& arguments) {
                                                         french_conversion_texts(), &report, interval))
             std::cerr << written.string() << "\n";
         if (report.continuityError)
-            std::cerr << "talvex2-cli convert: " << source.string() << ": " << ContinuityWarning
-                      << " (ligne " << report.firstBreakLine << ")\n";
+            std::cerr << "talvex2-cli convert: " << continuity_warning(source, report) << "\n";
     }
     return 0;
 }

@@ -265,9 +265,13 @@ std::optional<CivilDateTime> clock_option(const std::string& value, const char* 
     const auto at = read_clock_fields(value.substr(0, blank),
                                       blank == std::string::npos ? "" : value.substr(blank + 1),
                                       refusal);
+    // The value is the user's, not the probe's clock: said in the user's terms.
     if (!at)
-        std::cerr << "talvex2-cli " << command << ": " << refusal.text << " '" << refusal.detail
-                  << "' (jj/mm/aa hh:mm)\n";
+        std::cerr << "talvex2-cli " << command << ": '" << value << "' : "
+                  << (refusal.text == ProbeTimeRefusedMessage
+                          ? "l'heure '" + refusal.detail + "' n'est pas une heure correcte"
+                          : "la date '" + refusal.detail + "' n'est pas une date correcte")
+                  << " (now ou jj/mm/aa hh:mm)\n";
     return at;
 }
 

@@ -8,6 +8,7 @@
 
 namespace talvex {
 struct Measurement;
+struct MeasureLoadReport;
 }
 
 namespace talvex::cli {
@@ -32,6 +33,10 @@ std::filesystem::path settings_file(const std::string& option);
 // `settingsFile`. Settings that exist but do not give that mask would make every value of
 // the sensors 0: ConversionError names the file and the key instead. Returns the mask.
 int calculate_with_known_sensors(Measurement& m, const std::filesystem::path& settingsFile);
+
+// The loader's warning about a file whose measure numbers break: "FILE: Erreur de
+// continuité. Recommencer la lecture. (ligne N)", N the line of the first break.
+std::string continuity_warning(const std::filesystem::path& file, const MeasureLoadReport& report);
 
 // The regional formats, prepared the way the application's guard would write them, so that
 // a first start of the application opens straight into its main window.

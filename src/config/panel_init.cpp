@@ -260,6 +260,15 @@ QWidget* TForm_Init::addPage(const char* name) {
 
 namespace {
 
+// A field the probe fills and the user cannot change, and that looks it: the window's
+// colour behind its text instead of the white of a field to type in.
+void showAsReadOnly(QLineEdit* field) {
+    field->setReadOnly(true);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    field->setPalette(palette);
+}
+
 // Widgets side by side, left-aligned.
 QHBoxLayout* rowOf(std::initializer_list<QWidget*> widgets) {
     auto* row = new QHBoxLayout;
@@ -308,7 +317,7 @@ void TForm_Init::buildGeneralTab() {
     addRows(new QGridLayout(model),
             {{label(model, QT_TR_NOOP("Version Soft")), makeEdit(pic_param, model)},
              {label(model, QT_TR_NOOP("Type de Sonde")), makeEdit(eep_param_57, model)}});
-    edit(pic_param)->setReadOnly(true);
+    showAsReadOnly(edit(pic_param));
     grid->addWidget(model, 1, 0);
 
     QGroupBox* battery = group(page, QT_TR_NOOP(" Batterie "));
@@ -340,7 +349,7 @@ void TForm_Init::buildGeneralTab() {
                                    label(measures, QT_TR_NOOP("à")),
                                    makeEdit(eep_param_52_53, measures)}),
                             2, 1);
-    edit(eep_param_45)->setReadOnly(true);
+    showAsReadOnly(edit(eep_param_45));
     grid->addWidget(measures, 2, 1);
     grid->setRowStretch(3, 1);
 

@@ -68,6 +68,18 @@ FindingCounts LoadFindings::counts() const {
     return counts;
 }
 
+bool is_damage(FindingKind kind) {
+    return kind != FindingKind::HumidityReplaced;
+}
+
+long FindingCounts::damage() const {
+    long count = 0;
+    for (int k = 0; k < FindingKindCount; ++k)
+        if (is_damage(static_cast<FindingKind>(k)))
+            count += byKind[static_cast<size_t>(k)];
+    return count;
+}
+
 const char* finding_keyword(FindingKind kind) {
     switch (kind) {
     case FindingKind::NumberingBreak:
@@ -131,7 +143,7 @@ std::string finding_line(const LoadFinding& f) {
 std::string findings_summary_line(const LoadFindings& findings, size_t measures) {
     const FindingCounts counts = findings.counts();
     std::string line = "summary";
-    field(line, "findings", std::to_string(counts.total));
+    field(line, "findings", std::to_string(counts.damage()));
     for (int k = 0; k < FindingKindCount; ++k)
         field(line, finding_keyword(static_cast<FindingKind>(k)),
               std::to_string(counts.byKind[static_cast<size_t>(k)]));

@@ -54,9 +54,16 @@ struct LoadFinding {
     long previousLine = 0;
 };
 
+// Whether a finding tells of damage in the file. The first humidity is replaced in nearly
+// every reading (the probe takes it before its sensor has settled): that is the loader's
+// rule, not a fault of the file.
+bool is_damage(FindingKind kind);
+
 struct FindingCounts {
     std::array<long, FindingKindCount> byKind{};
     long total = 0;
+    // The findings that tell of damage (is_damage).
+    long damage() const;
 };
 
 // At most this many findings are kept for one load, one for each line of the largest merged
@@ -90,7 +97,7 @@ const char* raw_series_keyword(int series);
 std::string finding_line(const LoadFinding& finding);
 // The closing line: "summary<TAB>findings=N<TAB>break=N<TAB>value=N<TAB>humidity=N<TAB>
 // instant=N<TAB>backwards=N<TAB>measures=N<TAB>not_listed=N", every finding counted, kept
-// or not.
+// or not; findings= counts the damage only (the humidity lines are not in it).
 std::string findings_summary_line(const LoadFindings& findings, size_t measures);
 
 } // namespace talvex

@@ -148,9 +148,12 @@ TForm_Qualite::TForm_Qualite(QWidget* parent)
     Findings->verticalHeader()->hide();
     Findings->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Findings->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
-    Findings->horizontalHeader()->setStretchLastSection(true);
     Findings->setColumnWidth(0, 70);
     Findings->setColumnWidth(1, 190);
+    // The details as wide as their longest text (of the rows in view and around them), with
+    // a scroll bar when the window is narrower: a numbering break's details are longer than
+    // what is left of a window of usual width, and a cut text hides the zero points.
+    Findings->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     column->addWidget(Findings, 1);
 
     auto* buttons = new QHBoxLayout;

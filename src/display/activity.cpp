@@ -2,6 +2,7 @@
 
 #include "base/conversion_error.h"
 #include "data/instant.h"
+#include "data/measurement.h"
 #include "display/chart_text.h"
 
 #include <cmath>
@@ -143,6 +144,15 @@ ActivityMean Moyenne_Av(SeriesView curve, long long start, long long end, Curve*
     if (mean.points > 0)
         mean.value = sum / static_cast<double>(mean.points);
     return mean;
+}
+
+size_t zero_points_in(const Measurement& m, long long start, long long end) {
+    size_t count = 0;
+    for (const size_t i : m.zeroPoints) {
+        const long long t = whole_seconds(m.instants[i]);
+        count += t >= start && t <= end ? 1 : 0;
+    }
+    return count;
 }
 
 DetectionConstants detection_constants(const ProbeHeader& header, int channel,

@@ -18,6 +18,8 @@
 
 namespace talvex {
 
+struct Measurement;
+
 // An instant (days since 30/12/1899) as whole seconds since 30/12/1899 00:00, and back.
 long long whole_seconds(double instant);
 double instant_from_seconds(long long seconds);
@@ -64,6 +66,11 @@ struct ActivityMean {
 };
 // Also appends the counted points to `highlight` when given.
 ActivityMean Moyenne_Av(SeriesView curve, long long start, long long end, Curve* highlight = nullptr);
+
+// How many of the zero points the loader placed (for the lines of a numbering break or an
+// unreadable instant) lie in [start, end] (whole seconds): a mean over the period takes them
+// for measures of 0.
+size_t zero_points_in(const Measurement& m, long long start, long long end);
 
 // The probe constants of a channel's detection limit, read from the header: the counter
 // coefficient C_k, the background B_k (counts per hour) and the background determination

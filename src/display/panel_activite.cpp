@@ -76,11 +76,16 @@ void TForm_Activite::buildControls() {
     lengthLabel_ = new QLabel(periodBox_);
     lengthLabel_->setGeometry(14, 88, 150, 24);
 
+    // The corrections of the period come when a field is left, Enter is pressed or an arrow
+    // is used, not at each key: a date being typed passes through dates outside the data
+    // ("1" typed over the month 11 is January), which would be corrected under the user's
+    // fingers.
     auto dateField = [this](const char* name, int top) {
         auto* field = new QDateEdit(periodBox_);
         field->setObjectName(QString::fromLatin1(name));
         field->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         field->setGeometry(80, top, 120, 26);
+        field->setKeyboardTracking(false);
         return field;
     };
     auto timeField = [this](const char* name, int top) {
@@ -88,6 +93,7 @@ void TForm_Activite::buildControls() {
         field->setObjectName(QString::fromLatin1(name));
         field->setDisplayFormat(QStringLiteral("HH:mm:ss"));
         field->setGeometry(208, top, 100, 26);
+        field->setKeyboardTracking(false);
         return field;
     };
     Date_Debut_Av = dateField("Date_Debut_Av", 24);
@@ -99,17 +105,28 @@ void TForm_Activite::buildControls() {
     Nombre_Heures->setReadOnly(true);
     Nombre_Heures->setGeometry(168, 86, 140, 26);
 
+    // The result fields as wide as their boxes allow: "Aucune mesure" must show whole.
     meanLabel_ = new QLabel(this);
-    meanLabel_->setGeometry(8, 160, 70, 26);
+    meanLabel_->setGeometry(6, 160, 56, 26);
     limitLabel_ = new QLabel(this);
-    limitLabel_->setGeometry(8, 196, 70, 26);
+    limitLabel_->setGeometry(6, 196, 56, 26);
     for (int k = 0; k < 3; ++k) {
         auto* box = new QGroupBox(this);
-        box->setGeometry(82 + 102 * k, 132, 98, 100);
+        box->setGeometry(64 + 108 * k, 132, 106, 100);
         channelBoxes_[k] = box;
-        Moyenne_Edit[k] = resultField(box, QStringLiteral("Moyenne_Edit_%1").arg(k + 1), QRect(8, 28, 82, 26));
-        Seuil_Edit[k] = resultField(box, QStringLiteral("Seuil_Edit_%1").arg(k + 1), QRect(8, 64, 82, 26));
+        Moyenne_Edit[k] =
+            resultField(box, QStringLiteral("Moyenne_Edit_%1").arg(k + 1), QRect(2, 28, 102, 26));
+        Seuil_Edit[k] =
+            resultField(box, QStringLiteral("Seuil_Edit_%1").arg(k + 1), QRect(2, 64, 102, 26));
     }
+
+    ZeroPointsNote = new QLabel(this);
+    ZeroPointsNote->setObjectName(QStringLiteral("ZeroPointsNote"));
+    ZeroPointsNote->setGeometry(8, 236, 180, 66);
+    ZeroPointsNote->setWordWrap(true);
+    ZeroPointsNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ZeroPointsNote->setStyleSheet(QStringLiteral("color: #b00000"));
+    ZeroPointsNote->hide();
 
     CloseButton = new QPushButton(this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
@@ -146,10 +163,18 @@ void TForm_Activite::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-long long TForm_Activite::readStart() const { return field_seconds(Date_Debut_Av, Heure_debut_Av); }
-long long TForm_Activite::readEnd() const { return field_seconds(Date_Fin_Av, Heure_Fin_Av); }
-void TForm_Activite::writeStart(long long seconds) { set_fields(Date_Debut_Av, Heure_debut_Av, seconds); }
-void TForm_Activite::writeEnd(long long seconds) { set_fields(Date_Fin_Av, Heure_Fin_Av, seconds); }
+long long TForm_Activite::readStart() const {
+    return field_seconds(Date_Debut_Av, Heure_debut_Av);
+}
+long long TForm_Activite::readEnd() const {
+    return field_seconds(Date_Fin_Av, Heure_Fin_Av);
+}
+void TForm_Activite::writeStart(long long seconds) {
+    set_fields(Date_Debut_Av, Heure_debut_Av, seconds);
+}
+void TForm_Activite::writeEnd(long long seconds) {
+    set_fields(Date_Fin_Av, Heure_Fin_Av, seconds);
+}
 
 void TForm_Activite::showLength(long long seconds) {
     Nombre_Heures->setText(QString::fromStdString(activity_length_text(seconds)));
@@ -171,7 +196,9 @@ void TForm_Activite::showEvent(QShowEvent* event) {
     FormShow();
 }
 
-void TForm_Activite::FormShow() { clearResults(); }
+void TForm_Activite::FormShow() {
+    clearResults();
+}
 
 void TForm_Activite::clearResults() {
     for (int k = 0; k < 3; ++k) {
@@ -180,23 +207,38 @@ void TForm_Activite::clearResults() {
             field->setEnabled(false);
         }
     }
+    ZeroPointsNote->clear();
+    ZeroPointsNote->hide();
 }
 
 void TForm_Activite::Date_Debut_AvChange() {
-    const PeriodEdit edit = talvex::Date_Debut_AvChange(readStart(), readEnd(), current_bounds(session_));
+    const PeriodEdit edit =
+        talvex::Date_Debut_AvChange(readStart(), readEnd(), current_bounds(session_));
     if (edit.start)
         writeStart(*edit.start);
     showLength(edit.length);
 }
 
 void TForm_Activite::Date_Fin_AvChange() {
-    const PeriodEdit edit = talvex::Date_Fin_AvChange(readStart(), readEnd(), current_bounds(session_));
+    const PeriodEdit edit =
+        talvex::Date_Fin_AvChange(readStart(), readEnd(), current_bounds(session_));
     if (edit.end)
         writeEnd(*edit.end);
     showLength(edit.length);
 }
 
 void TForm_Activite::ApplyButtonClick() {
+    // A date still being typed counts, corrected as when its field is left.
+    for (QAbstractSpinBox* field : std::initializer_list<QAbstractSpinBox*>{
+             Date_Debut_Av, Heure_debut_Av, Date_Fin_Av, Heure_Fin_Av})
+        field->interpretText();
+    applyPeriod();
+    // Whatever the outcome: a refused period must not leave the previous highlight drawn.
+    for (int w = 1; w <= CurveWindowCount; ++w)
+        charts_.graphe(w)->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TForm_Activite::applyPeriod() {
     for (int w = 1; w <= CurveWindowCount; ++w)
         for (int c = 0; c < CurvesPerWindow; ++c)
             charts_.graphe(w)->setHighlight(c, Curve{});
@@ -218,7 +260,7 @@ void TForm_Activite::ApplyButtonClick() {
         request.windows[w] = session_.display.WindowShown[w];
         for (int c = 0; c < CurvesPerWindow; ++c) {
             labels[w][c] = charts_.curveShown(w + 1, c) ? charts_.curveLabel(w + 1, c).toStdString()
-                                                          : std::string();
+                                                        : std::string();
             request.curves[w][c] = {labels[w][c], view(drawn.curves[w][c])};
         }
     }
@@ -248,7 +290,6 @@ void TForm_Activite::ApplyButtonClick() {
             chart->setHighlight(c, result.highlights[w][c]);
             chart->highlight(c)->setVisible(true);
         }
-        chart->replot(QCustomPlot::rpQueuedReplot);
     }
     const ActivityTexts texts{tr("< Sd").toStdString(), tr("Aucune mesure").toStdString()};
     for (int k = 0; k < 3; ++k) {
@@ -259,6 +300,13 @@ void TForm_Activite::ApplyButtonClick() {
         Seuil_Edit[k]->setEnabled(true);
         Moyenne_Edit[k]->setText(QString::fromStdString(mean_field_text(channel, texts)));
         Seuil_Edit[k]->setText(QString::fromStdString(limit_field_text(channel)));
+    }
+    const size_t zeroPoints = zero_points_in(*session_.current, request.start, request.end);
+    if (zeroPoints > 0) {
+        ZeroPointsNote->setText(tr("Attention : %1 point(s) à zéro placé(s) au chargement "
+                                   "entrent dans les moyennes.")
+                                    .arg(zeroPoints));
+        ZeroPointsNote->show();
     }
 }
 

@@ -43,6 +43,9 @@ public:
     QLineEdit* Nombre_Heures = nullptr;
     std::array<QLineEdit*, 3> Moyenne_Edit{};
     std::array<QLineEdit*, 3> Seuil_Edit{};
+    // Shown when the applied period holds zero points that stand for the lines of a
+    // numbering break: the means count them as measures of 0.
+    QLabel* ZeroPointsNote = nullptr;
     QPushButton* CloseButton = nullptr;
     QPushButton* ApplyButton = nullptr;
 
@@ -56,6 +59,8 @@ private:
     void retranslate();
     void FormShow();
     void clearResults();
+    // "Appliquer" without the charts' redrawing, which follows every outcome.
+    void applyPeriod();
     void hideHighlights();
     // The period fields in whole seconds, and writing one pair of fields.
     long long readStart() const;

@@ -245,6 +245,16 @@ void Chart::setValueAxisManual(QCPAxis* axis, bool manual) {
 
 QRect Chart::plotRect() const { return axisRect()->rect(); }
 
+QRect Chart::plotRectAt(const QSize& size) {
+    const QRect screen = viewport();
+    setViewport(QRect(QPoint(0, 0), size));
+    updateLayout();
+    const QRect plot = axisRect()->rect();
+    setViewport(screen);
+    updateLayout();
+    return plot;
+}
+
 void Chart::drawCursor(int x) {
     if (x == cursorX_)
         return;

@@ -48,6 +48,9 @@ public:
     void setValueAxisManual(QCPAxis* axis, bool manual);
 
     QRect plotRect() const;
+    // The plotting rectangle the chart would have laid out at `size` (a picture of that
+    // size); the chart itself stays laid out for the screen.
+    QRect plotRectAt(const QSize& size);
     double instantAt(int x) const { return xAxis->pixelToCoord(x); }
 
     // The cursor: x of the drawn line, -1 when there is none.

@@ -2,6 +2,7 @@
 
 #include "display/qt_chart.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
 
@@ -13,25 +14,30 @@ namespace talvex {
 namespace {
 
 // How a chart is printed: a chart window's time labels small (7 points), so that they leave
-// the curves their room, and a curve with more points than the chart has pixel columns
-// drawn one device pixel wide. Scaled up to the page's detail, such a line would go through
-// Qt's general stroker, seconds per chart for a long noisy radon curve; the dense curve is
-// a band of points anyway. Everything is put back afterwards.
+// the curves their room; the titles of its value axes no longer than the chart's height (a
+// title is centred on the plotting rectangle, and with three chart windows on a page a
+// title such as "Radon 1 (Bq/m³)" would run over the chart's top edge and be cut); and a
+// curve with more points than the chart has pixel columns drawn one device pixel wide.
+// Scaled up to the page's detail, such a line would go through Qt's general stroker,
+// seconds per chart for a long noisy radon curve; the dense curve is a band of points
+// anyway. Everything is put back afterwards.
 class PrintedLook {
   public:
-    PrintedLook(QCustomPlot& chart, int width)
-        : chart_(chart), screenFont_(chart.xAxis->tickLabelFont()) {
-        const auto* window = qobject_cast<const Chart*>(&chart_);
+    PrintedLook(QCustomPlot& chart, const QSize& size)
+        : chart_(chart), screenFont_(chart.xAxis->tickLabelFont()),
+          titleFonts_{chart.yAxis->labelFont(), chart.yAxis2->labelFont()} {
+        auto* window = qobject_cast<Chart*>(&chart_);
         smallLabels_ = window && window->kind() == Chart::CurveChart;
         if (smallLabels_) {
             QFont small = screenFont_;
             small.setPointSize(7);
             chart_.xAxis->setTickLabelFont(small);
+            fitValueAxisTitles(*window, size);
         }
         for (int g = 0; g < chart_.graphCount(); ++g) {
             QCPGraph* graph = chart_.graph(g);
             screenPens_.push_back(graph->pen());
-            if (graph->data()->size() <= width)
+            if (graph->data()->size() <= size.width())
                 continue;
             QPen thin = graph->pen();
             thin.setCosmetic(true);
@@ -40,8 +46,11 @@ class PrintedLook {
         }
     }
     ~PrintedLook() {
-        if (smallLabels_)
+        if (smallLabels_) {
             chart_.xAxis->setTickLabelFont(screenFont_);
+            chart_.yAxis->setLabelFont(titleFonts_[0]);
+            chart_.yAxis2->setLabelFont(titleFonts_[1]);
+        }
         for (int g = 0; g < chart_.graphCount() && g < static_cast<int>(screenPens_.size()); ++g)
             chart_.graph(g)->setPen(screenPens_[static_cast<size_t>(g)]);
     }
@@ -49,8 +58,25 @@ class PrintedLook {
     PrintedLook& operator=(const PrintedLook&) = delete;
 
   private:
+    // Smaller title fonts, half a point at a time down to 4 points, until each title lies
+    // within the chart's height around the plotting rectangle's middle.
+    void fitValueAxisTitles(Chart& window, const QSize& size) {
+        constexpr int Clearance = 2; // pixels kept free at the chart's edges
+        const QRect plot = window.plotRectAt(size);
+        const int room =
+            2 * (std::min(plot.center().y(), size.height() - 1 - plot.center().y()) - Clearance);
+        for (QCPAxis* axis : {chart_.yAxis, chart_.yAxis2}) {
+            QFont font = axis->labelFont();
+            while (QFontMetrics(font).horizontalAdvance(axis->label()) > room &&
+                   font.pointSizeF() > 4)
+                font.setPointSizeF(std::max(4.0, font.pointSizeF() - 0.5));
+            axis->setLabelFont(font);
+        }
+    }
+
     QCustomPlot& chart_;
     QFont screenFont_;
+    QFont titleFonts_[2];
     bool smallLabels_ = false;
     std::vector<QPen> screenPens_;
 };
@@ -72,16 +98,20 @@ QFont page_font(int pointSize, bool bold) {
     return font;
 }
 
-bool render_chart(QPainter& painter, QCustomPlot& chart, const QRect& target, int printerDpi) {
-    if (target.width() < 1 || target.height() < 1)
-        return true;
+QPixmap printed_chart(QCustomPlot& chart, const QSize& target, int printerDpi) {
     const double screenDpi = QPixmap(1, 1).logicalDpiX();
     const double toScreen = screenDpi / printerDpi;
     const int width = std::max(1, qRound(target.width() * toScreen));
     const int height = std::max(1, qRound(target.height() * toScreen));
     const double detail = std::clamp(printerDpi / screenDpi, 1.0, 300.0 / screenDpi);
-    const PrintedLook look(chart, width);
-    const QPixmap picture = chart.toPixmap(width, height, detail);
+    const PrintedLook look(chart, QSize(width, height));
+    return chart.toPixmap(width, height, detail);
+}
+
+bool render_chart(QPainter& painter, QCustomPlot& chart, const QRect& target, int printerDpi) {
+    if (target.width() < 1 || target.height() < 1)
+        return true;
+    const QPixmap picture = printed_chart(chart, target.size(), printerDpi);
     if (picture.isNull())
         return false;
     painter.drawPixmap(target, picture);

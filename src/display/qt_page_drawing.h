@@ -6,6 +6,7 @@
 #include "display/print_layout.h"
 
 #include <QFont>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 
@@ -23,11 +24,13 @@ void text_at(QPainter& painter, int x, int y, const QString& text);
 QFont page_font(int pointSize, bool bold = true);
 
 // A chart printed as it looks on screen: laid out at the size its rectangle has on paper in
-// screen pixels (so fonts, margins and pens keep their screen proportions), drawn at up to
-// 300 dots per inch, and scaled into the rectangle. A chart window's time labels are made
-// small (7 points) meanwhile, and a curve with more points than the chart has pixel columns
-// is drawn one device pixel wide; everything is put back afterwards. False when it could not
-// be drawn.
+// screen pixels (so fonts, margins and pens keep their screen proportions) and drawn at up to
+// 300 dots per inch. A chart window's time labels are made small (7 points) meanwhile, the
+// titles of its value axes are fitted to its height, and a curve with more points than the
+// chart has pixel columns is drawn one device pixel wide; everything is put back afterwards.
+QPixmap printed_chart(QCustomPlot& chart, const QSize& target, int printerDpi);
+
+// That picture scaled into the rectangle; false when it could not be drawn.
 bool render_chart(QPainter& painter, QCustomPlot& chart, const QRect& target, int printerDpi);
 
 } // namespace talvex

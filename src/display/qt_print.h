@@ -18,6 +18,7 @@ class QWidget;
 
 namespace talvex {
 
+class Chart;
 class ChartArea;
 class TForm_Print;
 

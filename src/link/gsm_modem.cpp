@@ -2,6 +2,8 @@
 
 #include "base/ini_file.h"
 
+#include <algorithm>
+
 namespace talvex {
 
 namespace {
@@ -29,6 +31,31 @@ std::string completed_init_string(const std::string& initString) {
     if (initString.empty() || initString.back() == ';')
         return initString;
     return initString + ";";
+}
+
+std::string visible_reply(std::string_view reply) {
+    auto lineEnd = [](char c) { return c == '\r' || c == '\n'; };
+    while (!reply.empty() && lineEnd(reply.front()))
+        reply.remove_prefix(1);
+    while (!reply.empty() && lineEnd(reply.back()))
+        reply.remove_suffix(1);
+    std::string text;
+    for (size_t i = 0; i < reply.size(); ++i) {
+        const auto c = static_cast<unsigned char>(reply[i]);
+        if (lineEnd(reply[i])) {
+            text += ' ';
+            while (i + 1 < reply.size() && lineEnd(reply[i + 1]))
+                ++i;
+        } else if (c < 0x20 || c > 0x7E || c == '\\') {
+            static const char digits[] = "0123456789ABCDEF";
+            text += "\\x";
+            text += digits[c >> 4];
+            text += digits[c & 0xF];
+        } else {
+            text += reply[i];
+        }
+    }
+    return text;
 }
 
 void GsmModem::log(const std::string& line) const {
@@ -94,6 +121,30 @@ void GsmModem::CallModem() {
     pause(1000);
 }
 
+std::string GsmModem::readDialReply(const std::string& dial) {
+    const std::string reply = ReadModem(DialWait, 4);
+    if (reply.size() != 4 || dial.compare(0, 4, reply) != 0)
+        return reply;
+    // The echo comes at once; the reply only when the call is answered.
+    const std::string echo = ReadModem(DetectionWait, dial.size() - 4);
+    if (echo == ModemCancelledText)
+        return echo;
+    return ReadModem(DialWait, 4);
+}
+
+void GsmModem::logReply(const std::string& start) {
+    // The rest of the line, read until the modem falls quiet; bounded, a modem that keeps
+    // talking is not listened to for ever.
+    constexpr std::size_t MaxShown = 80;
+    waitForQuietLine();
+    std::string reply = start;
+    SerialPort& port = link_.port();
+    const std::size_t waiting = port.InputCount();
+    if (waiting > 0 && reply.size() < MaxShown)
+        reply += port.ReadStr(std::min(waiting, MaxShown - reply.size()));
+    log(call_log::Reply + visible_reply(reply));
+}
+
 void GsmModem::closePort() noexcept {
     try {
         link_.port().Close();
@@ -148,6 +199,7 @@ int GsmModem::ConnexionModem(std::string& initString, const std::string& number)
         }
         if (!contains(reply, "OK")) {
             log(call_log::NotFound);
+            logReply(reply);
             log(call_log::ClosingPort + portLabel());
             closePort();
             return ModemNoOk;
@@ -173,8 +225,9 @@ int GsmModem::ConnexionModem(std::string& initString, const std::string& number)
         if (link_.AbortFlag)
             return cancelCall();
         log(call_log::Calling + number);
-        WriteModem("ATDT" + number + "\r");
-        reply = ReadModem(DialWait, 4);
+        const std::string dial = "ATDT" + number + "\r";
+        WriteModem(dial);
+        reply = readDialReply(dial);
         if (contains(reply, "CO")) {
             log(call_log::Established);
             return ModemConnected;
@@ -200,6 +253,7 @@ int GsmModem::ConnexionModem(std::string& initString, const std::string& number)
             result = ModemCancelled;
         } else {
             log(call_log::Unknown);
+            logReply(reply);
             result = ModemCancelled;
         }
         log(call_log::ClosingPort + portLabel());
@@ -214,6 +268,25 @@ int GsmModem::ConnexionModem(std::string& initString, const std::string& number)
         closePort();
         throw;
     }
+}
+
+std::string GsmModem::lostCallReason() {
+    CallModem();
+    WriteModem("ATO\r");
+    std::string heard;
+    SerialPort& port = link_.port();
+    link_.waitUntil(
+        [&] {
+            if (const std::size_t waiting = port.InputCount(); waiting > 0)
+                heard += port.ReadStr(waiting);
+            return contains(heard, "CONNECT") || contains(heard, "NO CARRIER") ||
+                   contains(heard, "ERROR");
+        },
+        milliseconds(DetectionWait));
+    link_.TimeOutFlag = false;
+    if (contains(heard, "CONNECT"))
+        return {};
+    return contains(heard, "NO CARRIER") ? call_log::CarrierLost : call_log::LineSilent;
 }
 
 int GsmModem::DeconnexionModem() {

@@ -45,6 +45,11 @@ inline constexpr const char* NoAnswer3 = "*** Try again later...              **
 inline constexpr const char* Busy = "*** Error : Busy ***";
 inline constexpr const char* NoDialtone = "*** Error : No dialtone ***";
 inline constexpr const char* Unknown = "*** Error : Unknown ***";
+// After a reply the program does not understand: the modem's own words.
+inline constexpr const char* Reply = "Modem reply : ";
+// A call found ended by a probe command: the modem said so, or nothing answers any more.
+inline constexpr const char* CarrierLost = "*** Error : Connection lost (NO CARRIER) ***";
+inline constexpr const char* LineSilent = "*** Error : Connection lost (no reply) ***";
 inline constexpr const char* HangingUp = "Hanging Up Modem";
 inline constexpr const char* Closed = "*** Connection closed ***";
 // A serial failure: the system's text goes between the two.
@@ -72,6 +77,10 @@ std::string dial_number(const std::string& telephone, bool prefixOn, const std::
 // The initialisation string as it is sent: a ";" closes the last command when it has none.
 std::string completed_init_string(const std::string& initString);
 
+// A modem's reply as the call log shows it: without the line ends around it, a line end
+// inside it as one blank, and every other control byte or byte above 126 as \xHH.
+std::string visible_reply(std::string_view reply);
+
 class GsmModem {
 public:
     explicit GsmModem(ProbeLink& link) : link_(link) {}
@@ -91,6 +100,12 @@ public:
     // ModemConnected the port stays open. A serial failure closes the port, is logged and
     // rethrown as EComError.
     int ConnexionModem(std::string& initString, const std::string& number);
+    // After a probe command over the call that the probe did not answer: whether the call
+    // is still up. Back to the modem's command mode, then "ATO", which puts a live call
+    // back online ("CONNECT") and which a modem whose call has ended refuses ("NO
+    // CARRIER"). Empty when the call is up and online again, else the call log's line
+    // that says why it is over. A serial failure is passed on as EComError.
+    std::string lostCallReason();
     // Hangs up and closes the port, whatever the modem answers: 0 when it acknowledged the
     // "ATH", 1 otherwise. A serial failure is logged, the port closed, and the EComError
     // rethrown.
@@ -103,6 +118,11 @@ private:
     // Waits until no byte has come for a moment, so that the flush before a command
     // leaves nothing of the earlier replies behind.
     void waitForQuietLine();
+    // The reply to the dialling: the 4 bytes after the modem's echo of `dial`, when it echoes
+    // (an "AT&F" in the initialisation string turns the echo on again).
+    std::string readDialReply(const std::string& dial);
+    // Logs a reply the program does not understand, `start` and what follows it on the line.
+    void logReply(const std::string& start);
     int cancelCall();
     void closePort() noexcept;
     std::string portLabel() const;

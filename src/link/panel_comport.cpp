@@ -128,6 +128,7 @@ QWidget* TForm_Port::buildModemTab() {
     EditGsmStandard = new QLineEdit(modemTab);
     EditGsmStandard->setObjectName(QStringLiteral("EditGsmStandard"));
     EditGsmStandard->setMaximumWidth(40);
+    EditGsmStandard->setMaxLength(1); // the one digit dialled before the number
     prefixRow->addWidget(CheckBoxGsm);
     prefixRow->addWidget(EditGsmStandard);
     prefixRow->addStretch(1);
@@ -210,7 +211,7 @@ void TForm_Port::retranslate() {
     GroupBoxGsm->setTitle(tr("Chaîne d'initialisation"));
     ButtonLoad->setText(tr("Charger"));
     ButtonSave->setText(tr("Sauver"));
-    CheckBoxGsm->setText(tr("Préfixe"));
+    CheckBoxGsm->setText(tr("Composer un indicatif (Standard)"));
     deviceLabel_->setText(tr("Appareils :"));
     nameLabel_->setText(tr("Nom :"));
     telLabel_->setText(tr("Numéro de téléphone :"));
@@ -234,6 +235,7 @@ ProbeLink& TForm_Port::link() {
         port_->setName(session_.settings.portName);
     link_->ConnectionType = session_.settings.ConnectionType;
     link_->onlineTimer = onlineTimer;
+    link_->callEstablished = [this] { return session_.GsmOnline; };
     return *link_;
 }
 

@@ -356,11 +356,13 @@ void GsmCommands::ConnectButtonClick() {
         showFailure(failure);
 }
 
-void GsmCommands::hangUp(HangUpWay way) {
+void GsmCommands::hangUp(HangUpWay way, const std::string& reason) {
     OnlineTimer->stop();
     CommandGuard oneCommand;
     gsm_.clearLog();
     gsm_.normalLog();
+    if (!reason.empty())
+        gsm_.Memo->appendPlainText(QString::fromStdString(reason));
     gsm_.CloseButton->setEnabled(false);
     main_.hostWindow()->unsetCursor();
     // After a failed probe command the window is left where it is: the command's own
@@ -403,12 +405,36 @@ void GsmCommands::linkInUse(bool ended) {
         OnlineTimer->stop();
         return;
     }
-    if (lineAlive()) {
-        OnlineTimer->start();
+    if (!lineAlive()) {
+        // The modem went away during the command (unplugged, port failing): the call is over.
+        hangUp(HangUpWay::LineFailed);
         return;
     }
-    // The modem went away during the command (unplugged, port failing): the call is over.
-    hangUp(HangUpWay::LineFailed);
+    std::string reason;
+    try {
+        reason = callEndedReason();
+    } catch (const EComError&) {
+        hangUp(HangUpWay::LineFailed);
+        return;
+    }
+    if (!reason.empty()) {
+        // The status says Offline and the log why; the command's own message follows.
+        hangUp(HangUpWay::LineFailed, reason);
+        return;
+    }
+    OnlineTimer->start();
+}
+
+std::string GsmCommands::callEndedReason() {
+    ProbeLink& link = port_.link();
+    if (link.NoCarrierSeen)
+        return call_log::CarrierLost;
+    // A probe that did not answer may be busy on a live call: the modem is asked.
+    if (!link.NoReplySeen)
+        return {};
+    CommandGuard oneCommand;
+    GsmModem modem(link);
+    return modem.lostCallReason();
 }
 
 void GsmCommands::OnlineTimerTimer() {

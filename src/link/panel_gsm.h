@@ -98,7 +98,10 @@ class GsmCommands {
 
   private:
     enum class HangUpWay { Asked, LineFailed };
-    void hangUp(HangUpWay way);
+    // `reason`, when given, heads the call log: why the call is being ended.
+    void hangUp(HangUpWay way, const std::string& reason = {});
+    // Why the call just used by a probe command is over; empty when it is still up.
+    std::string callEndedReason();
     // A probe command opens (false) or closes (true) the link during a call.
     void linkInUse(bool ended);
     bool lineAlive();

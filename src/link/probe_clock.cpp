@@ -88,10 +88,14 @@ ClockReading read_probe_clock(ProbeLink& link, const ExchangeHooks& hooks,
     ClockReading reading;
     try {
         link.openLink();
+    } catch (const NoCallError&) {
+        hooks.tell(NoticeKind::Error, NoCallMessage);
+        link.closeLink();
+        return reading;
     } catch (const EComError& error) {
         // Not absorbed like a failure on the line: the probe was never reached, and the user
-        // needs the port's reason to mend it.
-        reading.serialError = error.what();
+        // needs the port's reason to mend it. Told here, once: serialError is for a failure
+        // on the line, which the callers tell.
         hooks.tell(NoticeKind::Error, PortOpenFailedMessage, error.what());
         link.closeLink();
         return reading;

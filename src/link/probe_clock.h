@@ -51,7 +51,8 @@ void send_probe_clock(ProbeLink& link, const CivilDateTime& at);
 struct ClockReading {
     int connectCode = LinkNoReply;
     int disconnectCode = LinkNoReply;
-    // The system's text when the port failed; the menu command shows nothing for it.
+    // The system's text when the port failed on the line; the menu command shows nothing
+    // for it. A port that cannot be opened is told through the hooks and not kept here.
     std::string serialError;
     ProbeClockText clock;
     bool ok() const { return connectCode == LinkOk && disconnectCode == LinkOk && serialError.empty(); }

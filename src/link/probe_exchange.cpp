@@ -29,6 +29,8 @@ std::optional<Notice> open_and_identify(ProbeLink& link, const LinkMessages& mes
     for (int attempt = 1;; ++attempt) {
         try {
             link.openLink();
+        } catch (const NoCallError&) {
+            return Notice{NoticeKind::Error, NoCallMessage, {}};
         } catch (const EComError& error) {
             return Notice{NoticeKind::Error, PortOpenFailedMessage, error.what()};
         }

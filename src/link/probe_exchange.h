@@ -28,10 +28,11 @@ struct ExchangeHooks {
 
 // Opens the link (over the cable the port; over the modem the idle timer stops) and
 // identifies the probe. Nothing when the probe is there; otherwise what to tell the user:
-// a port that cannot be opened with the system's reason (a missing device, a file that is no
-// port, no permission: "no reply" would send the user to check a probe never reached), or
-// the LinkMessages text of a probe that does not answer or answers wrongly (a serial error
-// while connecting counts as no reply). The link stays open either way: the caller closes it.
+// over the modem without a call NoCallMessage; a port that cannot be opened with the
+// system's reason (a missing device, a file that is no port, no permission: "no reply"
+// would send the user to check a probe never reached); or the LinkMessages text of a probe
+// that does not answer or answers wrongly (a serial error while connecting counts as no
+// reply). The link stays open either way: the caller closes it.
 std::optional<Notice> open_and_identify(ProbeLink& link, const LinkMessages& messages);
 
 // open_and_identify, telling its failure. False when the probe is not connected.

@@ -10,11 +10,27 @@ ProbeLink::ProbeLink(SerialPort& port, LinkClock& clock) : port_(port), clock_(c
 
 void ProbeLink::openLink() {
     if (ConnectionType == 1) {
+        if (callEstablished && !callEstablished())
+            throw NoCallError();
+        NoCarrierSeen = NoReplySeen = false;
+        lastBytes_.clear();
         if (onlineTimer)
             onlineTimer(false);
         return;
     }
     port_.Open();
+}
+
+std::string ProbeLink::received(std::string bytes) {
+    if (ConnectionType != 1 || bytes.empty())
+        return bytes;
+    static constexpr std::string_view NoCarrier = "NO CARRIER";
+    std::string seen = lastBytes_ + bytes;
+    if (seen.find(NoCarrier) != std::string::npos)
+        NoCarrierSeen = true;
+    const std::size_t keep = NoCarrier.size() - 1;
+    lastBytes_ = seen.size() > keep ? seen.substr(seen.size() - keep) : seen;
+    return bytes;
 }
 
 void ProbeLink::closeLink() noexcept {
@@ -35,7 +51,7 @@ void ProbeLink::ComPortFlush() {
     // the flush reads what is buffered in large pieces and gives up after a few seconds.
     const Micros deadline = clock_.now() + FlushLimit;
     for (std::size_t waiting = port_.InputCount(); waiting != 0; waiting = port_.InputCount()) {
-        port_.ReadStr(std::min<std::size_t>(waiting, 4096));
+        received(port_.ReadStr(std::min<std::size_t>(waiting, 4096)));
         if (clock_.now() >= deadline)
             break;
     }
@@ -49,13 +65,15 @@ void ProbeLink::ComPortWriteStr(std::string_view bytes) {
 std::string ProbeLink::ComPortReadStr(std::size_t c, bool useglobaltimeouts) {
     TimeOutFlag = false;
     if (!useglobaltimeouts)
-        return port_.ReadStr(c);
+        return received(port_.ReadStr(c));
     if (!waitUntil([&] { return port_.InputCount() >= c; }, ReplyWait, c))
         return std::string(TimeOutText);
-    return port_.ReadStr(c);
+    return received(port_.ReadStr(c));
 }
 
-std::string ProbeLink::ReadStr(std::size_t n) { return port_.ReadStr(n); }
+std::string ProbeLink::ReadStr(std::size_t n) {
+    return received(port_.ReadStr(n));
+}
 
 void ProbeLink::Delay(int duree) {
     const Micros end = clock_.now() + milliseconds(duree);
@@ -117,11 +135,13 @@ int ProbeLink::ProbeConnect() {
             result = LinkNoReply;
             continue;
         }
-        const std::string reply = port_.ReadStr(10);
+        const std::string reply = received(port_.ReadStr(10));
         result = reply.compare(0, 8, "IDORVANE") == 0 && reply.size() >= 8 ? LinkOk
                                                                             : LinkWrongReply;
     }
     identified_ = identified_ || result == LinkOk;
+    if (result == LinkNoReply)
+        NoReplySeen = true;
     return result;
 }
 
@@ -136,10 +156,12 @@ int ProbeLink::ProbeDisconnect() {
             result = LinkNoReply;
             continue;
         }
-        const std::string reply = port_.ReadStr(4);
+        const std::string reply = received(port_.ReadStr(4));
         result = reply.size() >= 2 && reply.compare(0, 2, "SL") == 0 ? LinkOk : LinkWrongReply;
     }
     identified_ = identified_ && result != LinkOk;
+    if (result == LinkNoReply)
+        NoReplySeen = true;
     return result;
 }
 

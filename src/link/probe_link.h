@@ -21,6 +21,16 @@ enum LinkCode { LinkOk = 0, LinkNoReply = 1, LinkWrongReply = 2 };
 inline constexpr const char* NoReplyMessage =
     "Pas de réponse.\n\rVérifiez que la sonde est connectée";
 inline constexpr const char* WrongReplyMessage = "Réponse incorrecte. Recommencer la";
+// A probe command over the modem while no call is established.
+inline constexpr const char* NoCallMessage =
+    "Aucune communication n'est établie avec la sonde.\n\rAppelez-la d'abord par Sonde, Connexion.";
+
+// Opening the link over the modem while no call is established: the probe cannot be
+// reached, and the port is not the probe's (it belongs to the modem between calls).
+class NoCallError : public EComError {
+  public:
+    NoCallError() : EComError(NoCallMessage) {}
+};
 
 // The text each error code of the handshake shows (the windows refill it with the texts of
 // the language in force).
@@ -86,10 +96,18 @@ public:
     // Over the modem the port stays open for the whole call; opening and closing the link
     // then stops and restarts the main window's idle timer instead.
     std::function<void(bool running)> onlineTimer;
+    // Over the modem: whether a call is established now. Unset: the caller placed the call.
+    std::function<bool()> callEstablished;
+    // What a command over the modem met, for the call's owner to judge at its end: the
+    // modem's "NO CARRIER" among the bytes read (the call has ended), and a handshake the
+    // probe did not answer. Cleared when a command opens the link.
+    bool NoCarrierSeen = false;
+    bool NoReplySeen = false;
     // None unless asked for (the command-line tool's --retries).
     ConnectRetries retries;
 
-    // Opens the link for one probe exchange: over the cable, opens the port.
+    // Opens the link for one probe exchange: over the cable, opens the port. Over the
+    // modem throws NoCallError when no call is established.
     void openLink();
     // Ends it: over the cable, closes the port. Never throws: a port that fails to close
     // is closed as far as the program is concerned.
@@ -129,6 +147,9 @@ private:
     bool waitForExactCount(std::size_t count, Micros deadline);
     // Between two turns of a wait: at most `left`.
     void pause(Micros left, std::size_t awaited);
+    // Every byte read passes here: over the modem, "NO CARRIER" is looked for across reads.
+    std::string received(std::string bytes);
+    std::string lastBytes_;
 
     SerialPort& port_;
     LinkClock& clock_;

@@ -2,6 +2,7 @@
 // (first file only, extension compared with its case), "Fermer".
 #include "base/ini_file.h"
 #include "app/panel_main.h"
+#include "app/qt_recent_files.h"
 #include "data/panel_conversion.h"
 #include "data/panel_convert.h"
 #include "data/panel_fusion.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <unistd.h>
 
 using namespace talvex;
@@ -415,4 +417,74 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsWarning{"no_settings_file", nullptr, nullptr},
                       SettingsWarning{"no_mask_for_the_type", "[SENSORS]\r\ntype4=7\r\n", "type3"},
                       SettingsWarning{"unreadable", "/", "n'a pas pu être lu"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A probe reading not saved yet exists only in the working files: every way of opening a
+// file asks first, as a new reading does. Annuler keeps the reading; Non opens the file.
+struct OpenWay {
+    const char* name;
+    std::function<void(TForm_Main&, const QString& file)> open;
+};
+
+class OpenOverAnUnsavedReading : public OpenCommands,
+                                 public ::testing::WithParamInterface<OpenWay> {
+  protected:
+    // The reading the probe left in the working files, on display and not saved.
+    void readProbe() {
+        write_bytes(session.working.header(), sample_header_text({{45, "3"}}));
+        write_bytes(session.working.measure(),
+                    crlf_lines({"MESURES", "1 5/3/19 14:0 100 200 150 300 10 11 12 1 64 ",
+                                "2 5/3/19 15:0 101 201 151 301 13 14 15 0 0 ",
+                                "3 5/3/19 16:0 101 201 151 301 13 14 15 0 0 "}));
+        ASSERT_TRUE(window->loadWorkingFiles(true));
+        window->displayOptions()->close();
+        ASSERT_FALSE(session.MeasuresSaved);
+    }
+};
+
+TEST_P(OpenOverAnUnsavedReading, AsksBeforeTheFileReplacesIt) {
+    const QString file = sample("other.bm2");
+    readProbe();
+    const std::string reading = read_bytes(session.working.measure());
+    const auto shown = session.current;
+    {
+        BoxRecorder boxes;
+        boxes.answers[QStringLiteral("Les mesures en cours")] = QStringLiteral("Annuler");
+        GetParam().open(*window, file);
+        ASSERT_EQ(boxes.boxes.size(), 1u)
+            << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Les mesures en cours n'ont pas été "
+                                                      "sauvegardées.\nVoulez-vous les sauvegarder "
+                                                      "avant d'ouvrir le fichier ?"));
+        EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Question);
+    }
+    EXPECT_EQ(session.current, shown);
+    EXPECT_EQ(read_bytes(session.working.measure()), reading);
+    EXPECT_FALSE(session.MeasuresSaved);
+    EXPECT_EQ(title(), NoFile);
+
+    BoxRecorder boxes;
+    boxes.answers[QStringLiteral("Les mesures en cours")] = QStringLiteral("Non");
+    GetParam().open(*window, file);
+    window->displayOptions()->close();
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(session.current, shown);
+    EXPECT_EQ(session.current->size(), 2u);
+    EXPECT_NE(read_bytes(session.working.measure()), reading);
+    EXPECT_TRUE(session.MeasuresSaved);
+    EXPECT_EQ(title(), NoFile + " - " + file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, OpenOverAnUnsavedReading,
+    ::testing::Values(
+        OpenWay{"Ouvrir",
+                [](TForm_Main& window, const QString& file) {
+                    answerNextFileDialog(file);
+                    window.action(QStringLiteral("Ouvrir"))->trigger();
+                }},
+        OpenWay{"Drop",
+                [](TForm_Main& window, const QString& file) { window.DropFileTargetDrop({file}); }},
+        OpenWay{"RecentFile", [](TForm_Main& window,
+                                 const QString& file) { window.recentFiles()->openRecent(file); }}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -57,14 +57,15 @@ TEST_F(ActivityCli, TextOutputOfTheWholeFile) {
 TEST_F(ActivityCli, JsonOutputKeepsTheValuesUnrounded) {
     CliOutput r = activity(sampleArgument + " --json");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "{\"from\": \"02/11/2026 00:00:00\", \"to\": \"29/11/2026 23:00:00\", \"hours\": 671, "
-              "\"channels\": [{\"channel\": 1, \"unit\": \"Bq/m³\", \"mean\": 141.22767857142858, "
-              "\"limit\": 2.0090348124429145, \"points\": 672, \"below_limit\": false}, "
-              "{\"channel\": 2, \"unit\": \"Bq/m³\", \"mean\": 148.2797619047619, \"limit\": "
-              "2.03324557991493, \"points\": 672, \"below_limit\": false}, {\"channel\": 3, "
-              "\"unit\": \"Bq/m³\", \"mean\": 0, \"limit\": 0, \"points\": 672, \"below_limit\": "
-              "false}]}\n");
+    EXPECT_EQ(
+        r.out,
+        "{\"from\": \"02/11/2026 00:00:00\", \"to\": \"29/11/2026 23:00:00\", \"hours\": 671, "
+        "\"channels\": [{\"channel\": 1, \"unit\": \"Bq/m³\", \"mean\": 141.22767857142858, "
+        "\"limit\": 2.0090348124429145, \"points\": 672, \"below_limit\": false}, "
+        "{\"channel\": 2, \"unit\": \"Bq/m³\", \"mean\": 148.2797619047619, \"limit\": "
+        "2.03324557991493, \"points\": 672, \"below_limit\": false}, {\"channel\": 3, "
+        "\"unit\": \"Bq/m³\", \"mean\": 0, \"limit\": 0, \"points\": 672, \"below_limit\": "
+        "false}], \"warnings\": []}\n");
 
     // A period of 2 days 12 h 30 min in Bq/l: 60 whole hours, 61 hourly measures.
     r = activity(sampleArgument +
@@ -77,7 +78,7 @@ TEST_F(ActivityCli, JsonOutputKeepsTheValuesUnrounded) {
               "{\"channel\": 2, \"unit\": \"Bq/l\", \"mean\": 0.1924918032786885, \"limit\": "
               "0.002682942514265824, \"points\": 61, \"below_limit\": false}, {\"channel\": 3, "
               "\"unit\": \"Bq/l\", \"mean\": 0, \"limit\": 0, \"points\": 61, \"below_limit\": "
-              "false}]}\n");
+              "false}], \"warnings\": []}\n");
 }
 
 TEST_F(ActivityCli, AMeanBelowTheLimitAndAPeriodWithoutMeasures) {
@@ -104,6 +105,9 @@ TEST_F(ActivityCli, AMeanBelowTheLimitAndAPeriodWithoutMeasures) {
 }
 
 TEST_F(ActivityCli, RefusedPeriodsAndConstantsExitWithAMessage) {
+    const fs::path empty = scratch / "empty.bm2";
+    write_bytes(empty, sample_header_text({{46, "60"}}) + crlf_lines({"MESURES"}));
+    const std::string withoutMeasures = quoted(empty.string());
     struct Case {
         std::string arguments;
         int status;
@@ -121,8 +125,13 @@ TEST_F(ActivityCli, RefusedPeriodsAndConstantsExitWithAMessage) {
         {sampleWith("04;RN1_BCKG_TIME;48;", "04;RN1_BCKG_TIME;0;"), 1,
          "Temps de Détermination du Bruit de Fond : '0' doit être supérieur à 0 (entrée 04 de "
          "l'en-tête)"},
-        {sampleWith("05;RN2_C;1.6;", "05;RN2_C;1,6;"), 1, "'1,6' n'est pas une valeur numérique correcte"},
-        {sampleArgument + " --from '31/11/2026 00:00:00'", 2, "n'est pas une date et heure correcte"},
+        {sampleWith("05;RN2_C;1.6;", "05;RN2_C;1,6;"), 1,
+         "'1,6' n'est pas une valeur numérique correcte"},
+        {sampleArgument + " --from '31/11/2026 00:00:00'", 2,
+         "n'est pas une date et heure correcte"},
+        {withoutMeasures, 1, "le fichier ne contient aucune mesure"},
+        {sampleWith("57;PROBE_TYPE;3;", "57;PROBE_TYPE;0;"), 1,
+         "Le type de sonde 0 n'a aucune voie radon : il n'y a pas d'activité à calculer"},
         {sampleArgument + " --unit pCi/l", 2, "Bq/m3 or Bq/l"},
         {"", 2, "no measurement file given"},
         {quoted((scratch / "missing.bm2").string()), 1, "missing.bm2"},
@@ -133,4 +142,29 @@ TEST_F(ActivityCli, RefusedPeriodsAndConstantsExitWithAMessage) {
         EXPECT_THAT(r.err, HasSubstr(c.message)) << c.arguments;
         EXPECT_EQ(r.out, "") << c.arguments;
     }
+}
+
+// Measure 600 of the sample taken out: the numbers break at line 660 of the file, and the
+// 72 lines from there on are averaged as zero points. The loader's warning is told.
+TEST_F(ActivityCli, ABrokenNumberingIsToldOnStderrAndInTheJson) {
+    const fs::path broken = scratch / "mesure \"600\" perdue.bm2";
+    write_sample_without_measure_600(broken);
+    const std::string warning =
+        broken.string() + ": Erreur de continuité. Recommencer la lecture. (ligne 660)";
+
+    CliOutput r = activity(quoted(broken.string()));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "talvex2-cli activity: " + warning + "\n");
+    EXPECT_THAT(r.out, HasSubstr("\nRadon 1\t"));
+
+    r = activity(quoted(broken.string()) + " --json");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "talvex2-cli activity: " + warning + "\n");
+    std::string escaped = warning;
+    for (size_t q = escaped.find('"'); q != std::string::npos; q = escaped.find('"', q + 2))
+        escaped.insert(q, "\\");
+    EXPECT_THAT(r.out, ::testing::EndsWith("], \"warnings\": [\"" + escaped + "\"]}\n"));
+    EXPECT_THAT(r.out, ::testing::StartsWith("{\"from\": \"02/11/2026 00:00:00\", \"to\": "
+                                             "\"29/11/2026 23:00:00\", \"hours\": 671, "
+                                             "\"channels\": [{\"channel\": 1,"));
 }

@@ -56,13 +56,24 @@ TEST_F(CheckCli, FindingsAreListedInFileOrderWithOne) {
     EXPECT_EQ(r.err, "");
 }
 
-TEST_F(CheckCli, TheShippedSampleHasItsFirstHumidityReplaced) {
-    const CliOutput r =
+// Every reading has its first humidity replaced: the line is listed, but the file is
+// healthy; damage beside it still counts.
+TEST_F(CheckCli, TheFirstHumidityIsListedButIsNotDamage) {
+    CliOutput r =
         check(quoted((fs::path(TALVEX2_SOURCE_DIR) / "packaging/samples/sample.bm2").string()));
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "61\thumidity\tread=597\treplaced_by=607\n"
-                     "summary\tfindings=1\tbreak=0\tvalue=0\thumidity=1\tinstant=0\tbackwards=0\t"
+                     "summary\tfindings=0\tbreak=0\tvalue=0\thumidity=1\tinstant=0\tbackwards=0\t"
                      "measures=672\tnot_listed=0\n");
+
+    r = check(file("broken.bm2",
+                   {"MESURES", "1 5/3/19 14:0 1 2 3 40 5 6 7 8 9 ",
+                    "2 5/3/19 15:0 1 2 3 41 5 6 7 8 9 ", "4 5/3/19 17:0 1 2 3 4 5 6 7 8 9 "}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "61\thumidity\tread=40\treplaced_by=41\n"
+                     "63\tbreak\tfrom=2\tto=4\tmissing=1\tgap_seconds=7200\tzero_points=1\n"
+                     "summary\tfindings=1\tbreak=1\tvalue=0\thumidity=1\tinstant=0\tbackwards=0\t"
+                     "measures=3\tnot_listed=0\n");
 }
 
 struct RefusedCase {
@@ -102,6 +113,8 @@ TEST_F(CheckCli, HelpDefinesTheOutputAndTheExitStatus) {
     const CliOutput r = check("--help");
     EXPECT_EQ(r.status, 0);
     for (const char* part : {"LINE<TAB>KIND<TAB>KEY=VALUE", "break      from=N to=N missing=N",
-                             "summary<TAB>findings=N", "Exit status: 0"})
+                             "summary<TAB>findings=N", "Exit status: 0",
+                             "not counted in findings=\n             and does not change the exit "
+                             "status"})
         EXPECT_THAT(r.out, HasSubstr(part));
 }

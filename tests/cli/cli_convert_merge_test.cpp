@@ -248,8 +248,9 @@ TEST_P(ConvertSettings, ArePartOfTheCalculation) {
                                          quoted(out.string()) + " " + sample);
     EXPECT_EQ(r.status, GetParam().status) << r.err;
     EXPECT_THAT(r.err, HasSubstr(GetParam().said));
-    if (GetParam().status != 0)
+    if (GetParam().status != 0) {
         EXPECT_EQ(files_in(out), 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -90,6 +90,7 @@ TEST_F(EditorExchange, OverTheModemOnlyThePeriodIsSetThenEraseAndStart) {
     session.settings.ConnectionType = 1;
     session.GsmOnline = true;
     window->UpdateComStatus();
+    port.Open(); // the call's port, open until it is hung up
     openEditorForInitialisation();
     boxes.answers[QStringLiteral("La période")] = Yes;
     init->InitButtonClick();
@@ -98,7 +99,9 @@ TEST_F(EditorExchange, OverTheModemOnlyThePeriodIsSetThenEraseAndStart) {
     EXPECT_EQ(boxes.texts().back(), QStringLiteral("Initialisation terminée."));
     EXPECT_FALSE(init->isVisible());
     // The call's port stays open.
-    EXPECT_EQ(port.opens, 0);
+    EXPECT_EQ(port.opens, 1);
+    EXPECT_TRUE(port.open);
+    EXPECT_TRUE(session.GsmOnline);
 }
 
 struct PeriodAnswer {

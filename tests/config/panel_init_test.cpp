@@ -388,3 +388,22 @@ TEST_F(Editor, ALanguageSwitchRestoresTheKeptFields) {
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(text(flash_param_1), QStringLiteral("0321"));
 }
+
+// The two fields the probe fills look read-only, unlike the fields to type in beside them.
+TEST_F(Editor, TheFieldsTheUserCannotChangeLookIt) {
+    grantMaintenance();
+    window->action("Parametrage")->trigger();
+    ASSERT_TRUE(init->isVisible());
+    QLineEdit* typed = init->edit(eep_param_46);
+    for (int f : {pic_param, eep_param_45}) {
+        QLineEdit* field = init->edit(f);
+        EXPECT_TRUE(field->isReadOnly()) << text_field(f).name;
+        // What is drawn inside the frame: the window's colour, not the typing fields' white.
+        const QImage image = field->grab().toImage();
+        const QColor inside = image.pixelColor(image.width() - 4, image.height() / 2);
+        EXPECT_EQ(inside, init->palette().color(QPalette::Window)) << text_field(f).name;
+        const QImage typing = typed->grab().toImage();
+        EXPECT_NE(inside, typing.pixelColor(typing.width() - 4, typing.height() / 2));
+    }
+    init->close();
+}

@@ -120,12 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "62\tvalue\tcolumn=9\tseries=radon2\ttext=?\treplaced_by=11"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LoadFindingsSummary, CountsEachKindAndTheMeasures) {
+TEST(LoadFindingsSummary, CountsEachKindAndTheMeasuresAndTheDamageWithoutTheHumidity) {
     const LoadedFile loaded = load({"1 5/3/19 14:0 100 x 150 999 10 11 12 1 0 ",
                                     "2 5/3/19 15:0 101 201 150 300 10 11 12 1 0 ",
                                     "4 5/3/19 17:0 101 201 150 300 10 11 12 1 0 "});
     EXPECT_EQ(findings_summary_line(loaded.measurement.findings, loaded.measurement.size()),
-              "summary\tfindings=3\tbreak=1\tvalue=1\thumidity=1\tinstant=0\tbackwards=0\t"
+              "summary\tfindings=2\tbreak=1\tvalue=1\thumidity=1\tinstant=0\tbackwards=0\t"
               "measures=3\tnot_listed=0");
     EXPECT_EQ(findings_summary_line(LoadFindings{}, 0),
               "summary\tfindings=0\tbreak=0\tvalue=0\thumidity=0\tinstant=0\tbackwards=0\t"

@@ -243,3 +243,23 @@ TEST_F(QualityWindow, InEnglish) {
     window->action("Francais")->trigger();
     QCoreApplication::sendPostedEvents();
 }
+
+// The details column is as wide as its longest text: a numbering break's details are not
+// cut at the window's usual width (a scroll bar comes instead).
+TEST_F(QualityWindow, TheDetailsColumnShowsItsWholeTexts) {
+    // A probe that wrote its sensor's error text in place of a temperature.
+    ASSERT_TRUE(window->OuvrirFichier(writeFile(
+        "damaged.bm2", {"MESURES", "1 5/3/19 14:0 100 200 150 999 10 11 12 1 0 ",
+                        "2 5/3/19 15:0 101 ERREUR-CAPTEUR-TEMPERATURE-DECONNECTE-CODE-E42 150 "
+                        "300 10 11 12 1 0 ",
+                        "3 5/3/19 16:0 102 202 150 300 10 11 12 1 0 ",
+                        "5 5/3/19 18:0 103 203 150 300 10 11 12 1 0 "})));
+    openQuality();
+    ASSERT_TRUE(quality->isVisible());
+    QApplication::processEvents();
+    const QTableView* view = quality->Findings;
+    const QFontMetrics metrics(view->font());
+    for (int r = 0; r < rows(); ++r)
+        EXPECT_GT(view->columnWidth(2), metrics.horizontalAdvance(row(r).last())) << r;
+    quality->close();
+}

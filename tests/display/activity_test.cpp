@@ -2,9 +2,11 @@
 // change handlers' corrections, the period checks, the curve unit, the mean with both bounds
 // included, the detection limit, the field texts, and "Appliquer" over the chart windows.
 #include "base/conversion_error.h"
+#include "data/bm2_file.h"
 #include "data/instant.h"
 #include "data/standard_header.h"
 #include "display/activity.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -411,4 +413,31 @@ TEST_F(Apply, AnUnusableConstantStopsBeforeAnyMean) {
     // Without a channel 3 curve, its constants are not read.
     request.windows[1] = false;
     EXPECT_TRUE(ApplyActivity(request, h, names(), labels()).channels[0].computed);
+}
+
+// The lines of a numbering break are zero points one period apart (12:00 and 13:00 here,
+// after measure 2 at 11:00, until measure 5 meets the numbering again): a period over them
+// is told how many it holds.
+TEST(ActivityZeroPoints, CountsTheZeroPointsOfANumberingBreakInThePeriod) {
+    const LoadedFile loaded = load_bm2_text(
+        talvex::testing::sample_header_text({{45, "6"}, {46, "60"}}) +
+            talvex::testing::crlf_lines(
+                {"MESURES", "1 5/3/19 10:0 1 2 3 4 5 6 7 8 9 ", "2 5/3/19 11:0 1 2 3 4 5 6 7 8 9 ",
+                 "4 5/3/19 12:0 1 2 3 4 5 6 7 8 9 ", "5 5/3/19 13:0 1 2 3 4 5 6 7 8 9 ",
+                 "5 5/3/19 14:0 1 2 3 4 5 6 7 8 9 ", "6 5/3/19 15:0 1 2 3 4 5 6 7 8 9 "}),
+        "break.bm2");
+    const Measurement& m = loaded.measurement;
+    ASSERT_EQ(m.zeroPoints, (std::vector<size_t>{2, 3}));
+    struct Case {
+        const char* from;
+        const char* to;
+        size_t zeroPoints;
+    };
+    for (const Case& c : {Case{"05/03/2019 10:00", "05/03/2019 15:00", 2},
+                          Case{"05/03/2019 11:30", "05/03/2019 12:30", 1},
+                          Case{"05/03/2019 12:00", "05/03/2019 12:00", 1},
+                          Case{"05/03/2019 13:00:01", "05/03/2019 15:00", 0},
+                          Case{"05/03/2019 10:00", "05/03/2019 11:59:59", 0}})
+        EXPECT_EQ(zero_points_in(m, at(c.from), at(c.to)), c.zeroPoints)
+            << c.from << " " << c.to;
 }

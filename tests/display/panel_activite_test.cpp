@@ -9,9 +9,12 @@
 #include "display/sample_main_window.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimeEdit>
+#include <gmock/gmock.h>
 
 using namespace talvex;
 using namespace talvex::testing;
@@ -210,4 +213,94 @@ TEST_F(Activite, ClosingByAnyMeansRemovesCursorsAndHighlightsAndEnablesTheMainWi
     EXPECT_FALSE(chart->highlight(0)->visible());
     EXPECT_FALSE(chart->highlight(1)->visible());
     EXPECT_TRUE(window->isEnabled());
+}
+
+// The longest texts the result fields show fit in them.
+TEST_F(Activite, ResultFieldsShowTheirWholeTexts) {
+    window->action("ActiviteVolumique")->trigger();
+    for (int k = 0; k < 3; ++k)
+        for (QLineEdit* field : {form->Moyenne_Edit[k], form->Seuil_Edit[k]})
+            for (const QString& text :
+                 {QStringLiteral("Aucune mesure"), QStringLiteral("88888 Bq/m³")})
+                EXPECT_TRUE(showsWholeText(field, text))
+                    << field->objectName().toStdString() << " " << text.toStdString();
+}
+
+// A refused period takes the previous highlight off the screen, not only out of the series.
+TEST_F(Activite, ARefusedApplyRedrawsTheChartsWithoutTheHighlight) {
+    window->show();
+    window->action("ActiviteVolumique")->trigger();
+    QApplication::processEvents();
+    const QImage before = graphe(1)->grab().toImage();
+    setStart("05/11/2026", "06:00:00");
+    setEnd("07/11/2026", "18:30:00");
+    form->ApplyButton->click();
+    QApplication::processEvents();
+    ASSERT_NE(graphe(1)->grab().toImage(), before); // the highlight is drawn
+
+    setEnd("05/11/2026", "06:59:00");
+    answerNextMessageBox(QStringLiteral("OK"));
+    form->ApplyButton->click();
+    QApplication::processEvents();
+    EXPECT_EQ(graphe(1)->grab().toImage(), before);
+}
+
+// A date is typed whole: the corrections come when Enter is pressed or the field is left
+// (or with "Appliquer"), not at each key. Over the first day of the data, typing "15" in
+// the day would otherwise be corrected at its "1" (the 1st is before the data).
+TEST_F(Activite, ATypedDateIsCorrectedWhenConfirmedNotAtEachKey) {
+    window->action("ActiviteVolumique")->trigger();
+    form->activateWindow();
+    const QString length = form->Nombre_Heures->text();
+    auto typeDay = [](QDateEdit* field, const char* keys) {
+        field->setFocus();
+        field->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(field, QString::fromLatin1(keys));
+    };
+
+    typeDay(form->Date_Debut_Av, "15");
+    EXPECT_EQ(form->Nombre_Heures->text(), length); // nothing applied yet
+    QTest::keyClick(form->Date_Debut_Av, Qt::Key_Return);
+    EXPECT_EQ(start(), QStringLiteral("15/11/2026 00:00:00"));
+    EXPECT_EQ(form->Nombre_Heures->text(), QStringLiteral("14 j 23 h 0 m"));
+
+    // Outside the data: corrected once confirmed, as the arrows are.
+    typeDay(form->Date_Debut_Av, "01");
+    QTest::keyClick(form->Date_Debut_Av, Qt::Key_Enter);
+    EXPECT_EQ(start(), QStringLiteral("02/11/2026 00:00:00"));
+
+    // "Appliquer" takes a date still being typed, corrected.
+    typeDay(form->Date_Fin_Av, "10");
+    form->ApplyButton->click();
+    EXPECT_EQ(end(), QStringLiteral("10/11/2026 23:00:00"));
+    EXPECT_DOUBLE_EQ(session.display.Fin_Av, at("10/11/2026 23:00"));
+    EXPECT_EQ(results()[0], QStringLiteral("167 Bq/m³")); // as activity --to "10/11/2026 23:00:00"
+}
+
+// Measure 600 taken out of the sample: the numbers break there, and the 72 lines from there
+// on are zero points. A period that holds some says so beside the results.
+TEST_F(Activite, APeriodWithZeroPointsOfANumberingBreakSaysSo) {
+    const fs::path broken = dir / "broken.bm2";
+    write_sample_without_measure_600(broken);
+    answerNextMessageBox(QStringLiteral("OK")); // the continuity warning
+    ASSERT_TRUE(window->OuvrirFichier(QString::fromStdString(broken.string())));
+    ASSERT_TRUE(window->displayOptions()->ButtonOKClick());
+
+    window->action("ActiviteVolumique")->trigger();
+    EXPECT_FALSE(form->ZeroPointsNote->isVisible());
+    form->ApplyButton->click();
+    EXPECT_TRUE(form->ZeroPointsNote->isVisible());
+    EXPECT_EQ(form->ZeroPointsNote->text(),
+              QStringLiteral("Attention : 72 point(s) à zéro placé(s) au chargement entrent "
+                             "dans les moyennes."));
+    EXPECT_GE(form->ZeroPointsNote->height(),
+              form->ZeroPointsNote->heightForWidth(form->ZeroPointsNote->width()));
+
+    // The zero points start at 26/11/2026 23:00, one period after measure 599.
+    setEnd("26/11/2026", "22:59:59");
+    form->ApplyButton->click();
+    EXPECT_FALSE(form->ZeroPointsNote->isVisible());
+    setEnd("26/11/2026", "23:00:00");
+    form->ApplyButton->click();
+    EXPECT_THAT(form->ZeroPointsNote->text().toStdString(), ::testing::HasSubstr(" 1 point(s) "));
 }

@@ -2,13 +2,19 @@
 // pdftotext: the heading with the comment and the probe's identification, the legends, the
 // strip titles and the footer; the document title and the landscape page; the printer's
 // orientation after the job, also after a failure; cancelling; when the entry is enabled.
+#include "display/panel_display.h"
 #include "display/panel_print.h"
+#include "display/print_layout.h"
+#include "display/qt_chart.h"
 #include "display/qt_chart_area.h"
+#include "display/qt_page_drawing.h"
 #include "display/qt_print.h"
-#include "support/widget_support.h"
 #include "display/sample_main_window.h"
+#include "support/widget_support.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -145,4 +151,53 @@ TEST_F(Printing, EntryIsEnabledOnlyWhileAChartWindowIsDisplayed) {
     EXPECT_TRUE(imprimer->isEnabled());
     window->action("Fermer")->trigger();
     EXPECT_FALSE(imprimer->isEnabled());
+}
+
+// With three chart windows on the page each chart is short: the titles of its value axes,
+// centred on the plotting rectangle, are made to fit its height. A cut title leaves its
+// colour on the chart's top or bottom row (red on the left, green on the right).
+TEST_F(Printing, WithThreeChartWindowsTheAxisTitlesAreNotCut) {
+    TForm_Display* options = window->displayOptions();
+    options->CheckBoxWindow[2]->setChecked(true);
+    options->Courbe[2][0]->setCurrentText(QStringLiteral("Radon 1 (Bq/m³)"));
+    options->Courbe[2][1]->setCurrentText(QStringLiteral("Radon 2 (Bq/m³)"));
+    ASSERT_TRUE(options->ButtonOKClick());
+
+    QPrinter& printer = print->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QFont font10;
+    font10.setPointSize(10);
+    font10.setBold(true);
+    PageRequest request;
+    request.width = printer.width();
+    request.height = printer.height();
+    request.lineHeight = QFontMetrics(font10, &printer).height();
+    request.windows = {true, true, true};
+    for (auto& curves : request.curves)
+        curves = {true, true};
+    request.strips = true;
+    const PageLayout page = print_page_layout(request);
+
+    // Red (the left title) or green (the right one); the curves are drawn below the top
+    // margin, the time labels in black.
+    auto titleColoured = [](QRgb pixel) {
+        const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+        return r - std::max(g, b) >= 60 || g - std::max(r, b) >= 40;
+    };
+    for (int w = 0; w < 3; ++w) {
+        Chart& chart = *window->charts()->graphe(w + 1);
+        for (int c = 0; c < 2; ++c)
+            ASSERT_FALSE(chart.valueAxis(c)->label().isEmpty()) << w << c;
+        const PrintRect& rect = *page.charts[w];
+        const QImage image =
+            printed_chart(chart, QSize(rect.right - rect.left, rect.bottom - rect.top),
+                          printer.resolution())
+                .toImage();
+        ASSERT_FALSE(image.isNull());
+        for (int y : {0, 1, image.height() - 2, image.height() - 1})
+            for (int x = 0; x < image.width(); ++x)
+                ASSERT_FALSE(titleColoured(image.pixel(x, y)))
+                    << "window " << w + 1 << ", row " << y << ", x " << x;
+    }
 }

@@ -89,9 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"no_modem", [](ModemBehaviour& m) { m.silent = true; }, ModemNotFound,
                  {Opening, "Modem detection...", "*** Error : Local Modem not found ***"}, false,
                  "", false},
+        // The modem's own words follow a reply that is not understood.
         CallCase{"reply_without_ok", [](ModemBehaviour& m) { m.atReply = "\r\nERROR\r\n"; },
                  ModemNoOk,
-                 {Opening, "Modem detection...", "*** Error : Local Modem not found ***", Closing},
+                 {Opening, "Modem detection...", "*** Error : Local Modem not found ***",
+                  "Modem reply : ERROR", Closing},
                  false, "", false},
         // Cleared, then the three warning lines in red bold, then the port closes.
         CallCase{"no_answer", [](ModemBehaviour& m) { m.dialReply = ""; }, ModemNoAnswer,
@@ -109,8 +111,15 @@ INSTANTIATE_TEST_SUITE_P(
                  ModemNoDialtone, dialled({"*** Error : No dialtone ***", Closing}), false,
                  "ATDT123\rATH\r", false},
         CallCase{"error_reply", [](ModemBehaviour& m) { m.dialReply = "\r\nERROR\r\n"; },
-                 ModemCancelled, dialled({"*** Error : Unknown ***", Closing}), false,
-                 "ATDT123\rATH\r", false}),
+                 ModemCancelled,
+                 dialled({"*** Error : Unknown ***", "Modem reply : ERROR", Closing}), false,
+                 "ATDT123\rATH\r", false},
+        // The modem's words, control bytes made visible, line ends folded.
+        CallCase{"garbled_reply",
+                 [](ModemBehaviour& m) { m.dialReply = "\r\nRING\x1b[2J\r\n\r\nX"; },
+                 ModemCancelled,
+                 dialled({"*** Error : Unknown ***", "Modem reply : RING\\x1B[2J X", Closing}),
+                 false, "ATDT123\rATH\r", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConnexionModem, ModemDetectionWaitsForTenThenSixBytes) {
@@ -166,6 +175,38 @@ TEST(ConnexionModem, LateBytesOfAnEchoingModemAreNotTakenForTheDialReply) {
     EXPECT_EQ(b.log.back(), "*** Connection established ***");
     EXPECT_THAT(b.modem.lines, ElementsAre("ATE0", "AT", "AT&F", "ATE0", "ATS0=0", "ATDT123"));
 }
+
+// "AT&F" turns the echo back on, so the modem echoes the dialling before it answers: the
+// reply is read after the echo, and the example string of the settings connects.
+struct EchoedDial {
+    const char* name;
+    std::string dialReply;
+    int result;
+    std::string logged;
+};
+class EchoingModem : public ::testing::TestWithParam<EchoedDial> {};
+
+TEST_P(EchoingModem, TheDialReplyIsReadAfterTheEchoOfTheDialling) {
+    Bench b;
+    b.initString = "AT&F;ATS0=0";
+    b.modem.factoryEcho = true;
+    b.modem.dialReply = GetParam().dialReply;
+    EXPECT_EQ(b.call(), GetParam().result);
+    ASSERT_GE(b.modem.lines.size(), 5u);
+    EXPECT_THAT(std::vector<std::string>(b.modem.lines.begin(), b.modem.lines.begin() + 5),
+                ElementsAre("ATE0", "AT", "AT&F", "ATS0=0", "ATDT123"));
+    EXPECT_THAT(b.log, ::testing::Contains(GetParam().logged));
+    EXPECT_THAT(b.log, ::testing::Not(::testing::Contains("*** Error : Unknown ***")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ConnexionModem, EchoingModem,
+    ::testing::Values(EchoedDial{"connected", "\r\nCONNECT 9600\r\n", ModemConnected,
+                                 "*** Connection established ***"},
+                      EchoedDial{"busy", "\r\nBUSY\r\n", ModemBusy, "*** Error : Busy ***"},
+                      EchoedDial{"no_answer", "", ModemNoAnswer,
+                                 "*** Error : No answer.              ***"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConnexionModem, EmptyInitialisationStringSendsNothingBeforeTheDialling) {
     Bench b;

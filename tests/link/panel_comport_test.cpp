@@ -12,8 +12,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -163,3 +165,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// The dial prefix: the box says what it does and shows it whole; the field takes the one
+// digit dialled before the number.
+TEST_F(CommunicationsDialog, DialPrefixBoxAndItsOneDigitField) {
+    open();
+    dialog().modemItem->setChecked(true);
+    dialog().findChild<QTabWidget*>()->setCurrentIndex(1); // "Modem Local"
+    QCoreApplication::processEvents();
+    QCheckBox* box = dialog().CheckBoxGsm;
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), QStringLiteral("Composer un indicatif (Standard)"));
+    EXPECT_GE(box->width(), box->sizeHint().width());
+    QLineEdit* prefix = dialog().EditGsmStandard;
+    EXPECT_EQ(prefix->maxLength(), 1);
+    prefix->clear();
+    QTest::keyClicks(prefix, QStringLiteral("012"));
+    EXPECT_EQ(prefix->text(), QStringLiteral("0"));
+    dialog().close();
+}

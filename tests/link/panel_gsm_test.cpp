@@ -3,10 +3,12 @@
 // meets a serial failure, a reading over the call, the idle watch, and the three ways to
 // hang up, which all end in the same state.
 #include "app/panel_main.h"
+#include "config/panel_init.h"
 #include "data/standard_header.h"
 #include "display/panel_display.h"
 #include "link/panel_comport.h"
 #include "link/panel_gsm.h"
+#include "link/panel_hour.h"
 #include "link/panel_online.h"
 #include "link/scripted_modem.h"
 #include "support/test_support.h"
@@ -78,6 +80,13 @@ class GsmWindow : public ::testing::Test {
         gsm().ComboBox_DeviceList->setCurrentIndex(device);
         gsm().ConnectButton->click();
     }
+    // The carrier goes: the modem is back in command mode and, unless told otherwise, says
+    // "NO CARRIER".
+    void dropCall(bool said = true) {
+        modem.online = modem.callUp = false;
+        if (said)
+            port.reply("\r\nNO CARRIER\r\n", modem.latency);
+    }
     void expectOffline() {
         EXPECT_FALSE(session.GsmOnline);
         EXPECT_FALSE(port.open);
@@ -107,6 +116,50 @@ class GsmWindow : public ::testing::Test {
     BoxRecorder boxes;
     std::function<void()> duringCommand;
 };
+
+// Without a call the probe commands stay off, whatever gives the main window back.
+class GsmOffline;
+struct BackToTheMainWindow {
+    const char* name;
+    std::function<void(GsmOffline&)> run;
+};
+class GsmOffline : public GsmWindow, public ::testing::WithParamInterface<BackToTheMainWindow> {};
+
+TEST_P(GsmOffline, ProbeCommandsStayDisabled) {
+    session.AccessLevel = 2; // "Paramétrage" would be on with a call
+    window->UpdateComStatus();
+    GetParam().run(*this);
+    ASSERT_TRUE(window->isEnabled());
+    EXPECT_FALSE(session.GsmOnline);
+    auto* lecture = window->findChild<QMenu*>(QStringLiteral("Lecture"));
+    EXPECT_FALSE(lecture->menuAction()->isEnabled());
+    EXPECT_FALSE(lecture->isEnabled());
+    for (const char* command : {"Initialisation", "Parametrage", "ArretSonde"})
+        EXPECT_FALSE(enabled(command)) << command;
+    EXPECT_TRUE(enabled("Connexion"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, GsmOffline,
+    ::testing::Values(BackToTheMainWindow{"communications_annuler",
+                                          [](GsmOffline& t) {
+                                              t.run("Port");
+                                              ASSERT_FALSE(t.window->isEnabled());
+                                              t.window->formPort()->CancelButton->click();
+                                          }},
+                      BackToTheMainWindow{"modem_window_closed_without_a_call",
+                                          [](GsmOffline& t) {
+                                              t.run("Connexion");
+                                              t.gsm().CloseButton->click();
+                                          }},
+                      BackToTheMainWindow{"modem_window_closed_after_the_hang_up",
+                                          [](GsmOffline& t) {
+                                              t.call();
+                                              ASSERT_TRUE(t.session.GsmOnline);
+                                              t.run("Connexion"); // "Déconnexion"
+                                              t.gsm().CloseButton->click();
+                                          }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GsmWindow, ConnexionWithoutADeviceAsksToCreateOne) {
     session.settings.devices.clear();
@@ -441,6 +494,105 @@ TEST_F(GsmWindow, ModemUnpluggedWithBytesLeftIsNotTakenForALiveLine) {
     EXPECT_EQ(boxes.texts(), QStringList{"Pas de réponse.\nVérifiez que la sonde est connectée"});
     expectOffline();
     EXPECT_FALSE(line.open);
+}
+
+// A command that finds the call gone ends it: Offline, the reason heading the call log,
+// the probe commands off. A probe that is only silent on a live call keeps the call.
+struct LostCall {
+    const char* name;
+    std::function<void(GsmWindow&)> arrange; // after the call, before "Complète"
+    const char* reason;                      // empty: the call stays up
+};
+class CallFoundGone : public GsmWindow, public ::testing::WithParamInterface<LostCall> {};
+
+TEST_P(CallFoundGone, EndsOfflineWithTheReasonInTheLog) {
+    call();
+    ASSERT_TRUE(session.GsmOnline);
+    GetParam().arrange(*this);
+    idle(5s);
+    run("Complete");
+    const std::string reason = GetParam().reason;
+    if (reason.empty()) {
+        EXPECT_TRUE(session.GsmOnline);
+        EXPECT_TRUE(port.open);
+        EXPECT_EQ(panel("ProbePanel"), "Online");
+        EXPECT_TRUE(onlineTimer().isActive());
+        EXPECT_TRUE(modem.online); // back online over the call after "ATO"
+        return;
+    }
+    expectOffline();
+    EXPECT_EQ(modem.writes.back().bytes, "ATH\r");
+    EXPECT_EQ(gsm().logLines(),
+              QStringList({QString::fromStdString(reason), "Hanging Up Modem",
+                           "Closing Port /dev/ttyUSB0", "*** Connection closed ***"}));
+    EXPECT_TRUE(gsm().CloseButton->isEnabled());
+    EXPECT_TRUE(window->isEnabled());
+    // The command's own message is still told.
+    EXPECT_FALSE(boxes.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, CallFoundGone,
+    ::testing::Values(LostCall{"no_carrier_while_idle", [](GsmWindow& t) { t.dropCall(); },
+                               "*** Error : Connection lost (NO CARRIER) ***"},
+                      LostCall{"no_carrier_during_the_header",
+                               [](GsmWindow& t) {
+                                   t.probe.rhReply =
+                                       header_reply(example_header("24", 0)).substr(0, 300);
+                                   t.duringCommand = [&t] {
+                                       const std::string& sent = t.port.sent;
+                                       if (t.modem.callUp && sent.size() >= 2 &&
+                                           sent.compare(sent.size() - 2, 2, "RH") == 0)
+                                           t.dropCall();
+                                   };
+                               },
+                               "*** Error : Connection lost (NO CARRIER) ***"},
+                      // The modem said nothing: "ATO" finds no call.
+                      LostCall{"silent_end_of_the_call", [](GsmWindow& t) { t.dropCall(false); },
+                               "*** Error : Connection lost (NO CARRIER) ***"},
+                      LostCall{"modem_gone_silent",
+                               [](GsmWindow& t) {
+                                   t.dropCall(false);
+                                   t.modem.silent = true;
+                               },
+                               "*** Error : Connection lost (no reply) ***"},
+                      LostCall{"probe_silent_on_a_live_call",
+                               [](GsmWindow& t) { t.probe.silent = true; }, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Once the call is over, a window left open says so instead of calling a silent probe.
+TEST_F(GsmWindow, WithoutACallTheClockWindowAndTheEditorSayThatNoCallIsEstablished) {
+    const QString noCall = QStringLiteral(
+        "Aucune communication n'est établie avec la sonde.\nAppelez-la d'abord par Sonde, "
+        "Connexion.");
+    auto hangUp = [this] {
+        run("Connexion"); // "Déconnexion"
+        gsm().CloseButton->click();
+        ASSERT_FALSE(session.GsmOnline);
+    };
+    call();
+    run("Initialisation");
+    TForm_Hourdate& clockWindow = *window->formHourdate();
+    ASSERT_TRUE(clockWindow.isVisible());
+    hangUp();
+    size_t sent = port.sent.size();
+    clockWindow.KeepButtonClick();
+    EXPECT_EQ(boxes.texts().back(), noCall);
+    EXPECT_EQ(port.sent.size(), sent);
+    clockWindow.close();
+
+    session.AccessLevel = 2;
+    call();
+    run("Parametrage");
+    TForm_Init& editor = *window->formInit();
+    ASSERT_TRUE(editor.isVisible());
+    hangUp();
+    sent = port.sent.size();
+    editor.ReadParamButton->click();
+    EXPECT_EQ(boxes.texts().back(), noCall);
+    EXPECT_EQ(port.sent.size(), sent);
+    EXPECT_FALSE(port.open);
+    editor.hide();
 }
 
 TEST_F(GsmWindow, ClosingTheApplicationHangsUpAnEstablishedCall) {

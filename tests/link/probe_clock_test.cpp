@@ -58,11 +58,14 @@ TEST(ProbeClockReading, ConnectsReadsDateAndTimeAsSentAndReleases) {
 TEST(ProbeClockReading, APortThatCannotBeOpenedIsToldWithItsReason) {
     Bench b;
     b.port.failOpen = true;
-    EXPECT_FALSE(read_probe_clock(b.link, b.hooks).ok());
+    const ClockReading reading = read_probe_clock(b.link, b.hooks);
+    EXPECT_FALSE(reading.ok());
     ASSERT_EQ(b.notices.size(), 1u);
     EXPECT_EQ(b.notices[0].text, PortOpenFailedMessage);
     EXPECT_EQ(b.notices[0].detail, "Périphérique introuvable");
     EXPECT_EQ(b.port.sent, "");
+    // Told once: what the callers tell as a failure on the line is left empty.
+    EXPECT_EQ(reading.serialError, "");
 
     Bench silent;
     silent.behaviour.silent = true;

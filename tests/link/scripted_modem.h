@@ -1,7 +1,8 @@
 // A Hayes modem in front of the scripted probe, for the modem tests: it collects the bytes
 // the program writes into command lines, answers them after a delay, connects after the
-// dialling and then hands every byte to the probe until "+++". Each write is logged with
-// its virtual instant, so that the waits between commands can be checked exactly.
+// dialling and then hands every byte to the probe until "+++" ("ATO" goes back online while
+// the call is up). Each write is logged with its virtual instant, so that the waits
+// between commands can be checked exactly.
 #pragma once
 
 #include "link/scripted_probe.h"
@@ -31,7 +32,8 @@ struct ModemBehaviour {
         std::string bytes;
     };
     std::vector<Write> writes;                     // every write, with its instant
-    bool online = false;
+    bool online = false;                           // bytes go to the probe
+    bool callUp = false; // from CONNECT to "ATH" or a lost carrier ("+++" keeps it up)
     int escapes = 0;
 
     // The instant of the first write equal to `bytes` (from `from` on), or -1 s.
@@ -74,7 +76,9 @@ inline void attach_modem(ScriptedProbe& port, VirtualClock& clock, ModemBehaviou
                 *line += c;
                 continue;
             }
-            const std::string command = *line;
+            // What comes before "AT" (an escape the modem did not take) is not a command.
+            const size_t at = line->find("AT");
+            const std::string command = at == std::string::npos ? *line : line->substr(at);
             line->clear();
             modem.lines.push_back(command);
             if (command == "ATE0") {
@@ -83,11 +87,17 @@ inline void attach_modem(ScriptedProbe& port, VirtualClock& clock, ModemBehaviou
             } else if (command == "AT") {
                 send(modem.atReply, modem.latency);
             } else if (command == "ATH") {
+                modem.callUp = false;
                 send(modem.hangUpReply, modem.latency);
+            } else if (command == "ATO") {
+                // Back online over the call, if there is still one.
+                modem.online = modem.callUp;
+                send(modem.callUp ? "\r\nCONNECT 9600\r\n" : "\r\nNO CARRIER\r\n", modem.latency);
             } else if (command.rfind("ATDT", 0) == 0) {
                 if (!modem.dialReply.empty()) {
                     send(modem.dialReply, modem.dialDelay);
-                    modem.online = modem.dialReply.find("CONNECT") != std::string::npos;
+                    modem.online = modem.callUp =
+                        modem.dialReply.find("CONNECT") != std::string::npos;
                 }
             } else {
                 if (command == "AT&F" && modem.factoryEcho)

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <stdexcept>
 #include <random>
 #include <sstream>
 
@@ -55,6 +56,16 @@ std::string sample_header_text(std::initializer_list<std::pair<int, std::string>
     for (const auto& [index, value] : values)
         header.setValue(index, value);
     return header_text(header);
+}
+
+void write_sample_without_measure_600(const fs::path& file) {
+    std::string text = read_bytes(fs::path(TALVEX2_SOURCE_DIR) / "packaging/samples/sample.bm2");
+    const std::string measure600 = "600 26/11/26 23:0 6311322 7862608 72 515 38 35 32 0 0 \r\n";
+    const size_t at = text.find(measure600);
+    if (at == std::string::npos)
+        throw std::runtime_error("the sample's measure 600 has changed");
+    text.erase(at, measure600.size());
+    write_bytes(file, text);
 }
 
 std::string small_bm2_text() {

@@ -39,6 +39,10 @@ std::string output_of(const std::string& command);
 std::string sample_header_text(std::initializer_list<std::pair<int, std::string>> values = {});
 // A small measurement file: that header (probe type 2) and two hourly measures.
 std::string small_bm2_text();
+// The shipped sample (packaging/samples/sample.bm2) with its measure 600 taken out, written
+// to `file`: the numbers break at line 660, and the 72 lines from there on, measures 601 to
+// 672, become zero points from 26/11/2026 23:00 on.
+void write_sample_without_measure_600(const fs::path& file);
 
 // The name of a parameterised case as GoogleTest accepts it: every character that is not a
 // letter or a digit becomes '_'. Used as INSTANTIATE_TEST_SUITE_P's name generator.

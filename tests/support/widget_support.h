@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -18,6 +20,22 @@
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace talvex::testing {
+
+// Whether a line edit has room for the whole of `text` at its size: the text's width against
+// what the style leaves inside the frame, the text margins and QLineEdit's own 2 pixels on
+// each side, as QLineEdit lays its text out.
+inline bool showsWholeText(const QLineEdit* edit, const QString& text) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->hasFrame()
+                           ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
+                           : 0;
+    const QRect contents = edit->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                               .marginsRemoved(edit->textMargins());
+    return edit->fontMetrics().horizontalAdvance(text) <= contents.width() - 2 * 2;
+}
 
 // Calls `attempt` at the next turn of the event loop, then every 10 ms until it answers true
 // (the window it waits for has shown and been answered). Each call is over before the next is
