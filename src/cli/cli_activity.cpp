@@ -2,6 +2,7 @@
 // channel of the probe type is averaged over the period from its calculated concentration
 // series as stored (no GSM filter, block means or smoothing), with the window's arithmetic.
 #include "cli/commands.h"
+#include "cli/json_text.h"
 
 #include "base/conversion_error.h"
 #include "data/bm2_file.h"
@@ -41,15 +42,6 @@ int usage_error(const std::string& message) {
 int refused(const std::string& message) {
     std::cerr << "talvex2-cli activity: " << message << "\n";
     return 1;
-}
-
-// The shortest text that reads back as the same double; null for what JSON cannot hold.
-std::string json_number(double value) {
-    if (!std::isfinite(value))
-        return "null";
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
 }
 
 struct Options {
