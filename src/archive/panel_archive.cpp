@@ -51,26 +51,6 @@ QString instant_text(const std::optional<double>& instant) {
 QString archive_instant(const std::optional<ArchiveInstant>& instant) {
     return instant ? QString::fromStdString(archive_instant_text(*instant)) : QString();
 }
-QString local_time(std::int64_t seconds) {
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
-    return QString::fromLatin1(text);
-}
-
-CivilDateTime today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    CivilDateTime t;
-    t.year = local.tm_year + 1900;
-    t.month = local.tm_mon + 1;
-    t.day = local.tm_mday;
-    return t;
-}
-
 QString cp1252(const std::string& text) {
     return QString::fromStdString(cp1252_to_utf8(text));
 }
@@ -202,7 +182,7 @@ void TForm_Archive::refreshProbes() {
     try {
         probes_.clear();
         for (const ProbeRow& row : archive_->probes())
-            probes_.push_back(summarize_probe(row, session_.settingsFile(), today()));
+            probes_.push_back(summarize_probe(row, session_.settingsFile(), local_today()));
     } catch (const std::exception& error) {
         showError(this, programText(error.what()));
     }
@@ -269,7 +249,7 @@ void TForm_Archive::showReadings() {
         const ReadingRow& g = readings_[static_cast<size_t>(r)];
         const QStringList texts = {QString::number(g.id),
                                    programText(origin_text(g.origin, g.link)),
-                                   local_time(g.archivedAt),
+                                   QString::fromStdString(archived_at_text(g.archivedAt)),
                                    archive_instant(g.first),
                                    archive_instant(g.last),
                                    QString::number(g.storedMeasures),

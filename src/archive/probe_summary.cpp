@@ -4,6 +4,8 @@
 #include "display/activity.h"
 #include "display/calculation.h"
 
+#include <ctime>
+
 namespace talvex {
 
 namespace {
@@ -34,6 +36,30 @@ std::optional<double> battery_volts(const ProbeRow& row,
 
 std::string archive_instant_text(ArchiveInstant instant) {
     return format_date_time(instant_from_seconds(instant));
+}
+
+namespace {
+std::tm local_time(std::time_t t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    return local;
+}
+} // namespace
+
+std::string archived_at_text(std::int64_t seconds) {
+    const std::tm local = local_time(static_cast<std::time_t>(seconds));
+    char text[32];
+    std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
+    return text;
+}
+
+CivilDateTime local_today() {
+    const std::tm local = local_time(std::time(nullptr));
+    CivilDateTime today;
+    today.year = local.tm_year + 1900;
+    today.month = local.tm_mon + 1;
+    today.day = local.tm_mday;
+    return today;
 }
 
 ProbeSummary summarize_probe(const ProbeRow& row, const std::filesystem::path& settingsFile,

@@ -33,5 +33,9 @@ ProbeSummary summarize_probe(const ProbeRow& row, const std::filesystem::path& s
 
 // An archive instant as "dd/MM/yyyy HH:mm:ss".
 std::string archive_instant_text(ArchiveInstant instant);
+// When a reading was archived (seconds since 1970), in this computer's time, same form.
+std::string archived_at_text(std::int64_t seconds);
+// Today on this computer's clock (the day; the time of day is 0).
+CivilDateTime local_today();
 
 } // namespace talvex

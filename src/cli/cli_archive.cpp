@@ -95,17 +95,6 @@ std::string json_instant(const std::optional<ArchiveInstant>& instant) {
     return instant ? json_string(archive_instant_text(*instant)) : "null";
 }
 
-CivilDateTime local_today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    CivilDateTime today;
-    today.year = local.tm_year + 1900;
-    today.month = local.tm_mon + 1;
-    today.day = local.tm_mday;
-    return today;
-}
-
 std::string conflict_line(const ArchiveConflict& c) {
     return "  conflit : mesure " + std::to_string(c.number) + " du " +
            archive_instant_text(c.instant) + " archivée « " + cp1252_to_utf8(c.archivedLine) +
@@ -197,14 +186,6 @@ int run_probes(MeasurementArchive& archive, const Options& o, const fs::path& se
 
 int run_readings(MeasurementArchive& archive, const Options& o, const ReadingFilter& filter) {
     const std::vector<ReadingRow> rows = archive.readings(filter);
-    auto archived = [](std::int64_t seconds) {
-        const std::time_t t = static_cast<std::time_t>(seconds);
-        std::tm local{};
-        localtime_r(&t, &local);
-        char text[32];
-        std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
-        return std::string(text);
-    };
     if (o.json) {
         std::cout << "[";
         const char* separator = "";
@@ -213,7 +194,7 @@ int run_readings(MeasurementArchive& archive, const Options& o, const ReadingFil
                       << ", \"probe\": " << json_string(cp1252_to_utf8(r.probe))
                       << ", \"origin\": " << json_string(origin_keyword(r.origin))
                       << ", \"link\": " << json_string(link_keyword(r.link))
-                      << ", \"archived_at\": " << json_string(archived(r.archivedAt))
+                      << ", \"archived_at\": " << json_string(archived_at_text(r.archivedAt))
                       << ", \"file\": " << json_string(r.sourceFile)
                       << ", \"first\": " << json_instant(r.first)
                       << ", \"last\": " << json_instant(r.last) << ", \"lines\": " << r.measureLines
@@ -229,8 +210,8 @@ int run_readings(MeasurementArchive& archive, const Options& o, const ReadingFil
                "Mesures\tNouvelles\tDéjà archivées\tConflits\tLignes réparées\tFichier\n";
         for (const ReadingRow& r : rows)
             std::cout << r.id << "\t" << cp1252_to_utf8(r.probe) << "\t"
-                      << origin_text(r.origin, r.link) << "\t" << archived(r.archivedAt) << "\t"
-                      << (r.first ? archive_instant_text(*r.first) : "") << "\t"
+                      << origin_text(r.origin, r.link) << "\t" << archived_at_text(r.archivedAt)
+                      << "\t" << (r.first ? archive_instant_text(*r.first) : "") << "\t"
                       << (r.last ? archive_instant_text(*r.last) : "") << "\t" << r.measureLines
                       << "\t" << r.storedMeasures << "\t" << r.newMeasures << "\t" << r.heldMeasures
                       << "\t" << r.conflicts << "\t" << r.zeroLines << "\t" << r.sourceFile << "\n";

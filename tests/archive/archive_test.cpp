@@ -37,6 +37,19 @@ std::string engine_name(const ::testing::TestParamInfo<EngineCase>& info) {
 #define ON_EACH_ENGINE(suite)                                                                      \
     INSTANTIATE_TEST_SUITE_P(Engines, suite, ::testing::ValuesIn(Engines), engine_name)
 
+// A table test run on each engine: a fresh archive per case.
+template <class Case>
+class EngineTable : public ::testing::TestWithParam<std::tuple<EngineCase, Case>> {
+  protected:
+    void SetUp() override {
+        fresh = std::make_unique<FreshArchive>(std::get<0>(this->GetParam()).engine);
+        if (!fresh->available)
+            GTEST_SKIP() << fresh->skipReason;
+    }
+    const Case& tableCase() const { return std::get<1>(this->GetParam()); }
+    std::unique_ptr<FreshArchive> fresh;
+};
+
 // ---- The join ----
 
 struct JoinCase {
@@ -48,18 +61,10 @@ struct JoinCase {
 
 } // namespace
 
-class ArchiveJoinTest : public ::testing::TestWithParam<std::tuple<EngineCase, JoinCase>> {
-  protected:
-    void SetUp() override {
-        fresh = std::make_unique<FreshArchive>(std::get<0>(GetParam()).engine);
-        if (!fresh->available)
-            GTEST_SKIP() << fresh->skipReason;
-    }
-    std::unique_ptr<FreshArchive> fresh;
-};
+using ArchiveJoinTest = EngineTable<JoinCase>;
 
 TEST_P(ArchiveJoinTest, ReadingsJoinIntoOneSeriesInInstantOrderEachMeasureOnce) {
-    const JoinCase& c = std::get<1>(GetParam());
+    const JoinCase& c = tableCase();
     MeasurementArchive archive(fresh->location);
     AddResult last;
     int k = 0;
@@ -113,18 +118,10 @@ struct ConflictCase {
     long conflicts, held, fresh;
 };
 
-class ArchiveConflictTest : public ::testing::TestWithParam<std::tuple<EngineCase, ConflictCase>> {
-  protected:
-    void SetUp() override {
-        fresh = std::make_unique<FreshArchive>(std::get<0>(GetParam()).engine);
-        if (!fresh->available)
-            GTEST_SKIP() << fresh->skipReason;
-    }
-    std::unique_ptr<FreshArchive> fresh;
-};
+using ArchiveConflictTest = EngineTable<ConflictCase>;
 
 TEST_P(ArchiveConflictTest, AnotherLineForAHeldMeasureIsKeptAndReportedNeverReplaced) {
-    const ConflictCase& c = std::get<1>(GetParam());
+    const ConflictCase& c = tableCase();
     MeasurementArchive archive(fresh->location);
     ReadingSpec first;
     first.count = 20;
@@ -180,19 +177,10 @@ struct CalibrationCase {
     bool refused;
 };
 
-class ArchiveCalibrationTest
-    : public ::testing::TestWithParam<std::tuple<EngineCase, CalibrationCase>> {
-  protected:
-    void SetUp() override {
-        fresh = std::make_unique<FreshArchive>(std::get<0>(GetParam()).engine);
-        if (!fresh->available)
-            GTEST_SKIP() << fresh->skipReason;
-    }
-    std::unique_ptr<FreshArchive> fresh;
-};
+using ArchiveCalibrationTest = EngineTable<CalibrationCase>;
 
 TEST_P(ArchiveCalibrationTest, ReadingsWithDifferentCalibrationsAreNotExportedUnderOneHeader) {
-    const CalibrationCase& c = std::get<1>(GetParam());
+    const CalibrationCase& c = tableCase();
     MeasurementArchive archive(fresh->location);
     ReadingSpec before;
     before.count = 20;
@@ -396,18 +384,10 @@ struct SchemaCase {
     const char* said;
 };
 
-class ArchiveSchemaTest : public ::testing::TestWithParam<std::tuple<EngineCase, SchemaCase>> {
-  protected:
-    void SetUp() override {
-        fresh = std::make_unique<FreshArchive>(std::get<0>(GetParam()).engine);
-        if (!fresh->available)
-            GTEST_SKIP() << fresh->skipReason;
-    }
-    std::unique_ptr<FreshArchive> fresh;
-};
+using ArchiveSchemaTest = EngineTable<SchemaCase>;
 
 TEST_P(ArchiveSchemaTest, TheSchemaIsMadeOnFirstUseAndANewerOneIsRefused) {
-    const SchemaCase& c = std::get<1>(GetParam());
+    const SchemaCase& c = tableCase();
     if (!c.setUp.empty()) {
         SideConnection side(fresh->location);
         size_t start = 0;
