@@ -535,39 +535,59 @@ std::vector<ProbeRow> MeasurementArchive::probes() {
             rows.push_back(std::move(p));
         }
         // Each probe's reading with the latest measure (the latest archived among equals).
-        const QString latest = QStringLiteral("(SELECT id, probe, last_instant, last_number FROM "
-                                              "(SELECT id, probe, last_instant, last_number, "
-                                              "ROW_NUMBER() OVER (PARTITION BY probe ORDER BY CASE "
-                                              "WHEN last_instant IS NULL THEN 0 ELSE 1 END "
-                                              "DESC, last_instant DESC, id DESC) AS place FROM "
-                                              "readings) ranked WHERE place = 1) latest");
-        QSqlQuery entries = d.exec(
-            QStringLiteral("SELECT latest.probe, latest.id, e.entry, e.key, e.value FROM ") +
-                latest + QStringLiteral(" JOIN header_entries e ON e.reading_id = latest.id"),
+        QSqlQuery latest = d.exec(
+            QStringLiteral(
+                "SELECT id, probe, last_instant, last_number FROM (SELECT id, probe, last_instant, "
+                "last_number, ROW_NUMBER() OVER (PARTITION BY probe ORDER BY CASE WHEN "
+                "last_instant "
+                "IS NULL THEN 0 ELSE 1 END DESC, last_instant DESC, id DESC) AS place FROM "
+                "readings) "
+                "ranked WHERE place = 1"),
             "être lue");
-        while (entries.next()) {
-            const auto found = byProbe.find(s(entries.value(0).toString()));
+        std::map<qlonglong, size_t> byReading;
+        std::vector<std::pair<size_t, std::pair<QVariant, QVariant>>> lastMeasures;
+        QStringList ids;
+        while (latest.next()) {
+            const auto found = byProbe.find(s(latest.value(1).toString()));
             if (found == byProbe.end())
                 continue;
-            ProbeRow& p = rows[found->second];
-            p.latestReading = entries.value(1).toLongLong();
-            p.header.set(entries.value(2).toInt(), utf8_to_cp1252(s(entries.value(3).toString())),
-                         utf8_to_cp1252(s(entries.value(4).toString())));
+            const qlonglong id = latest.value(0).toLongLong();
+            rows[found->second].latestReading = id;
+            byReading[id] = found->second;
+            ids << QString::number(id);
+            if (!latest.value(2).isNull())
+                lastMeasures.push_back({found->second, {latest.value(2), latest.value(3)}});
         }
-        QSqlQuery raw = d.exec(
-            QStringLiteral("SELECT latest.probe, %1 FROM ").arg(QString::fromLatin1(RawColumns)) +
-                latest +
-                QStringLiteral(" JOIN measures m ON m.probe = latest.probe AND m.instant = "
-                               "latest.last_instant AND m.number = latest.last_number"),
+        if (ids.isEmpty())
+            return rows;
+        QSqlQuery entries = d.exec(
+            QStringLiteral(
+                "SELECT reading_id, entry, key, value FROM header_entries WHERE reading_id IN (%1)")
+                .arg(ids.join(QStringLiteral(", "))),
             "être lue");
-        while (raw.next()) {
-            const auto found = byProbe.find(s(raw.value(0).toString()));
-            if (found == byProbe.end())
+        while (entries.next()) {
+            ProbeRow& p = rows[byReading[entries.value(0).toLongLong()]];
+            p.header.set(entries.value(1).toInt(), utf8_to_cp1252(s(entries.value(2).toString())),
+                         utf8_to_cp1252(s(entries.value(3).toString())));
+        }
+        // The latest measure of each probe, found by its key.
+        QSqlQuery raw = d.prepared(
+            QStringLiteral("SELECT %1 FROM measures WHERE probe = ? AND instant = ? AND number = ?")
+                .arg(QString::fromLatin1(RawColumns)),
+            "être lue");
+        for (const auto& [row, key] : lastMeasures) {
+            raw.bindValue(0, q(cp1252_to_utf8(rows[row].probe)));
+            raw.bindValue(1, key.first);
+            raw.bindValue(2, key.second);
+            if (!raw.exec())
+                d.fail(raw.lastError(), "être lue");
+            if (!raw.next())
                 continue;
             std::array<double, RawSeriesCount> values{};
             for (int v = 0; v < RawSeriesCount; ++v)
-                values[static_cast<size_t>(v)] = raw.value(v + 1).toDouble();
-            rows[found->second].latestRaw = values;
+                values[static_cast<size_t>(v)] = raw.value(v).toDouble();
+            rows[row].latestRaw = values;
+            raw.finish();
         }
         return rows;
     });
