@@ -58,7 +58,7 @@ TEST_F(MainWindow, StartsWithTitleMenusAndDisabledEntries) {
               (QStringList{"Répertoire par Défaut", "Langue", "|", "Ouvrir", "Fermer",
                            "Enregistrer Sous", "Imprimer", "Exporter l'intervalle affiché…", "|",
                            "Conversion", "Conversion",
-                           "Fusion", "|", "Quitter"}));
+                           "Fusion", "Archive…", "|", "Quitter"}));
     EXPECT_EQ(entries(menuNamed(*window, "Sonde")),
               (QStringList{"Connexion", "|", "Lecture", "|", "Initialisation", "Paramétrage",
                            "Arrêt Sonde", "|", "Communications"}));

@@ -97,7 +97,7 @@ TEST_F(RecentFilesOnTheMenu, FilesOpenedEveryWayAndSavedAreListedMostRecentFirst
     EXPECT_EQ(fileMenu(),
               (QStringList{"Répertoire par Défaut", "Langue", "|", "Ouvrir", "Fermer",
                            "Enregistrer Sous", "Imprimer", "Exporter l'intervalle affiché…", "|",
-                           "Conversion", "Fusion", "|",
+                           "Conversion", "Fusion", "Archive…", "|",
                            numbered(1, saved), numbered(2, commandLine), numbered(3, dropped),
                            numbered(4, menuFile), "|", "Quitter"}));
     EXPECT_EQ(read_recent_files(dir / "Talvex2.ini"),
