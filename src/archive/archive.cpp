@@ -177,7 +177,10 @@ QStringList schema_statements(bool sqlite) {
             "held_measures BIGINT NOT NULL DEFAULT 0, conflicts BIGINT NOT NULL DEFAULT 0, "
             "first_instant BIGINT, last_instant BIGINT, last_number BIGINT)")
             .arg(id, blob),
-        QStringLiteral("CREATE INDEX readings_probe ON readings (probe, last_instant)"),
+        // The listings read the readings through this index alone, never their rows (whose
+        // bytes come first).
+        QStringLiteral("CREATE INDEX readings_probe ON readings (probe, last_instant, "
+                       "first_instant, last_number)"),
         QStringLiteral(
             "CREATE TABLE header_entries (reading_id BIGINT NOT NULL REFERENCES readings (id), "
             "entry INTEGER NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, "
