@@ -17,7 +17,7 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SRC = ROOT / "src"
 OUT = SRC / "base" / "qt_program_texts.cpp"
-CORE_DIRS = ["base", "app", "link", "data", "display", "config"]
+CORE_DIRS = ["base", "app", "link", "data", "display", "config", "archive"]
 
 # Whole tables, each under the context the windows translate it with.
 TABLES = [
@@ -100,8 +100,13 @@ def is_core(path):
     return not (name.startswith("panel_") or name.startswith("qt_") or name == "main.cpp")
 
 
+# The archive's SQL statements and column lists.
+SQL = re.compile(r"^\s*\(?(SELECT|INSERT|UPDATE|DELETE|CREATE|PRAGMA|SET|FROM|WHERE|AND|ORDER|BEGIN|JOIN)\b"
+                 r"|^[a-z0-9_]+(, [a-z0-9_]+)+$")
+
+
 def is_text(literal):
-    if NOT_TEXT.search(literal):
+    if NOT_TEXT.search(literal) or SQL.search(literal):
         return False
     # A text shown to the user has a word of two letters or more and a blank or an accent.
     return re.search(r"[a-zàâçéèêëîïôûùü]{2}", literal) is not None and (

@@ -1897,6 +1897,204 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
         <translation>No call to the probe is established.
 <byte value="xd"/>Call it first with Probe, Connection.</translation>
     </message>
+    <message>
+        <source>L&apos;archive </source>
+        <translation>The archive </translation>
+    </message>
+    <message>
+        <source> est occupée par un autre poste depuis plus de </source>
+        <translation> has been busy with another computer for more than </translation>
+    </message>
+    <message>
+        <source> s : réessayez plus tard (</source>
+        <translation> s: try again later (</translation>
+    </message>
+    <message>
+        <source> n&apos;est pas une archive de mesures (</source>
+        <translation> is not a measurement archive (</translation>
+    </message>
+    <message>
+        <source> n&apos;a pas pu </source>
+        <translation> could not </translation>
+    </message>
+    <message>
+        <source>commencer l&apos;ajout</source>
+        <translation>start the addition</translation>
+    </message>
+    <message>
+        <source>être lue</source>
+        <translation>be read</translation>
+    </message>
+    <message>
+        <source>enregistrer l&apos;ajout</source>
+        <translation>record the addition</translation>
+    </message>
+    <message>
+        <source> ne peut pas être ouverte : le pilote </source>
+        <translation> cannot be opened: the driver </translation>
+    </message>
+    <message>
+        <source> de Qt SQL n&apos;est pas installé (paquet </source>
+        <translation> of Qt SQL is not installed (package </translation>
+    </message>
+    <message>
+        <source> ne peut pas être ouverte : le dossier </source>
+        <translation> cannot be opened: the folder </translation>
+    </message>
+    <message>
+        <source> n&apos;existe pas</source>
+        <translation> does not exist</translation>
+    </message>
+    <message>
+        <source> ne peut pas être ouverte : </source>
+        <translation> cannot be opened: </translation>
+    </message>
+    <message>
+        <source>être ouverte</source>
+        <translation>be opened</translation>
+    </message>
+    <message>
+        <source> n&apos;est pas une archive de mesures : sa version de schéma est illisible</source>
+        <translation> is not a measurement archive: its schema version cannot be read</translation>
+    </message>
+    <message>
+        <source> a un schéma de version </source>
+        <translation> has a schema of version </translation>
+    </message>
+    <message>
+        <source>, plus récent que celui que connaît ce programme (version </source>
+        <translation>, newer than the one this program knows (version </translation>
+    </message>
+    <message>
+        <source>) : mettez Talvex 2 à jour pour l&apos;utiliser</source>
+        <translation>): update Talvex 2 to use it</translation>
+    </message>
+    <message>
+        <source>être créée</source>
+        <translation>be created</translation>
+    </message>
+    <message>
+        <source> n&apos;est pas une archive de mesures : la base contient déjà d&apos;autres tables (</source>
+        <translation> is not a measurement archive: the database already holds other tables (</translation>
+    </message>
+    <message>
+        <source>préparer l&apos;ajout</source>
+        <translation>prepare the addition</translation>
+    </message>
+    <message>
+        <source>ajouter </source>
+        <translation>add </translation>
+    </message>
+    <message>
+        <source> ne contient pas de lecture </source>
+        <translation> holds no reading </translation>
+    </message>
+    <message>
+        <source>L&apos;archive ne contient aucune mesure de la sonde </source>
+        <translation>The archive holds no measure of probe </translation>
+    </message>
+    <message>
+        <source> dans cette période</source>
+        <translation> in this period</translation>
+    </message>
+    <message>
+        <source>
+  entrée </source>
+        <translation>
+  entry </translation>
+    </message>
+    <message>
+        <source> lecture </source>
+        <translation> reading </translation>
+    </message>
+    <message>
+        <source>Les mesures de la sonde </source>
+        <translation>The measures of probe </translation>
+    </message>
+    <message>
+        <source> de cette période viennent des lectures </source>
+        <translation> in this period come from readings </translation>
+    </message>
+    <message>
+        <source>, dont les entrées d&apos;étalonnage diffèrent : un seul en-tête ne peut pas les décrire. Exportez séparément les périodes de chaque étalonnage.</source>
+        <translation>, whose calibration entries differ: one header cannot describe them. Export the period of each calibration separately.</translation>
+    </message>
+    <message>
+        <source>L&apos;adresse de l&apos;archive « </source>
+        <translation>The archive address « </translation>
+    </message>
+    <message>
+        <source> » n&apos;est pas correcte : </source>
+        <translation> » is not correct: </translation>
+    </message>
+    <message>
+        <source>. Formes acceptées : vide (le fichier archive.sqlite du dossier d&apos;installation), sqlite:FICHIER, postgresql://[utilisateur@]serveur[:port]/base</source>
+        <translation>. Accepted forms: empty (the file archive.sqlite of the installation folder), sqlite:FILE, postgresql://[user@]host[:port]/database</translation>
+    </message>
+    <message>
+        <source>le nom du fichier manque</source>
+        <translation>the file name is missing</translation>
+    </message>
+    <message>
+        <source>elle ne commence ni par sqlite: ni par postgresql://</source>
+        <translation>it starts with neither sqlite: nor postgresql://</translation>
+    </message>
+    <message>
+        <source>le nom de la base manque</source>
+        <translation>the database name is missing</translation>
+    </message>
+    <message>
+        <source>seuls l&apos;utilisateur, le serveur, le port et la base y sont admis</source>
+        <translation>only the user, the host, the port and the database are allowed in it</translation>
+    </message>
+    <message>
+        <source> » contient un mot de passe : il n&apos;est jamais lu d&apos;une adresse ni de Talvex2.ini. Donnez-le à PostgreSQL par le fichier ~/.pgpass (ou celui que nomme PGPASSFILE), ou par la variable PGPASSWORD</source>
+        <translation> » holds a password: it is never read from an address nor from Talvex2.ini. Give it to PostgreSQL in the file ~/.pgpass (or the one PGPASSFILE names), or in the variable PGPASSWORD</translation>
+    </message>
+    <message>
+        <source>le nom d&apos;utilisateur n&apos;est pas lisible</source>
+        <translation>the user name cannot be read</translation>
+    </message>
+    <message>
+        <source>le serveur n&apos;est pas lisible</source>
+        <translation>the host cannot be read</translation>
+    </message>
+    <message>
+        <source>le port doit être un nombre de 1 à 65535</source>
+        <translation>the port must be a number from 1 to 65535</translation>
+    </message>
+    <message>
+        <source>lecture complète</source>
+        <translation>complete reading</translation>
+    </message>
+    <message>
+        <source>lecture partielle</source>
+        <translation>partial reading</translation>
+    </message>
+    <message>
+        <source>lecture à la suite d&apos;un fichier</source>
+        <translation>reading since a file</translation>
+    </message>
+    <message>
+        <source>Le fichier </source>
+        <translation>The file </translation>
+    </message>
+    <message>
+        <source> a trop de lignes réparées par le chargement pour être archivé</source>
+        <translation> has too many lines repaired by the loading to be archived</translation>
+    </message>
+    <message>
+        <source> (câble)</source>
+        <translation> (cable)</translation>
+    </message>
+    <message>
+        <source> n&apos;indique pas le numéro de sonde (entrée 1 de l&apos;en-tête) : ses mesures ne peuvent être rangées sous aucune sonde</source>
+        <translation> gives no probe number (header entry 1): its measures cannot be filed under any probe</translation>
+    </message>
+    <message>
+        <source>maintenance dépassée</source>
+        <translation>maintenance overdue</translation>
+    </message>
 </context>
 <context>
     <name>talvex::ChartArea</name>
@@ -2141,6 +2339,207 @@ Orvane</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>talvex::TForm_Archive</name>
+    <message>
+        <source>Ajouter des fichiers à l&apos;archive</source>
+        <translation>Add files to the archive</translation>
+    </message>
+    <message>
+        <source>Exporter</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archive</translation>
+    </message>
+    <message>
+        <source>Sondes</source>
+        <translation>Probes</translation>
+    </message>
+    <message>
+        <source>Lectures de la sonde choisie</source>
+        <translation>Readings of the selected probe</translation>
+    </message>
+    <message>
+        <source>Sonde</source>
+        <translation>Probe</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Lectures</source>
+        <translation>Readings</translation>
+    </message>
+    <message>
+        <source>Première mesure</source>
+        <translation>First measure</translation>
+    </message>
+    <message>
+        <source>Dernière mesure</source>
+        <translation>Last measure</translation>
+    </message>
+    <message>
+        <source>Pile (V)</source>
+        <translation>Battery (V)</translation>
+    </message>
+    <message>
+        <source>Dernière maintenance</source>
+        <translation>Last maintenance</translation>
+    </message>
+    <message>
+        <source>Prochaine maintenance</source>
+        <translation>Next maintenance</translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>Maintenance</translation>
+    </message>
+    <message>
+        <source>Site</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>Lecture</source>
+        <translation>Reading</translation>
+    </message>
+    <message>
+        <source>Origine</source>
+        <translation>Origin</translation>
+    </message>
+    <message>
+        <source>Archivée le</source>
+        <translation>Archived on</translation>
+    </message>
+    <message>
+        <source>Mesures</source>
+        <translation>Measures</translation>
+    </message>
+    <message>
+        <source>Nouvelles</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Déjà archivées</source>
+        <translation>Already archived</translation>
+    </message>
+    <message>
+        <source>Conflits</source>
+        <translation>Conflicts</translation>
+    </message>
+    <message>
+        <source>Lignes réparées</source>
+        <translation>Repaired lines</translation>
+    </message>
+    <message>
+        <source>Fichier</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Ouvrir</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Exporter…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>Ajouter des fichiers…</source>
+        <translation>Add files…</translation>
+    </message>
+    <message>
+        <source>Archiver chaque lecture</source>
+        <translation>Archive every reading</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Archive : %1</source>
+        <translation>Archive: %1</translation>
+    </message>
+    <message>
+        <source>Archive, lecture %1 (sonde %2)</source>
+        <translation>Archive, reading %1 (probe %2)</translation>
+    </message>
+    <message>
+        <source>Du</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>au</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; n&apos;est pas une date correcte (jj/mm/aaaa hh:mm:ss)</source>
+        <translation>&apos;%1&apos; is not a correct date (dd/mm/yyyy hh:mm:ss)</translation>
+    </message>
+    <message>
+        <source>%1 mesures de la sonde %2 écrites dans %3.</source>
+        <translation>%1 measures of probe %2 written to %3.</translation>
+    </message>
+    <message>
+        <source>Ajout des fichiers à l&apos;archive</source>
+        <translation>Adding the files to the archive</translation>
+    </message>
+    <message>
+        <source>Ajout de %1</source>
+        <translation>Adding %1</translation>
+    </message>
+    <message>
+        <source>%1 : déjà archivé (lecture %2)</source>
+        <translation>%1: already archived (reading %2)</translation>
+    </message>
+    <message>
+        <source>%1 : lecture %2, sonde %3, %4 nouvelles mesures, %5 déjà archivées</source>
+        <translation>%1: reading %2, probe %3, %4 new measures, %5 already archived</translation>
+    </message>
+    <message>
+        <source>, %1 conflits (les lignes archivées sont gardées)</source>
+        <translation>, %1 conflicts (the archived lines are kept)</translation>
+    </message>
+    <message>
+        <source>%1 refusé : %2</source>
+        <translation>%1 refused: %2</translation>
+    </message>
+    <message>
+        <source>la lecture de la sonde</source>
+        <translation>the probe reading</translation>
+    </message>
+    <message>
+        <source>La lecture a été archivée (lecture %1), mais %2 de ses mesures diffèrent de celles que l&apos;archive tenait déjà : les deux lignes sont gardées.</source>
+        <translation>The reading was archived (reading %1), but %2 of its measures differ from those the archive already held: both lines are kept.</translation>
+    </message>
+    <message>
+        <source>Lecture déjà archivée (lecture %1)</source>
+        <translation>Reading already archived (reading %1)</translation>
+    </message>
+    <message>
+        <source>Lecture archivée (lecture %1, %2 nouvelles mesures)</source>
+        <translation>Reading archived (reading %1, %2 new measures)</translation>
+    </message>
+    <message>
+        <source>La lecture n&apos;a pas pu être archivée : %1
+<byte value="xd"/>Elle reste affichée et peut être enregistrée.</source>
+        <translation>The reading could not be archived: %1
+<byte value="xd"/>It stays shown and can be saved.</translation>
     </message>
 </context>
 <context>
@@ -3125,6 +3524,10 @@ its current consumption )</translation>
 <byte value="xd"/>Voulez-vous les sauvegarder avant d&apos;ouvrir le fichier ?</source>
         <translation>The current measures have not been saved.
 <byte value="xd"/>Do you want to save them before quitting the application?</translation>
+    </message>
+    <message>
+        <source>Archive…</source>
+        <translation>Archive…</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "app/panel_directory.h"
 #include "app/panel_password.h"
 #include "app/qt_recent_files.h"
+#include "archive/panel_archive.h"
 #include "base/conversion_error.h"
 #include "base/ini_file.h"
 #include "base/qt_file_filters.h"
@@ -164,6 +165,7 @@ void TForm_Main::buildMenus() {
     addAction(menuConvertir_, "ValeursBrutes");
     menuConvertir_->menuAction()->setVisible(false);
     addAction(menuFichier_, "Fusion");
+    addAction(menuFichier_, "Archive");
     menuFichier_->addSeparator();
     addAction(menuFichier_, "Quitter");
 
@@ -312,6 +314,14 @@ void TForm_Main::buildMenus() {
     export_ = new TForm_Export(session_, *chartArea_, this);
     connect(action("ExporterIntervalle"), &QAction::triggered, this,
             &TForm_Main::ExporterIntervalleClick);
+    // The measurement archive; every probe reading shown goes to it when its box is ticked.
+    archive_ = new TForm_Archive(session_, this);
+    archive_->openReading = [this](const std::string& bm2, const QString& title) {
+        return OuvrirTexte(bm2, title);
+    };
+    reading_->readingShown = [this](ReadingKind kind) { archive_->readingShown(kind); };
+    connect(this, &QObject::destroyed, archive_, [w = archive_] { delete w; });
+    connect(action("Archive"), &QAction::triggered, this, [this] { archive_->ArchiveClick(); });
     recent_ = new RecentFilesMenu(session_, menuFichier_, action("Quitter"),
                                   [this](const QString& file) { return OuvrirFichier(file); }, this);
 }
@@ -333,6 +343,7 @@ void TForm_Main::retranslate() {
     action("ValeursCalculees")->setText(tr("Valeurs Calculées"));
     action("ValeursBrutes")->setText(tr("Valeurs Brutes"));
     action("Fusion")->setText(tr("Fusion"));
+    action("Archive")->setText(tr("Archive…"));
     action("Quitter")->setText(tr("Quitter"));
     menuSonde_->setTitle(tr(" Sonde "));
     action("Connexion")->setText(tr("Connexion"));
@@ -451,47 +462,68 @@ void TForm_Main::showEvent(QShowEvent* event) {
 }
 
 bool TForm_Main::OuvrirFichier(const QString& file) {
-    // A reading not saved yet exists only in the working files, which the file replaces.
+    // The capture's own name is the one shown in the title, not "temp.bm2".
+    const bool opened = openLoaded(
+        [&](const ProgressCallback& progress) -> std::optional<LoadedFile> {
+            // Only ".txt" and ".TXT" are captures; any other name is read as a ".bm2" file.
+            if (file.endsWith(QLatin1String(".txt")) || file.endsWith(QLatin1String(".TXT"))) {
+                const auto bm2 = read_capture_as_bm2(file.toStdString());
+                if (!bm2) {
+                    QApplication::restoreOverrideCursor();
+                    showInformation(this, tr("Fichier Invalide."));
+                    return std::nullopt;
+                }
+                const fs::path temp = session_.working.tempBm2();
+                write_file_atomically(temp, [&](std::ostream& out) { out << *bm2; });
+                popup_->begin();
+                popup_->setStage(tr("Extraction des données..."));
+                return load_bm2_text(*bm2, display_name(temp), progress);
+            }
+            popup_->begin();
+            popup_->setStage(tr("Extraction des données..."));
+            return load_bm2_in_memory(file.toStdString(), progress);
+        },
+        file);
+    if (opened)
+        recent_->remember(file);
+    return opened;
+}
+
+bool TForm_Main::OuvrirTexte(const std::string& bm2, const QString& title) {
+    return openLoaded(
+        [&](const ProgressCallback& progress) -> std::optional<LoadedFile> {
+            popup_->begin();
+            popup_->setStage(tr("Extraction des données..."));
+            return load_bm2_text(bm2, title.toStdString(), progress);
+        },
+        title);
+}
+
+bool TForm_Main::openLoaded(const std::function<std::optional<LoadedFile>(const ProgressCallback&)>& load,
+                            const QString& title) {
+    // A reading not saved yet exists only in the working files, which what is opened replaces.
     if (!keepUnsavedMeasures(*this, fromProgramText(tr("Les mesures en cours n'ont pas été "
                                                        "sauvegardées.\n\rVoulez-vous les "
                                                        "sauvegarder avant d'ouvrir le fichier ?"))))
         return false;
-    // The capture's own name is the one shown in the title, not "temp.bm2".
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        LoadedFile loaded;
         const auto progress = [this](int percent) { popup_->setProgress(percent); };
-        // Only ".txt" and ".TXT" are captures; any other name is read as a ".bm2" file.
-        if (file.endsWith(QLatin1String(".txt")) || file.endsWith(QLatin1String(".TXT"))) {
-            const auto bm2 = read_capture_as_bm2(file.toStdString());
-            if (!bm2) {
-                QApplication::restoreOverrideCursor();
-                showInformation(this, tr("Fichier Invalide."));
-                return false;
-            }
-            const fs::path temp = session_.working.tempBm2();
-            write_file_atomically(temp, [&](std::ostream& out) { out << *bm2; });
-            popup_->begin();
-            popup_->setStage(tr("Extraction des données..."));
-            loaded = load_bm2_text(*bm2, display_name(temp), progress);
-        } else {
-            popup_->begin();
-            popup_->setStage(tr("Extraction des données..."));
-            loaded = load_bm2_in_memory(file.toStdString(), progress);
-        }
+        std::optional<LoadedFile> loaded = load(progress);
+        if (!loaded)
+            return false;
         // Calculated before anything is replaced: a failure leaves the shown file as it was.
         popup_->setStage(tr("Calcul des valeurs..."));
-        Calcul(loaded.measurement,
-               sensorMaskWithWarning(this, session_.settingsFile(), loaded.measurement.header),
+        Calcul(loaded->measurement,
+               sensorMaskWithWarning(this, session_.settingsFile(), loaded->measurement.header),
                progress);
-        commit_working_files(loaded.texts, session_.working);
+        commit_working_files(loaded->texts, session_.working);
         popup_->end();
         QApplication::restoreOverrideCursor();
         session_.MeasuresSaved = true;
-        if (loaded.report.continuityError)
+        if (loaded->report.continuityError)
             showWarning(this, tr("Erreur de continuité. Recommencer la lecture."));
-        showLoadedMeasurement(std::make_shared<Measurement>(std::move(loaded.measurement)), file);
-        recent_->remember(file);
+        showLoadedMeasurement(std::make_shared<Measurement>(std::move(loaded->measurement)), title);
         return true;
     } catch (const std::exception& error) {
         popup_->end();

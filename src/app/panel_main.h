@@ -4,9 +4,13 @@
 
 #include "base/qt_command_host.h"
 #include "base/session.h"
+#include "data/bm2_file.h"
 
 #include <QMainWindow>
 #include <QPointer>
+
+#include <functional>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -42,6 +46,7 @@ class TForm_Qualite;
 class PrintCommand;
 class TForm_Export;
 class RecentFilesMenu;
+class TForm_Archive;
 
 class TForm_Main : public QMainWindow, public CommandHost {
     Q_OBJECT
@@ -56,6 +61,8 @@ public:
     // Opens a ".bm2" file: loads it in memory, then makes it current. False on failure
     // (already reported to the user); the previous measurement then stays as it was.
     bool OuvrirFichier(const QString& file);
+    // Opens a ".bm2" text (a reading of the archive) the same way, under `title`.
+    bool OuvrirTexte(const std::string& bm2, const QString& title);
 
     // Loads "header.tmp" and "measure.tmp" (as a probe reading leaves them) into a new
     // measurement and shows it; with `fromProbe` the reading counts as not saved. False on
@@ -108,6 +115,8 @@ public:
     TForm_Qualite* formQualite() const { return qualite_; }
     // The files opened or saved last, on the File menu.
     RecentFilesMenu* recentFiles() const { return recent_; }
+    // The archive window (Fichier › "Archive…").
+    TForm_Archive* formArchive() const { return archive_; }
     QAction* action(const QString& name) const;
 
     // Asks the closing question and answers whether the window may close.
@@ -142,6 +151,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Loads (under the pop-up), calculates and shows a measurement; nothing when `load`
+    // gives nothing (it has told the user why).
+    bool openLoaded(const std::function<std::optional<LoadedFile>(const ProgressCallback&)>& load,
+                    const QString& title);
     void buildMenus();
     void retranslate();
     void setStartState();
@@ -231,6 +244,7 @@ private:
     TForm_Export* export_ = nullptr;
     TForm_Qualite* qualite_ = nullptr;
     RecentFilesMenu* recent_ = nullptr;
+    TForm_Archive* archive_ = nullptr;
 };
 
 } // namespace talvex

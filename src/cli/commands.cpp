@@ -49,6 +49,9 @@ const std::vector<Command>& commands() {
 #endif
         {"check", "check FILE.bm2              list what the loader repairs in a measurement file",
          run_check},
+        {"archive",
+         "archive add|probes|readings|get|export [--archive URL] ...  the measurement archive",
+         run_archive},
     };
     return all;
 }

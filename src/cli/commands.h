@@ -80,4 +80,8 @@ int run_params(const Arguments& arguments);
 // A probe initialised: clock, parameters, verification, memory erase, start.
 int run_init(const Arguments& arguments);
 
+// The measurement archive: files added, probes and readings listed, a reading or a probe's
+// period written back as a ".bm2" file.
+int run_archive(const Arguments& arguments);
+
 } // namespace talvex::cli

@@ -103,6 +103,10 @@ std::string comment_to_entry(const std::string& memo) {
     return entry;
 }
 
+std::string firmware_version_text(const std::string& soft) {
+    return soft.size() >= 2 ? std::string{soft[0], '.', soft[1]} : soft;
+}
+
 std::string comment_from_entry(const std::string& entry) {
     std::string memo = entry;
     for (char& c : memo)
@@ -113,8 +117,7 @@ std::string comment_from_entry(const std::string& entry) {
 
 void Display_Probe_Parameters(const ProbeHeader& header, ParameterFields& fields) {
     using namespace field;
-    const std::string& soft = header.value(entry::Soft);
-    fields[pic_param] = soft.size() >= 2 ? std::string{soft[0], '.', soft[1]} : soft;
+    fields[pic_param] = firmware_version_text(header.value(entry::Soft));
     for (int f = flash_param_1; f <= flash_param_9; ++f)
         fields[f] = header.value(text_field(f).entry);
 

@@ -72,6 +72,9 @@ struct FieldAccess {
 };
 FieldAccess AccessControl(bool maintenance, bool gsmLink, bool gsmOrCable, bool programmed);
 
+// The firmware version as the editor's "Version Soft" shows entry 0: "24" is "2.4".
+std::string firmware_version_text(const std::string& soft);
+
 // The comment as a header entry or a file keeps it (one line, a tab for each line break)
 // and as the memo shows it (lines separated by "\n").
 std::string comment_to_entry(const std::string& memo);

@@ -406,21 +406,23 @@ void Save_Probe_Param(const ProbeHeader& header, const fs::path& headerFile) {
     write_file_atomically(headerFile, [&](std::ostream& out) { out << text; });
 }
 
+std::string bm2_text(std::string_view headerText, std::string_view measureText) {
+    std::string text;
+    text.reserve(headerText.size() + measureText.size() +
+                 (headerText.size() + measureText.size()) / 32);
+    std::string_view line;
+    for (const std::string_view part : {headerText, measureText}) {
+        LineReader lines(part);
+        while (lines.next(line))
+            append_line(text, line);
+    }
+    return text;
+}
+
 void write_bm2_file(const fs::path& destination, const fs::path& headerFile,
                     const fs::path& measureFile) {
-    const std::string header = read_file_bytes(headerFile);
-    const std::string measure = read_file_bytes(measureFile);
-    write_file_atomically(destination, [&](std::ostream& out) {
-        std::string_view line;
-        for (const std::string* part : {&header, &measure}) {
-            std::string buffer;
-            buffer.reserve(part->size() + part->size() / 32);
-            LineReader lines(*part);
-            while (lines.next(line))
-                append_line(buffer, line);
-            out << buffer;
-        }
-    });
+    const std::string text = bm2_text(read_file_bytes(headerFile), read_file_bytes(measureFile));
+    write_file_atomically(destination, [&](std::ostream& out) { out << text; });
 }
 
 LoadedFile load_bm2_text(std::string_view bm2, const std::string& fileName,

@@ -70,6 +70,8 @@ MeasureLineStart measure_line_start(std::string_view line);
 std::string header_text(const ProbeHeader& header);
 void Save_Probe_Param(const ProbeHeader& header, const fs::path& headerFile);
 
+// The ".bm2" text of a header text and a measure text: their lines, each ended by CR LF.
+std::string bm2_text(std::string_view headerText, std::string_view measureText);
 // Concatenates the two working files into a ".bm2" file, replacing it only once complete.
 void write_bm2_file(const fs::path& destination, const fs::path& headerFile,
                     const fs::path& measureFile);

@@ -291,15 +291,15 @@ ReadingHooks ReadingCommands::hooks() {
     return h;
 }
 
-void ReadingCommands::endReading(bool succeeded) {
+void ReadingCommands::endReading(bool succeeded, ReadingKind kind) {
     read_.finish();
     interval_.unsetCursor();
     interval_.OKButton->unsetCursor();
     main_.hostWindow()->unsetCursor();
     // A failed connection leaves the interval window open for another try.
     main_.hostWindow()->setEnabled(!interval_.isVisible());
-    if (succeeded)
-        main_.loadWorkingFiles(true);
+    if (succeeded && main_.loadWorkingFiles(true) && readingShown)
+        readingShown(kind);
 }
 
 void ReadingCommands::LectureClick() {
@@ -316,7 +316,7 @@ void ReadingCommands::runCompleteReading() {
     const ReadingOutcome outcome = run_complete_reading(port_.link(), main_.session().working, h);
     if (outcome.connected && !outcome.succeeded)
         workingFilesRewritten();
-    endReading(outcome.succeeded);
+    endReading(outcome.succeeded, ReadingKind::Complete);
 }
 
 void ReadingCommands::PartielleClick() {
@@ -363,7 +363,7 @@ void ReadingCommands::IntervalOKButtonClick() {
     ReadingHooks h = hooks();
     const ReadingOutcome outcome =
         run_interval_reading(port_.link(), main_.session().working, prepared_, *start, *end, h);
-    endReading(outcome.succeeded);
+    endReading(outcome.succeeded, ReadingKind::Partial);
 }
 
 void ReadingCommands::DepuisFichierClick() {
@@ -391,7 +391,7 @@ void ReadingCommands::DepuisFichierClick() {
                                outcome.result == IncrementalResult::NothingNew;
         if (outcome.connected && !succeeded)
             workingFilesRewritten();
-        endReading(succeeded);
+        endReading(succeeded, ReadingKind::Incremental);
     }
     if (outcome.result != IncrementalResult::NeedsComplete)
         return;

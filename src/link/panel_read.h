@@ -78,6 +78,8 @@ class ReadingCommands {
     void DepuisFichierClick();
     // Picks the file to continue (empty: none); a file dialog unless replaced.
     std::function<QString()> chooseReadingBase;
+    // A reading succeeded and its measures are shown (the archive takes them from there).
+    std::function<void(ReadingKind kind)> readingShown;
 
   private:
     void runCompleteReading();
@@ -86,7 +88,7 @@ class ReadingCommands {
     void closeShownMeasurement();
     void workingFilesRewritten();
     ReadingHooks hooks();
-    void endReading(bool succeeded);
+    void endReading(bool succeeded, ReadingKind kind);
 
     CommandHost& main_;
     TForm_Port& port_;

@@ -60,6 +60,9 @@ bool interval_accepted(double startDay, double endDay, double firstDay, double p
 std::string short_date(double day);
 std::optional<double> parse_short_date(std::string_view text);
 
+// Which reading command read the measures shown.
+enum class ReadingKind { Complete, Partial, Incremental };
+
 // What the windows (or the command-line tool) do at the steps of a reading.
 struct ReadingHooks {
     NoticeSink notify;

@@ -58,7 +58,7 @@ TEST_F(MainWindow, StartsWithTitleMenusAndDisabledEntries) {
         entries(menuNamed(*window, "Fichier")),
         (QStringList{"Répertoire par Défaut", "Langue", "|", "Ouvrir", "Fermer", "Enregistrer Sous",
                      "Imprimer", "Rapport de mesure…", "Exporter l'intervalle affiché…", "|",
-                     "Conversion", "Conversion", "Fusion", "|", "Quitter"}));
+                     "Conversion", "Conversion", "Fusion", "Archive…", "|", "Quitter"}));
     EXPECT_EQ(entries(menuNamed(*window, "Sonde")),
               (QStringList{"Connexion", "|", "Lecture", "|", "Initialisation", "Paramétrage",
                            "Arrêt Sonde", "|", "Communications"}));

@@ -98,7 +98,7 @@ TEST_F(RecentFilesOnTheMenu, FilesOpenedEveryWayAndSavedAreListedMostRecentFirst
         fileMenu(),
         (QStringList{"Répertoire par Défaut", "Langue", "|", "Ouvrir", "Fermer", "Enregistrer Sous",
                      "Imprimer", "Rapport de mesure…", "Exporter l'intervalle affiché…", "|",
-                     "Conversion", "Fusion", "|", numbered(1, saved), numbered(2, commandLine),
+                     "Conversion", "Fusion", "Archive…", "|", numbered(1, saved), numbered(2, commandLine),
                      numbered(3, dropped), numbered(4, menuFile), "|", "Quitter"}));
     EXPECT_EQ(read_recent_files(dir / "Talvex2.ini"),
               (RecentFiles{saved.toStdString(), commandLine.toStdString(), dropped.toStdString(),

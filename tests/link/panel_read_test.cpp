@@ -3,6 +3,7 @@
 // "Arrêt Sonde", Cancel, and faults that must leave the port, the cursors and the previous
 // measurement as they were.
 #include "app/panel_main.h"
+#include "archive/archive.h"
 #include "data/standard_header.h"
 #include "display/panel_display.h"
 #include "link/panel_comport.h"
@@ -177,6 +178,61 @@ TEST_F(ProbeWindow, CompleteReadingShowsTheReadingWindowThenTheUnsavedMeasuremen
     EXPECT_FALSE(window->displayOptions()->CheckBoxFilter->isChecked());
     expectRestored();
 }
+
+// "Archiver chaque lecture": the reading shown goes to the archive with its origin; one
+// that cannot be archived is said so and stays shown and saveable.
+struct EachReadingCase {
+    const char* name;
+    std::string archiveSection;
+    long readingsArchived;
+    const char* warning; // empty: none
+};
+class ArchivedReading : public ProbeWindow,
+                        public ::testing::WithParamInterface<EachReadingCase> {};
+
+TEST_P(ArchivedReading, ACompleteReadingIsArchivedWhenTheBoxIsTicked) {
+    write_bytes(dir / "Talvex2.ini", "[SENSORS]\r\ntype3=255\r\n" + GetParam().archiveSection);
+    setMeasures(5);
+    run("Complete");
+    ASSERT_NE(session.current, nullptr);
+    EXPECT_EQ(session.current->size(), 5u);
+    EXPECT_TRUE(enabled("EnregistrerSous"));
+    const QStringList texts = boxes.texts();
+    if (*GetParam().warning) {
+        ASSERT_EQ(texts.size(), 2);
+        EXPECT_TRUE(texts[1].startsWith(QString::fromUtf8(GetParam().warning)))
+            << texts[1].toStdString();
+        EXPECT_EQ(boxes.boxes[1].icon, QMessageBox::Warning);
+    } else {
+        EXPECT_EQ(texts.size(), 1);
+    }
+    if (!fs::exists(dir / "a.sqlite")) {
+        EXPECT_EQ(GetParam().readingsArchived, 0);
+        return;
+    }
+    MeasurementArchive archive(parse_archive_url("sqlite:a.sqlite", dir.path(), dir.path()));
+    const std::vector<ReadingRow> rows = archive.readings();
+    ASSERT_EQ(static_cast<long>(rows.size()), GetParam().readingsArchived);
+    if (!rows.empty()) {
+        EXPECT_EQ(rows[0].origin, ReadingOrigin::Complete);
+        EXPECT_EQ(rows[0].link, ReadingLink::Cable);
+        EXPECT_EQ(rows[0].storedMeasures, 5);
+        EXPECT_EQ(
+            archive.readingBytes(rows[0].id),
+            bm2_text(read_bytes(session.working.header()), read_bytes(session.working.measure())));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reading, ArchivedReading,
+    ::testing::Values(
+        EachReadingCase{"ticked", "[ARCHIVE]\r\nUrl=sqlite:a.sqlite\r\nEachReading=1\r\n", 1, ""},
+        EachReadingCase{"not_ticked", "[ARCHIVE]\r\nUrl=sqlite:a.sqlite\r\nEachReading=0\r\n", 0,
+                        ""},
+        EachReadingCase{"archive_unreachable",
+                        "[ARCHIVE]\r\nUrl=sqlite:no-such-folder/a.sqlite\r\nEachReading=1\r\n", 0,
+                        "La lecture n'a pas pu être archivée : L'archive sqlite:"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct NoticeLanguage {
     const char* language;

@@ -1,0 +1,131 @@
+// The measurement archive: every reading of every probe in one database, on SQLite (one
+// computer) or PostgreSQL (a laboratory's shared server) through Qt SQL, with one schema.
+// Each reading keeps its ".bm2" bytes, its header and its measures; a measure held by
+// several readings is stored once, and the same measure with a different line is kept as a
+// conflict, never replacing the first. Adding a reading is one transaction.
+#pragma once
+
+#include "archive/archive_url.h"
+#include "archive/archived_reading.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace talvex {
+
+struct ArchiveOptions {
+    // How long a command waits for another one's transaction (SQLite's lock, PostgreSQL's
+    // row locks) before it gives up and says the archive is locked.
+    std::chrono::milliseconds lockTimeout{30000};
+    // How long the opening waits for a PostgreSQL server.
+    int connectTimeoutSeconds = 10;
+};
+
+// Where and how a reading came to be archived.
+struct ReadingSource {
+    ReadingOrigin origin = ReadingOrigin::Unknown;
+    ReadingLink link = ReadingLink::Unknown;
+    std::string sourceFile;      // empty for a probe reading that was not saved
+    std::int64_t archivedAt = 0; // seconds since 1970, UTC
+};
+
+// One measure of a reading whose line differs from the line already archived under the
+// same probe, number and instant.
+struct ArchiveConflict {
+    std::int64_t number = 0;
+    ArchiveInstant instant = 0;
+    std::string archivedLine, readingLine;
+};
+
+struct AddResult {
+    bool alreadyArchived = false; // the same bytes were archived before: nothing changed
+    std::int64_t readingId = 0;
+    std::string probe;
+    long newMeasures = 0, heldMeasures = 0, zeroLines = 0;
+    long conflictCount = 0;
+    std::vector<ArchiveConflict> conflicts; // the first ones, in instant order
+};
+
+struct ReadingRow {
+    std::int64_t id = 0;
+    std::string probe;
+    ReadingOrigin origin = ReadingOrigin::Unknown;
+    ReadingLink link = ReadingLink::Unknown;
+    std::string sourceFile;
+    std::int64_t archivedAt = 0;
+    std::optional<ArchiveInstant> first, last; // its stored measures
+    long measureLines = 0, storedMeasures = 0, zeroLines = 0;
+    long newMeasures = 0, heldMeasures = 0, conflicts = 0;
+};
+
+struct ReadingFilter {
+    std::optional<std::string> probe;
+    // Readings with a stored measure in the period (both ends included).
+    std::optional<ArchiveInstant> from, to;
+};
+
+// What the archive knows of a probe: its readings, the period of its measures, and the
+// reading that holds its latest measure, with that reading's header and the raw values of
+// that measure.
+struct ProbeRow {
+    std::string probe;
+    long readings = 0;
+    std::optional<ArchiveInstant> first, last;
+    std::int64_t latestReading = 0;
+    ProbeHeader header;
+    std::optional<std::array<double, RawSeriesCount>> latestRaw;
+};
+
+struct ExportResult {
+    std::string bm2;
+    long measures = 0;
+    std::int64_t headerReading = 0;     // the reading whose header heads the file
+    std::vector<std::int64_t> readings; // every reading that holds an exported measure
+    long conflicts = 0; // measures of the period that a reading holds with another line
+};
+
+// The calibration entries: a file's header describes its measures only when these agree.
+inline constexpr int CalibrationEntries[] = {2,  3,  4,  5,  6,  7,  8,  9,  16, 17, 18,
+                                             19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+                                             30, 31, 32, 33, 34, 35, 36, 37, 46, 57};
+
+class MeasurementArchive {
+  public:
+    static constexpr int SchemaVersion = 1;
+
+    // Opens the archive, creating its schema on first use. Throws ArchiveError, naming the
+    // URL, when it cannot be opened, is not an archive, or has a newer schema.
+    explicit MeasurementArchive(const ArchiveLocation& location,
+                                const ArchiveOptions& options = {});
+    ~MeasurementArchive();
+    MeasurementArchive(const MeasurementArchive&) = delete;
+    MeasurementArchive& operator=(const MeasurementArchive&) = delete;
+
+    const ArchiveLocation& location() const;
+
+    // Adds a reading whole, or nothing. The same bytes again change nothing.
+    AddResult add(const PreparedReading& reading, const ReadingSource& source);
+
+    std::vector<ProbeRow> probes();
+    std::vector<ReadingRow> readings(const ReadingFilter& filter = {});
+    // The reading's bytes as archived. ArchiveError when there is no such reading.
+    std::string readingBytes(std::int64_t id);
+    // One ".bm2" text of the probe's measures in the period, joined across readings in
+    // instant order, under the header of the reading that holds the latest one. ArchiveError
+    // when there is none, or when those readings' calibration entries differ.
+    ExportResult exportMeasures(const std::string& probe, std::optional<ArchiveInstant> from,
+                                std::optional<ArchiveInstant> to);
+
+    // The bytes the archive takes on disk (SQLite: the file; PostgreSQL: the database).
+    std::int64_t diskSize();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace talvex
