@@ -1,8 +1,8 @@
 // Opening from the main window: the open dialog's filters and first folder, dropped files
 // (first file only, extension compared with its case), "Fermer".
-#include "base/ini_file.h"
 #include "app/panel_main.h"
 #include "app/qt_recent_files.h"
+#include "base/ini_file.h"
 #include "data/panel_conversion.h"
 #include "data/panel_convert.h"
 #include "data/panel_fusion.h"
@@ -11,10 +11,10 @@
 #include "support/widget_support.h"
 
 #include <QCheckBox>
-#include <QRegularExpression>
 #include <QDropEvent>
-#include <QPushButton>
 #include <QMimeData>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -339,7 +339,8 @@ struct MeasureDialog {
     const char* name;
     std::function<void(TForm_Main&)> open;
 };
-class MeasureFileDialogs : public OpenCommands, public ::testing::WithParamInterface<MeasureDialog> {};
+class MeasureFileDialogs : public OpenCommands,
+                           public ::testing::WithParamInterface<MeasureDialog> {};
 
 TEST_P(MeasureFileDialogs, OfferBothCasesOfTheExtension) {
     auto seen = answerOpenDialog(QString());
@@ -385,7 +386,8 @@ struct SettingsWarning {
     const char* settings; // nullptr: no file; "/": a folder in the file's place
     const char* said;     // nullptr: no warning
 };
-class OpenWithSettings : public OpenCommands, public ::testing::WithParamInterface<SettingsWarning> {};
+class OpenWithSettings : public OpenCommands,
+                         public ::testing::WithParamInterface<SettingsWarning> {};
 
 TEST_P(OpenWithSettings, TellsWhenTheSensorsAreNotKnown) {
     const fs::path ini = dir / "Talvex2.ini";
@@ -399,16 +401,18 @@ TEST_P(OpenWithSettings, TellsWhenTheSensorsAreNotKnown) {
     EXPECT_TRUE(window->OuvrirFichier(sample("probe.bm2")));
     window->displayOptions()->close();
     ASSERT_NE(session.current, nullptr);
-    const auto warning = std::find_if(boxes.boxes.begin(), boxes.boxes.end(), [](const auto& b) {
-        return b.icon == QMessageBox::Warning;
-    });
+    const auto warning = std::find_if(boxes.boxes.begin(), boxes.boxes.end(),
+                                      [](const auto& b) { return b.icon == QMessageBox::Warning; });
     if (!GetParam().said) {
         EXPECT_TRUE(boxes.boxes.empty()) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
         return;
     }
-    ASSERT_NE(warning, boxes.boxes.end()) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(warning->text.contains(QString::fromStdString(ini.string()))) << warning->text.toStdString();
-    EXPECT_TRUE(warning->text.contains(QString::fromUtf8(GetParam().said))) << warning->text.toStdString();
+    ASSERT_NE(warning, boxes.boxes.end())
+        << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(warning->text.contains(QString::fromStdString(ini.string())))
+        << warning->text.toStdString();
+    EXPECT_TRUE(warning->text.contains(QString::fromUtf8(GetParam().said)))
+        << warning->text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -486,5 +490,10 @@ INSTANTIATE_TEST_SUITE_P(
         OpenWay{"Drop",
                 [](TForm_Main& window, const QString& file) { window.DropFileTargetDrop({file}); }},
         OpenWay{"RecentFile", [](TForm_Main& window,
-                                 const QString& file) { window.recentFiles()->openRecent(file); }}),
+                                 const QString& file) { window.recentFiles()->openRecent(file); }},
+        // A reading opened from the measurement archive, shown under the file's name.
+        OpenWay{"Archive",
+                [](TForm_Main& window, const QString& file) {
+                    window.OuvrirTexte(read_bytes(file.toStdString()), file);
+                }}),
     [](const auto& info) { return std::string(info.param.name); });
