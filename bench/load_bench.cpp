@@ -11,13 +11,16 @@ using namespace talvex;
 
 static void BM_ReadBytes(benchmark::State& state) {
     const auto file = bench::bm2_file(state.range(0));
+    state.SetLabel(bench::bm2_shape());
     for (auto _ : state)
         benchmark::DoNotOptimize(read_file_bytes(file));
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(file)));
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<int64_t>(std::filesystem::file_size(file)));
 }
 
 static void BM_SplitAndLoadInMemory(benchmark::State& state) {
     const auto file = bench::bm2_file(state.range(0));
+    state.SetLabel(bench::bm2_shape());
     for (auto _ : state)
         benchmark::DoNotOptimize(load_bm2_in_memory(file));
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -26,6 +29,7 @@ static void BM_SplitAndLoadInMemory(benchmark::State& state) {
 static void BM_DispatchThenLoadWorkingFiles(benchmark::State& state) {
     const auto file = bench::bm2_file(state.range(0));
     const WorkingFiles work{std::filesystem::temp_directory_path()};
+    state.SetLabel(bench::bm2_shape());
     for (auto _ : state) {
         Dispatch_bm2file(file, work.header(), work.measure());
         Measurement m;
