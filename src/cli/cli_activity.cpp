@@ -87,7 +87,7 @@ int run_activity(const Arguments& arguments) {
     }
 
     const fs::path settings = settings_file(o.settings);
-    LoadedFile loaded = load_bm2_in_memory(o.file);
+    LoadedFile loaded = load_bm2_in_memory(o.file, {}, KeptTexts::None);
     Measurement& m = loaded.measurement;
     const int mask = calculate_with_known_sensors(m, settings);
 
