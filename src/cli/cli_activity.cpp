@@ -19,7 +19,8 @@ namespace talvex::cli {
 namespace {
 
 const char* ActivityUsage =
-    "Usage: talvex2-cli activity FILE.bm2 [--from \"dd/mm/yyyy hh:mm:ss\"] [--to \"dd/mm/yyyy hh:mm:ss\"]\n"
+    "Usage: talvex2-cli activity FILE.bm2 [--from \"dd/mm/yyyy hh:mm:ss\"] [--to \"dd/mm/yyyy "
+    "hh:mm:ss\"]\n"
     "                            [--unit Bq/m3|Bq/l] [--json] [--settings FILE]\n"
     "\n"
     "For each radon channel of the file's probe type, the mean of its calculated\n"
@@ -64,7 +65,10 @@ int run_activity(const Arguments& arguments) {
             if (i + 1 >= arguments.size())
                 return usage_error(a + " needs a value");
             const std::string& value = arguments[++i];
-            (a == "--from" ? o.from : a == "--to" ? o.to : a == "--unit" ? o.unit : o.settings) = value;
+            (a == "--from"   ? o.from
+             : a == "--to"   ? o.to
+             : a == "--unit" ? o.unit
+                             : o.settings) = value;
         } else if (a.starts_with("-")) {
             return usage_error("unknown option '" + a + "'");
         } else if (o.file.empty()) {
@@ -89,10 +93,15 @@ int run_activity(const Arguments& arguments) {
     const fs::path settings = settings_file(o.settings);
     LoadedFile loaded = load_bm2_in_memory(o.file, {}, KeptTexts::None);
     Measurement& m = loaded.measurement;
-    const int mask = calculate_with_known_sensors(m, settings);
+    // The radon activities are all the means are taken of.
+    const int mask = calculate_with_known_sensors(m, settings, RadonActivitySeries);
+    // Nothing reads the raw values again.
+    for (auto& series : m.raw)
+        std::vector<double>().swap(series);
 
     const ActivityBounds bounds{whole_seconds(m.StartAll), whole_seconds(m.EndAll)};
     ActivityRequest request;
+    request.withHighlights = false; // no chart to highlight on
     request.bounds = bounds;
     request.start = from ? whole_seconds(*from) : bounds.startAll;
     request.end = to ? whole_seconds(*to) : bounds.endAll;
@@ -141,14 +150,16 @@ int run_activity(const Arguments& arguments) {
             const ChannelActivity& c = result.channels[static_cast<size_t>(k - 1)];
             std::cout << separator << "{\"channel\": " << k << ", \"unit\": \"" << c.unit
                       << "\", \"mean\": " << (c.mean.points ? json_number(c.mean.value) : "null")
-                      << ", \"limit\": " << json_number(c.limit) << ", \"points\": " << c.mean.points
+                      << ", \"limit\": " << json_number(c.limit)
+                      << ", \"points\": " << c.mean.points
                       << ", \"below_limit\": " << (c.belowLimit() ? "true" : "false") << "}";
             separator = ", ";
         }
         std::cout << "]}\n";
     } else {
         std::cout << "Période\t" << start << "\t" << end << "\t"
-                  << activity_length_text(request.end - request.start) << "\t" << result.hours << "\n";
+                  << activity_length_text(request.end - request.start) << "\t" << result.hours
+                  << "\n";
         for (int k : channels) {
             const ChannelActivity& c = result.channels[static_cast<size_t>(k - 1)];
             std::cout << "Radon " << k << "\t" << mean_field_text(c, ActivityTexts{}) << "\t"

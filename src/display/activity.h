@@ -63,7 +63,8 @@ struct ActivityMean {
     double value = 0; // meaningful only when points > 0
 };
 // Also appends the counted points to `highlight` when given.
-ActivityMean Moyenne_Av(SeriesView curve, long long start, long long end, Curve* highlight = nullptr);
+ActivityMean Moyenne_Av(SeriesView curve, long long start, long long end,
+                        Curve* highlight = nullptr);
 
 // The probe constants of a channel's detection limit, read from the header: the counter
 // coefficient C_k, the background B_k (counts per hour) and the background determination
@@ -118,6 +119,9 @@ struct ActivityRequest {
     std::array<std::array<ActivityCurve, CurvesPerWindow>, CurveWindowCount> curves;
     long long start = 0, end = 0;
     ActivityBounds bounds;
+    // The points of each mean, copied for the chart to highlight; a caller without a
+    // chart leaves them out.
+    bool withHighlights = true;
 };
 struct ActivityResult {
     PeriodCheck check = PeriodCheck::Valid;
