@@ -1,5 +1,10 @@
 // Generated ".bm2" files of a given number of measures, written once per run into the
 // temporary folder and shared by the benchmarks.
+//
+// The shape of every generated file: firmware 2.4 header, one measure every 10 minutes from
+// 01/01/2024 00:00 (a million measures end in 2043, so every instant reads), the numbering
+// unbroken, every value a number; its one finding is the first humidity replaced by the
+// second. A benchmark that reads such a file labels its rows with `bm2_shape`.
 #pragma once
 
 #include <filesystem>
@@ -7,9 +12,12 @@
 
 namespace talvex::bench {
 
-// A realistic hourly measurement of `measures` lines (firmware 2.4 header).
+// The text of a generated file of `measures` lines.
 std::string make_bm2_text(long measures);
-// Path of a generated file with `measures` lines (created on first request).
+// Path of a generated file with `measures` lines (created on first request). The name
+// carries the shape, so that a file left by an older generator is never measured.
 std::filesystem::path bm2_file(long measures);
+// The label of a benchmark row measuring such a file.
+std::string bm2_shape();
 
 } // namespace talvex::bench

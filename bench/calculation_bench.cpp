@@ -22,7 +22,8 @@ const Measurement& loaded(long measures) {
     static std::map<long, Measurement> cache;
     auto it = cache.find(measures);
     if (it == cache.end())
-        it = cache.emplace(measures, load_bm2_in_memory(bench::bm2_file(measures)).measurement).first;
+        it = cache.emplace(measures, load_bm2_in_memory(bench::bm2_file(measures)).measurement)
+                 .first;
     return it->second;
 }
 
@@ -30,14 +31,17 @@ const Measurement& loaded(long measures) {
 
 static void BM_ReadBytes(benchmark::State& state) {
     const auto file = bench::bm2_file(state.range(0));
+    state.SetLabel(bench::bm2_shape());
     for (auto _ : state)
         benchmark::DoNotOptimize(read_file_bytes(file));
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(file)));
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<int64_t>(std::filesystem::file_size(file)));
 }
 
 static void BM_Calcul(benchmark::State& state) {
     Measurement m = loaded(state.range(0));
     int last = 0;
+    state.SetLabel(bench::bm2_shape());
     for (auto _ : state) {
         Calcul(m, static_cast<int>(state.range(1)), [&](int percent) { last = percent; });
         benchmark::DoNotOptimize(m.calculated[Calc_Series_Pression].data());
@@ -49,6 +53,7 @@ static void BM_Calcul(benchmark::State& state) {
 // Opening a file for display: load and calculate.
 static void BM_LoadAndCalcul(benchmark::State& state) {
     const auto file = bench::bm2_file(state.range(0));
+    state.SetLabel(bench::bm2_shape());
     for (auto _ : state) {
         LoadedFile f = load_bm2_in_memory(file);
         Calcul(f.measurement, AllSensors);

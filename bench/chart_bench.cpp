@@ -71,9 +71,9 @@ struct Area {
 
     void show(std::shared_ptr<const Measurement> m) {
         session.current = std::move(m);
-        area->showCurves(Display_Charts(*session.current, session.MeasureNames,
-                                        fullRequest(*session.current)),
-                         Colours);
+        area->showCurves(
+            Display_Charts(*session.current, session.MeasureNames, fullRequest(*session.current)),
+            Colours);
         drawNow();
     }
 };
@@ -97,14 +97,14 @@ static void BM_OpenFileToDrawnCharts(benchmark::State& state) {
     const auto file = bench::bm2_file(state.range(0));
     Area a;
     a.countReplots();
+    state.SetLabel(bench::bm2_shape());
     for (auto _ : state) {
         LoadedFile loaded = load_bm2_in_memory(file);
         Calcul(loaded.measurement, AllSensors);
         a.show(std::make_shared<const Measurement>(std::move(loaded.measurement)));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["replots"] =
-        benchmark::Counter(a.replots, benchmark::Counter::kAvgIterations);
+    state.counters["replots"] = benchmark::Counter(a.replots, benchmark::Counter::kAvgIterations);
 }
 
 // One mouse move over window 2: the cursor lines of the four windows (five charts), the
@@ -115,6 +115,7 @@ static void BM_CursorMoveOverFourWindows(benchmark::State& state) {
     Chart* chart = a.area->graphe(2);
     const QRect plot = chart->plotRect();
     int step = 0;
+    state.SetLabel(bench::bm2_shape());
     for (auto _ : state) {
         const int x = plot.left() + 1 + (step++ * 37) % (plot.width() - 2);
         a.area->GrapheMouseMove(chart, QPoint(x, plot.center().y()));
@@ -130,13 +131,13 @@ static void BM_ReplotAfterZoom(benchmark::State& state) {
     const double width = a.session.current->EndAll - first;
     a.countReplots();
     int step = 0;
+    state.SetLabel(bench::bm2_shape());
     for (auto _ : state) {
         const double begin = first + width * ((step++ % 2) ? 0.2 : 0.6);
         a.area->GrapheZoom(begin, begin + width / 10);
         a.drawNow();
     }
-    state.counters["replots"] =
-        benchmark::Counter(a.replots, benchmark::Counter::kAvgIterations);
+    state.counters["replots"] = benchmark::Counter(a.replots, benchmark::Counter::kAvgIterations);
 }
 
 // "Imprimer" of the three chart windows and the strips into a PDF file: the page, each
@@ -148,6 +149,7 @@ static void BM_PrintPageToPdf(benchmark::State& state) {
     const QString file = QDir::temp().filePath(QStringLiteral("talvex2-print-bench.pdf"));
     print.printer().setOutputFormat(QPrinter::PdfFormat);
     print.printer().setOutputFileName(file);
+    state.SetLabel(bench::bm2_shape());
     for (auto _ : state)
         print.printJob();
     state.counters["bytes"] = static_cast<double>(QFileInfo(file).size());

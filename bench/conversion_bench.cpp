@@ -29,13 +29,18 @@ const Measurement& calculated(long measures) {
     static std::map<long, Measurement> cache;
     auto it = cache.find(measures);
     if (it == cache.end())
-        it = cache.emplace(measures, load_for_conversion(bench::bm2_file(measures), [](Measurement& m) { calculate_with_settings(m, settings_file()); })).first;
+        it = cache
+                 .emplace(measures,
+                          load_for_conversion(
+                              bench::bm2_file(measures),
+                              [](Measurement& m) { calculate_with_settings(m, settings_file()); }))
+                 .first;
     return it->second;
 }
 
 // Counts the bytes instead of storing them: the formatting cost without the disk.
 class CountingBuffer : public std::streambuf {
-public:
+  public:
     std::streamsize xsputn(const char*, std::streamsize n) override {
         count += n;
         return n;
@@ -51,6 +56,7 @@ public:
 
 static void BM_ReadBytes(benchmark::State& state) {
     const auto file = bench::bm2_file(state.range(0));
+    state.SetLabel(bench::bm2_shape());
     for (auto _ : state)
         benchmark::DoNotOptimize(read_file_bytes(file));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(file)));
@@ -62,6 +68,7 @@ static void BM_WriteValues(benchmark::State& state) {
     const auto kind = static_cast<ConversionKind>(state.range(1));
     CountingBuffer buffer;
     std::ostream out(&buffer);
+    state.SetLabel(bench::bm2_shape());
     for (auto _ : state)
         write_values(out, m, kind, french_conversion_texts());
     state.SetBytesProcessed(buffer.count);
@@ -74,9 +81,12 @@ static void BM_ConvertFileBothKinds(benchmark::State& state) {
     const auto file = bench::bm2_file(state.range(0));
     const fs::path folder = fs::temp_directory_path() / "talvex2-bench-out";
     fs::create_directories(folder);
+    state.SetLabel(bench::bm2_shape());
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            convert_bm2_file(file, folder, true, true, [](Measurement& m) { calculate_with_settings(m, settings_file()); }, french_conversion_texts()));
+        benchmark::DoNotOptimize(convert_bm2_file(
+            file, folder, true, true,
+            [](Measurement& m) { calculate_with_settings(m, settings_file()); },
+            french_conversion_texts()));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -111,7 +121,11 @@ BENCHMARK(BM_WriteValues)
     ->Args({1000000, RawValues})
     ->Args({1000000, CalculatedValues})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConvertFileBothKinds)->Arg(65535)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ConvertFileBothKinds)
+    ->Arg(65535)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_FormatNumber)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatDateTime)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

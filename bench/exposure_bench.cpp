@@ -32,6 +32,7 @@ static void BM_ExposureOfACalculatedFile(benchmark::State& state) {
     Calcul(loaded.measurement, AllSensors);
     const ExposureRequest request = whole_file(loaded.measurement);
     size_t measures = 0;
+    state.SetLabel(bench::bm2_shape());
     for (auto _ : state) {
         const ExposureResult r = compute_exposure(loaded.measurement, AllSensors, request);
         measures = r.channels.front().measures;
@@ -44,6 +45,7 @@ static void BM_ExposureOfACalculatedFile(benchmark::State& state) {
 // What the command does before it writes: load, calculate, analyse.
 static void BM_FileToExposureFigures(benchmark::State& state) {
     const auto file = bench::bm2_file(state.range(0));
+    state.SetLabel(bench::bm2_shape());
     for (auto _ : state) {
         LoadedFile loaded = load_bm2_in_memory(file);
         Calcul(loaded.measurement, AllSensors);

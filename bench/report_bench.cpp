@@ -32,6 +32,7 @@ static void BM_WriteReport(benchmark::State& state) {
     report.schedule = DefaultOccupancy;
     report.site = "Bench";
     const QString file = QDir::temp().filePath(QStringLiteral("talvex2-report-bench.pdf"));
+    state.SetLabel(bench::bm2_shape());
     for (auto _ : state)
         write_measurement_report(file.toStdString(), report);
     state.counters["bytes"] = static_cast<double>(QFileInfo(file).size());

@@ -3,10 +3,12 @@
 #include "base/conversion_error.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace talvex {
@@ -38,33 +40,100 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
-std::string system_error_text() { return std::strerror(errno); }
+std::string system_error_text() {
+    return std::strerror(errno);
+}
 
 } // namespace
 
-std::string display_name(const fs::path& file) { return file.string(); }
+std::string display_name(const fs::path& file) {
+    return file.string();
+}
 
-std::string read_file_bytes(const fs::path& file) {
+namespace {
+
+// Opens `file` for a whole read and returns its size, 0 when it has none it can tell;
+// throws the read errors of read_file_bytes.
+std::streamoff open_whole_file(std::ifstream& in, const fs::path& file) {
     // A folder opens as a stream of unknown length on Linux: said as what it is.
     std::error_code ec;
     if (fs::is_directory(file, ec))
-        throw ConversionError(display_name(file), 0, "Impossible de lire le fichier : c'est un dossier");
-    std::ifstream in(file, std::ios::binary);
+        throw ConversionError(display_name(file), 0,
+                              "Impossible de lire le fichier : c'est un dossier");
+    in.open(file, std::ios::binary);
     if (!in)
         throw ConversionError(display_name(file), 0,
                               "Impossible d'ouvrir le fichier : " + system_error_text());
-    std::string bytes;
     in.seekg(0, std::ios::end);
-    const auto size = in.tellg();
+    const std::streamoff size = in.tellg();
+    if (size <= 0)
+        return 0;
+    in.seekg(0);
+    return size;
+}
+
+void check_whole_read(const std::ifstream& in, const fs::path& file) {
+    if (in.bad())
+        throw ConversionError(display_name(file), 0, "Erreur de lecture du fichier");
+}
+
+} // namespace
+
+std::string read_file_bytes(const fs::path& file) {
+    std::ifstream in;
+    const std::streamoff size = open_whole_file(in, file);
+    std::string bytes;
     if (size > 0) {
         bytes.resize(static_cast<size_t>(size));
-        in.seekg(0);
         in.read(bytes.data(), size);
         bytes.resize(static_cast<size_t>(in.gcount()));
     }
-    if (in.bad())
-        throw ConversionError(display_name(file), 0, "Erreur de lecture du fichier");
+    check_whole_read(in, file);
     return bytes;
+}
+
+FileBytes read_file_buffer(const fs::path& file) {
+    std::ifstream in;
+    const std::streamoff size = open_whole_file(in, file);
+    if (size == 0) {
+        check_whole_read(in, file);
+        return {};
+    }
+    auto data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size));
+    prefer_large_pages(data.get(), static_cast<size_t>(size));
+    in.read(data.get(), size);
+    const auto read = static_cast<size_t>(in.gcount());
+    check_whole_read(in, file);
+    return {std::move(data), read};
+}
+
+void FileBytes::release_before(size_t offset) {
+    const long page = ::sysconf(_SC_PAGESIZE);
+    if (page <= 0 || offset > size_)
+        return;
+    const auto start = reinterpret_cast<std::uintptr_t>(data_.get());
+    const std::uintptr_t first =
+        (start + static_cast<std::uintptr_t>(page) - 1) & ~(static_cast<std::uintptr_t>(page) - 1);
+    const std::uintptr_t last = (start + offset) & ~(static_cast<std::uintptr_t>(page) - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+void prefer_large_pages(void* block, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    constexpr size_t Large = size_t{2} << 20;
+    if (bytes < 2 * Large)
+        return;
+    // Only whole large pages inside the block: the advice never reaches a neighbour.
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (start + Large - 1) & ~(Large - 1);
+    const std::uintptr_t last = (start + bytes) & ~(Large - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
 }
 
 bool LineReader::next(std::string_view& line) {
@@ -94,7 +163,8 @@ void remove_quietly(const fs::path& file) {
 }
 
 [[noreturn]] void cannot_create(const fs::path& destination, const std::string& reason) {
-    throw ConversionError(display_name(destination), 0, "Impossible de créer le fichier : " + reason);
+    throw ConversionError(display_name(destination), 0,
+                          "Impossible de créer le fichier : " + reason);
 }
 
 // Writes the temporary file of `destination`; removes it and throws on any failure.
@@ -118,7 +188,8 @@ void write_partial(const fs::path& destination, const std::function<void(std::os
         const std::string reason = system_error_text();
         out.close();
         remove_quietly(temporary);
-        throw ConversionError(display_name(destination), 0, "Erreur d'écriture du fichier : " + reason);
+        throw ConversionError(display_name(destination), 0,
+                              "Erreur d'écriture du fichier : " + reason);
     }
 }
 
@@ -209,8 +280,8 @@ std::string utf8_to_cp1252(std::string_view text) {
         size_t length = 1;
         if (b >= 0xF0 && i + 3 < text.size()) {
             length = 4;
-            c = ((b & 0x07u) << 18) | ((text[i + 1] & 0x3Fu) << 12) |
-                ((text[i + 2] & 0x3Fu) << 6) | (text[i + 3] & 0x3Fu);
+            c = ((b & 0x07u) << 18) | ((text[i + 1] & 0x3Fu) << 12) | ((text[i + 2] & 0x3Fu) << 6) |
+                (text[i + 3] & 0x3Fu);
         } else if (b >= 0xE0 && i + 2 < text.size()) {
             length = 3;
             c = ((b & 0x0Fu) << 12) | ((text[i + 1] & 0x3Fu) << 6) | (text[i + 2] & 0x3Fu);

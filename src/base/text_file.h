@@ -2,8 +2,10 @@
 // LF alone accepted; whole-file reads; and writes that replace a file only when complete.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -16,16 +18,37 @@ namespace fs = std::filesystem;
 // Reads a whole file; throws ConversionError naming the file when it cannot be read.
 std::string read_file_bytes(const fs::path& file);
 
+// A whole file read once to be parsed in place and dropped: the buffer is not cleared
+// before the read, and a large one asks for large pages (far fewer page faults).
+class FileBytes {
+  public:
+    FileBytes() = default;
+    FileBytes(std::unique_ptr<char[]> data, size_t size) : data_(std::move(data)), size_(size) {}
+    std::string_view view() const { return {data_.get(), size_}; }
+    // Gives the whole pages before `offset` back to the system: they read as zeros after.
+    void release_before(size_t offset);
+
+  private:
+    std::unique_ptr<char[]> data_;
+    size_t size_ = 0;
+};
+// Reads as read_file_bytes does, with the same errors.
+FileBytes read_file_buffer(const fs::path& file);
+
+// Asks the system to back a large block about to be filled with large pages; a hint only,
+// ignored where the system has none.
+void prefer_large_pages(void* block, size_t bytes);
+
 // Walks the lines of a text held in memory: accepts CR LF, LF alone, and a last line without
 // a line end. The line handed out has no line end.
 class LineReader {
-public:
+  public:
     explicit LineReader(std::string_view text) : text_(text) {}
     bool next(std::string_view& line);
     long lineNumber() const { return number_; }
     size_t offset() const { return pos_; }
 
-private:
+  private:
     std::string_view text_;
     size_t pos_ = 0;
     long number_ = 0;

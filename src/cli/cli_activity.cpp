@@ -19,7 +19,8 @@ namespace talvex::cli {
 namespace {
 
 const char* ActivityUsage =
-    "Usage: talvex2-cli activity FILE.bm2 [--from \"dd/mm/yyyy hh:mm:ss\"] [--to \"dd/mm/yyyy hh:mm:ss\"]\n"
+    "Usage: talvex2-cli activity FILE.bm2 [--from \"dd/mm/yyyy hh:mm:ss\"] [--to \"dd/mm/yyyy "
+    "hh:mm:ss\"]\n"
     "                            [--unit Bq/m3|Bq/l] [--json] [--settings FILE]\n"
     "\n"
     "For each radon channel of the file's probe type, the mean of its calculated\n"
@@ -67,7 +68,10 @@ int run_activity(const Arguments& arguments) {
             if (i + 1 >= arguments.size())
                 return usage_error(a + " needs a value");
             const std::string& value = arguments[++i];
-            (a == "--from" ? o.from : a == "--to" ? o.to : a == "--unit" ? o.unit : o.settings) = value;
+            (a == "--from"   ? o.from
+             : a == "--to"   ? o.to
+             : a == "--unit" ? o.unit
+                             : o.settings) = value;
         } else if (a.starts_with("-")) {
             return usage_error("unknown option '" + a + "'");
         } else if (o.file.empty()) {
@@ -90,11 +94,15 @@ int run_activity(const Arguments& arguments) {
     }
 
     const fs::path settings = settings_file(o.settings);
-    LoadedFile loaded = load_bm2_in_memory(o.file);
+    LoadedFile loaded = load_bm2_in_memory(o.file, {}, KeptTexts::None);
     Measurement& m = loaded.measurement;
     if (m.size() == 0)
         return refused(o.file + " : le fichier ne contient aucune mesure");
-    const int mask = calculate_with_known_sensors(m, settings);
+    // The radon activities are all the means are taken of.
+    const int mask = calculate_with_known_sensors(m, settings, RadonActivitySeries);
+    // Nothing reads the raw values again.
+    for (auto& series : m.raw)
+        std::vector<double>().swap(series);
     if ((mask & 7) == 0)
         return refused("Le type de sonde " + m.header.value(entry::ProbeType) +
                        " n'a aucune voie radon : il n'y a pas d'activité à calculer");
@@ -106,6 +114,7 @@ int run_activity(const Arguments& arguments) {
 
     const ActivityBounds bounds{whole_seconds(m.StartAll), whole_seconds(m.EndAll)};
     ActivityRequest request;
+    request.withHighlights = false; // no chart to highlight on
     request.bounds = bounds;
     request.start = from ? whole_seconds(*from) : bounds.startAll;
     request.end = to ? whole_seconds(*to) : bounds.endAll;
@@ -154,7 +163,8 @@ int run_activity(const Arguments& arguments) {
             const ChannelActivity& c = result.channels[static_cast<size_t>(k - 1)];
             std::cout << separator << "{\"channel\": " << k << ", \"unit\": \"" << c.unit
                       << "\", \"mean\": " << (c.mean.points ? json_number(c.mean.value) : "null")
-                      << ", \"limit\": " << json_number(c.limit) << ", \"points\": " << c.mean.points
+                      << ", \"limit\": " << json_number(c.limit)
+                      << ", \"points\": " << c.mean.points
                       << ", \"below_limit\": " << (c.belowLimit() ? "true" : "false") << "}";
             separator = ", ";
         }
@@ -167,7 +177,8 @@ int run_activity(const Arguments& arguments) {
         std::cout << "]}\n";
     } else {
         std::cout << "Période\t" << start << "\t" << end << "\t"
-                  << activity_length_text(request.end - request.start) << "\t" << result.hours << "\n";
+                  << activity_length_text(request.end - request.start) << "\t" << result.hours
+                  << "\n";
         for (int k : channels) {
             const ChannelActivity& c = result.channels[static_cast<size_t>(k - 1)];
             std::cout << "Radon " << k << "\t" << mean_field_text(c, ActivityTexts{}) << "\t"

@@ -86,7 +86,7 @@ int run_check(const Arguments& arguments) {
 
     LoadedFile loaded;
     try {
-        loaded = load_bm2_in_memory(file);
+        loaded = load_bm2_in_memory(file, {}, KeptTexts::None);
     } catch (const std::exception& error) {
         return cannot_check(error.what());
     }

@@ -20,11 +20,11 @@ fs::path settings_file(const std::string& option) {
     return resolve_install_directory(Locations::fromEnvironment(), shipped) / SettingsFileName;
 }
 
-int calculate_with_known_sensors(Measurement& m, const fs::path& settingsFile) {
+int calculate_with_known_sensors(Measurement& m, const fs::path& settingsFile, CalculatedSet kept) {
     const SensorMaskResult sensors = lookup_sensor_mask(settingsFile, m.header);
     if (!sensors.problem.empty())
         throw ConversionError(sensors.problem);
-    Calcul(m, sensors.mask);
+    Calcul(m, sensors.mask, {}, kept);
     return sensors.mask;
 }
 

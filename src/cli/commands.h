@@ -2,6 +2,8 @@
 // writes progress and errors to stderr, and returns the process exit status.
 #pragma once
 
+#include "display/calculation.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,7 +34,9 @@ std::filesystem::path settings_file(const std::string& option);
 // The calculation of a loaded measurement with the sensor mask of its probe type from
 // `settingsFile`. Settings that exist but do not give that mask would make every value of
 // the sensors 0: ConversionError names the file and the key instead. Returns the mask.
-int calculate_with_known_sensors(Measurement& m, const std::filesystem::path& settingsFile);
+// Only the series in `kept` are stored.
+int calculate_with_known_sensors(Measurement& m, const std::filesystem::path& settingsFile,
+                                 CalculatedSet kept = AllCalculatedSeries);
 
 // The loader's warning about a file whose measure numbers break: "FILE: Erreur de
 // continuité. Recommencer la lecture. (ligne N)", N the line of the first break.

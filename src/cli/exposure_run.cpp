@@ -79,7 +79,7 @@ std::optional<int> read_exposure_options(const Arguments& arguments, const std::
 ExposureRun analyse_exposure(const ExposureOptions& o) {
     ExposureRun run;
     const fs::path settings = settings_file(o.settings);
-    run.loaded = load_bm2_in_memory(o.file);
+    run.loaded = load_bm2_in_memory(o.file, {}, KeptTexts::None);
     Measurement& m = run.loaded.measurement;
     run.sensorMask = calculate_with_known_sensors(m, settings);
 

@@ -63,9 +63,9 @@ namespace {
     f.fromNumber = from;
     f.toNumber = to;
     const __int128 missing = static_cast<__int128>(to) - from - 1;
-    f.missing = missing <= 0           ? 0
+    f.missing = missing <= 0          ? 0
                 : missing > INT64_MAX ? INT64_MAX
-                                       : static_cast<std::int64_t>(missing);
+                                      : static_cast<std::int64_t>(missing);
     const auto instant = parse_date_time(date, time);
     if (instant && previousInstant)
         f.gapDays = *instant - *previousInstant;
@@ -75,7 +75,8 @@ namespace {
 
 [[gnu::cold, gnu::noinline]] void record_unreadable_instant(LoadFindings& findings, long line,
                                                             std::string_view date,
-                                                            std::string_view time, double placedAt) {
+                                                            std::string_view time,
+                                                            double placedAt) {
     LoadFinding f;
     f.kind = FindingKind::UnreadableInstant;
     f.line = line;
@@ -132,22 +133,47 @@ std::string continuity_notice(const std::string& fileName, const MeasureLoadRepo
     return ConversionError::describe(fileName, report.firstBreakLine, ContinuityWarning);
 }
 
-SplitText split_bm2_text(std::string_view bm2) {
-    SplitText split;
+namespace {
+
+// Where the measure text starts in a ".bm2" text, without copying it: the header lines
+// before the first line "MESURES", and that line with every later one.
+struct Bm2Parts {
+    std::string_view header;
+    std::string_view measure; // empty when there is no "MESURES" line
+    long headerLines = 0;
+};
+
+Bm2Parts locate_parts(std::string_view bm2) {
     LineReader lines(bm2);
     std::string_view line;
-    bool inMeasures = false;
+    size_t start = 0;
     while (lines.next(line)) {
-        if (!inMeasures && line == "MESURES") {
-            inMeasures = true;
-            split.measure.reserve(bm2.size() - lines.offset() + 16);
-            append_line(split.measure, "MESURES");
-            continue;
-        }
-        append_line(inMeasures ? split.measure : split.header, line);
+        if (line == "MESURES")
+            return {bm2.substr(0, start), bm2.substr(start), lines.lineNumber() - 1};
+        start = lines.offset();
     }
-    if (!inMeasures)
+    return {bm2, {}, lines.lineNumber()};
+}
+
+void append_lines(std::string& out, std::string_view text) {
+    LineReader lines(text);
+    std::string_view line;
+    while (lines.next(line))
+        append_line(out, line);
+}
+
+} // namespace
+
+SplitText split_bm2_text(std::string_view bm2) {
+    const Bm2Parts parts = locate_parts(bm2);
+    SplitText split;
+    append_lines(split.header, parts.header);
+    if (parts.measure.empty()) {
         append_line(split.measure, "MESURES");
+    } else {
+        split.measure.reserve(parts.measure.size() + 16);
+        append_lines(split.measure, parts.measure);
+    }
     return split;
 }
 
@@ -194,9 +220,15 @@ ProbeHeader Load_Probe_Param(const fs::path& headerFile) {
     return parse_header_text(read_file_bytes(headerFile), display_name(headerFile));
 }
 
-MeasureLoadReport parse_measure_text(std::string_view text, const std::string& fileName,
-                                     Measurement& into, const ProgressCallback& progress,
-                                     long lineOffset) {
+namespace {
+
+// Called with the offset in the measure text of the line being read: everything before it
+// is never looked at again.
+using ReadPast = std::function<void(size_t offset)>;
+
+MeasureLoadReport parse_measures(std::string_view text, const std::string& fileName,
+                                 Measurement& into, const ProgressCallback& progress,
+                                 long lineOffset, const ReadPast& readPast) {
     MeasureLoadReport report;
     const std::int64_t expectedCount = into.header.integer(entry::MeasureCount);
 
@@ -227,9 +259,15 @@ MeasureLoadReport parse_measure_text(std::string_view text, const std::string& f
     for (auto& series : into.calculated)
         series.clear();
     const size_t estimate = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-    into.instants.reserve(estimate);
-    for (auto& series : into.raw)
+    // Reserved once, each on large pages when it is large: a million measures would
+    // otherwise fault in some twenty thousand small pages.
+    auto reserve = [estimate](std::vector<double>& series) {
         series.reserve(estimate);
+        prefer_large_pages(series.data(), series.capacity() * sizeof(double));
+    };
+    reserve(into.instants);
+    for (auto& series : into.raw)
+        reserve(series);
 
     std::array<double, RawSeriesCount> lastGood{};
     double T = 0;
@@ -255,10 +293,19 @@ MeasureLoadReport parse_measure_text(std::string_view text, const std::string& f
     LineReader lines(text);
     std::string_view line;
     lines.next(line); // "MESURES", never interpreted
+    // Told every few megabytes only: one comparison per line.
+    constexpr size_t ReadPastStep = size_t{4} << 20;
+    size_t nextReadPast = readPast ? ReadPastStep : std::string_view::npos;
     while (lines.next(line)) {
         ++j;
+        if (lines.offset() > nextReadPast) {
+            const auto lineStart = static_cast<size_t>(line.data() - text.data());
+            readPast(lineStart);
+            nextReadPast = lineStart + ReadPastStep;
+        }
         if (progress && expectedCount > 0) {
-            const int percent = static_cast<int>(std::min<std::int64_t>(j * 100 / expectedCount, 100));
+            const int percent =
+                static_cast<int>(std::min<std::int64_t>(j * 100 / expectedCount, 100));
             if (percent != shownPercent) {
                 shownPercent = percent;
                 progress(percent);
@@ -361,6 +408,14 @@ MeasureLoadReport parse_measure_text(std::string_view text, const std::string& f
     return report;
 }
 
+} // namespace
+
+MeasureLoadReport parse_measure_text(std::string_view text, const std::string& fileName,
+                                     Measurement& into, const ProgressCallback& progress,
+                                     long lineOffset) {
+    return parse_measures(text, fileName, into, progress, lineOffset, {});
+}
+
 MeasureLineStart measure_line_start(std::string_view line) {
     MeasureLineStart start;
     std::string_view rest = line;
@@ -425,19 +480,42 @@ void write_bm2_file(const fs::path& destination, const fs::path& headerFile,
     write_file_atomically(destination, [&](std::ostream& out) { out << text; });
 }
 
-LoadedFile load_bm2_text(std::string_view bm2, const std::string& fileName,
-                         const ProgressCallback& progress) {
+namespace {
+
+LoadedFile load_parts(std::string_view bm2, const std::string& fileName,
+                      const ProgressCallback& progress, const ReadPast& readPast) {
     LoadedFile loaded;
-    loaded.texts = split_bm2_text(bm2);
-    loaded.measurement.header = parse_header_text(loaded.texts.header, fileName);
+    // Parsed where it lies, without a copy.
+    const Bm2Parts parts = locate_parts(bm2);
+    loaded.measurement.header = parse_header_text(parts.header, fileName);
     // The "MESURES" line of the measure text is line (header lines + 1) of the file.
-    loaded.report = parse_measure_text(loaded.texts.measure, fileName, loaded.measurement,
-                                       progress, line_count(loaded.texts.header));
+    const size_t measureStart = static_cast<size_t>(parts.measure.data() - bm2.data());
+    loaded.report = parse_measures(
+        parts.measure.empty() ? "MESURES\r\n" : parts.measure, fileName, loaded.measurement,
+        progress, parts.headerLines,
+        readPast ? [&](size_t offset) { readPast(measureStart + offset); } : ReadPast());
     return loaded;
 }
 
-LoadedFile load_bm2_in_memory(const fs::path& bm2, const ProgressCallback& progress) {
-    return load_bm2_text(read_file_bytes(bm2), display_name(bm2), progress);
+} // namespace
+
+LoadedFile load_bm2_text(std::string_view bm2, const std::string& fileName,
+                         const ProgressCallback& progress, KeptTexts kept) {
+    LoadedFile loaded = load_parts(bm2, fileName, progress, {});
+    if (kept == KeptTexts::WorkingFiles)
+        loaded.texts = split_bm2_text(bm2);
+    return loaded;
+}
+
+LoadedFile load_bm2_in_memory(const fs::path& bm2, const ProgressCallback& progress,
+                              KeptTexts kept) {
+    FileBytes bytes = read_file_buffer(bm2);
+    if (kept == KeptTexts::WorkingFiles)
+        return load_bm2_text(bytes.view(), display_name(bm2), progress, kept);
+    // Nothing keeps the text: what the parse has passed is given back as it goes, so the
+    // text and the series it becomes are never both held whole.
+    return load_parts(bytes.view(), display_name(bm2), progress,
+                      [&](size_t offset) { bytes.release_before(offset); });
 }
 
 void commit_working_files(const SplitText& texts, const WorkingFiles& files) {

@@ -2,9 +2,9 @@
 // splitting, loading into the in-memory model, and writing back.
 #pragma once
 
+#include "base/text_file.h"
 #include "base/working_files.h"
 #include "data/measurement.h"
-#include "base/text_file.h"
 
 #include <cstdint>
 #include <functional>
@@ -85,9 +85,14 @@ struct LoadedFile {
     MeasureLoadReport report;
     SplitText texts;
 };
-LoadedFile load_bm2_in_memory(const fs::path& bm2, const ProgressCallback& progress = {});
+// The working-file texts are made only when the caller will write them (or read the
+// measure text); a caller that only needs the measurement leaves them empty.
+enum class KeptTexts { WorkingFiles, None };
+LoadedFile load_bm2_in_memory(const fs::path& bm2, const ProgressCallback& progress = {},
+                              KeptTexts kept = KeptTexts::WorkingFiles);
 LoadedFile load_bm2_text(std::string_view bm2, const std::string& fileName,
-                         const ProgressCallback& progress = {});
+                         const ProgressCallback& progress = {},
+                         KeptTexts kept = KeptTexts::WorkingFiles);
 void commit_working_files(const SplitText& texts, const WorkingFiles& files);
 
 } // namespace talvex

@@ -221,7 +221,7 @@ void write_values_file(const fs::path& destination, const Measurement& m, Conver
 Measurement load_for_conversion(const fs::path& source, const ValueCalculation& calculate,
                                 MeasureLoadReport* report) {
     try {
-        LoadedFile loaded = load_bm2_in_memory(source);
+        LoadedFile loaded = load_bm2_in_memory(source, {}, KeptTexts::None);
         if (calculate)
             calculate(loaded.measurement);
         if (report)

@@ -52,8 +52,10 @@ double header_decimal(const ProbeHeader& header, int index, const HeaderLabelTab
 }
 
 // Header entries of the coefficient and the background of channels 1 to 3.
-constexpr int CoefficientEntry[3] = {entry::Rn1Coefficient, entry::Rn2Coefficient, entry::Rn3Coefficient};
-constexpr int BackgroundEntry[3] = {entry::Rn1Background, entry::Rn2Background, entry::Rn3Background};
+constexpr int CoefficientEntry[3] = {entry::Rn1Coefficient, entry::Rn2Coefficient,
+                                     entry::Rn3Coefficient};
+constexpr int BackgroundEntry[3] = {entry::Rn1Background, entry::Rn2Background,
+                                    entry::Rn3Background};
 
 } // namespace
 
@@ -86,7 +88,9 @@ std::string activity_length_text(long long seconds) {
     return text + std::to_string(hours) + " h " + std::to_string(minutes) + " m";
 }
 
-long long activity_hours(long long seconds) { return seconds / SecondsPerHour; }
+long long activity_hours(long long seconds) {
+    return seconds / SecondsPerHour;
+}
 
 PeriodEdit Date_Debut_AvChange(long long start, long long end, const ActivityBounds& bounds) {
     PeriodEdit edit;
@@ -171,8 +175,9 @@ DetectionConstants detection_constants(const ProbeHeader& header, int channel,
 
 double Calcul_Sd(long long hours, const DetectionConstants& k, std::string_view unit) {
     const double t = static_cast<double>(hours);
-    const double limit = 2 * k.coefficient *
-                         (1 / t + std::sqrt(1 / (t * t) + (1 / t + 1 / k.backgroundTime) * k.background));
+    const double limit =
+        2 * k.coefficient *
+        (1 / t + std::sqrt(1 / (t * t) + (1 / t + 1 / k.backgroundTime) * k.background));
     return unit == "Bq/l" ? limit / 1000 : limit;
 }
 
@@ -190,7 +195,8 @@ std::string limit_field_text(const ChannelActivity& result) {
 
 int concentration_channel(std::string_view label, const MeasureNameTable& names) {
     for (int k = 1; k <= 3; ++k)
-        if (label == names[static_cast<size_t>(2 * k)] || label == names[static_cast<size_t>(20 + k)])
+        if (label == names[static_cast<size_t>(2 * k)] ||
+            label == names[static_cast<size_t>(20 + k)])
             return k;
     return 0;
 }
@@ -228,7 +234,8 @@ ActivityResult ApplyActivity(const ActivityRequest& request, const ProbeHeader& 
             channel.computed = true;
             channel.unit = Unite_Courbe(curve.label);
             result.highlighted[w][c] = true;
-            channel.mean = Moyenne_Av(curve.points, request.start, request.end, &result.highlights[w][c]);
+            channel.mean = Moyenne_Av(curve.points, request.start, request.end,
+                                      request.withHighlights ? &result.highlights[w][c] : nullptr);
             channel.limit = Calcul_Sd(result.hours, *constants[k - 1], channel.unit);
         }
     }

@@ -65,7 +65,8 @@ struct ActivityMean {
     double value = 0; // meaningful only when points > 0
 };
 // Also appends the counted points to `highlight` when given.
-ActivityMean Moyenne_Av(SeriesView curve, long long start, long long end, Curve* highlight = nullptr);
+ActivityMean Moyenne_Av(SeriesView curve, long long start, long long end,
+                        Curve* highlight = nullptr);
 
 // How many of the zero points the loader placed (for the lines of a numbering break or an
 // unreadable instant) lie in [start, end] (whole seconds): a mean over the period takes them
@@ -125,6 +126,9 @@ struct ActivityRequest {
     std::array<std::array<ActivityCurve, CurvesPerWindow>, CurveWindowCount> curves;
     long long start = 0, end = 0;
     ActivityBounds bounds;
+    // The points of each mean, copied for the chart to highlight; a caller without a
+    // chart leaves them out.
+    bool withHighlights = true;
 };
 struct ActivityResult {
     PeriodCheck check = PeriodCheck::Valid;

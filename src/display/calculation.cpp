@@ -1,14 +1,14 @@
 #include "display/calculation.h"
 
+#include "base/conversion_error.h"
 #include "base/ini_file.h"
 #include "base/text_file.h"
-#include "base/conversion_error.h"
 #include "data/instant.h"
 #include "data/number_text.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 namespace talvex {
@@ -44,7 +44,9 @@ std::int64_t raw_integer(double value, double instant, const char* what) {
     return static_cast<std::int64_t>(rounded);
 }
 
-double text_value(double value) { return round_to_significant_digits(value); }
+double text_value(double value) {
+    return round_to_significant_digits(value);
+}
 
 // coefficient x count in 128 bits. The sensor's constants are 16-bit and its counts 24-bit,
 // far inside; constants and counts edited beyond them could exceed even 128 bits, and a
@@ -69,7 +71,7 @@ __int128 checked_product(__int128 coefficient, __int128 count, const ProbeHeader
 // sensor may leave its pressure coefficients empty.
 struct Coefficients {
     double period = 0;
-    bool digital = false; // firmware 2.4 and later: MS5607 pressure and temperature sensor
+    bool digital = false;   // firmware 2.4 and later: MS5607 pressure and temperature sensor
     std::int64_t C[7] = {}; // C1..C6 of the digital sensor (C[0] unused)
     double A[4] = {}, B[4] = {}, Cp[4] = {}; // pressure polynomials of the older firmware
     double pressureAdjust = 0;
@@ -121,7 +123,9 @@ struct Coefficients {
     }
 };
 
-double polynomial(const double (&c)[4], double t) { return c[0] + c[1] * t + c[2] * t * t + c[3] * t * t * t; }
+double polynomial(const double (&c)[4], double t) {
+    return c[0] + c[1] * t + c[2] * t * t + c[3] * t * t * t;
+}
 
 } // namespace
 
@@ -137,7 +141,8 @@ int read_sensor_mask(const IniFile& settings, const ProbeHeader& header) {
     std::int64_t mask = 0;
     if (!parse_integer(text, mask) || mask < std::numeric_limits<int>::min() ||
         mask > std::numeric_limits<int>::max())
-        throw ConversionError("'" + text + "' n'est pas une valeur entière correcte (section SENSORS, clé " +
+        throw ConversionError("'" + text +
+                              "' n'est pas une valeur entière correcte (section SENSORS, clé " +
                               key + " de " + settings.path().filename().string() + ")");
     return static_cast<int>(mask);
 }
@@ -154,14 +159,15 @@ SensorMaskResult lookup_sensor_mask(const std::filesystem::path& settingsFile,
     result.mask = read_sensor_mask(settings, header);
     const std::string name = display_name(settingsFile);
     if (!settings.loadError().empty()) {
-        result.problem = "Le fichier de configuration " + name +
-                         " n'a pas pu être lu : " + settings.loadError();
+        result.problem =
+            "Le fichier de configuration " + name + " n'a pas pu être lu : " + settings.loadError();
     } else if (!settings.hasKey("SENSORS", key)) {
         std::error_code ec;
         if (std::filesystem::exists(settingsFile, ec))
             result.problem = "Le fichier de configuration " + name +
                              " n'indique pas les capteurs des sondes de ce type (section SENSORS, "
-                             "clé " + key + ")";
+                             "clé " +
+                             key + ")";
     }
     return result;
 }
@@ -170,7 +176,7 @@ double read_gsm_filter_factor(const IniFile& settings) {
     return settings.readFloat("GSM FILTER", "Factor", 2.5);
 }
 
-void Calcul(Measurement& m, int mask, const ProgressCallback& progress) {
+void Calcul(Measurement& m, int mask, const ProgressCallback& progress, CalculatedSet kept) {
     const size_t n = m.raw[Raw_Series_Pression].size();
     for (auto& series : m.calculated)
         series.clear();
@@ -178,11 +184,17 @@ void Calcul(Measurement& m, int mask, const ProgressCallback& progress) {
         return;
     for (const auto& series : m.raw)
         if (series.size() != n || m.instants.size() != n)
-            throw ConversionError("Les séries de mesures brutes n'ont pas toutes le même nombre de points");
+            throw ConversionError(
+                "Les séries de mesures brutes n'ont pas toutes le même nombre de points");
 
     const Coefficients k(m.header, mask);
-    for (auto& series : m.calculated)
-        series.resize(n);
+    for (size_t s = 0; s < m.calculated.size(); ++s)
+        if (kept & (1u << s)) {
+            auto& series = m.calculated[s];
+            series.reserve(n);
+            prefer_large_pages(series.data(), n * sizeof(double));
+            series.resize(n);
+        }
 
     const auto& raw = m.raw;
     auto& out = m.calculated;
@@ -222,17 +234,22 @@ void Calcul(Measurement& m, int mask, const ProgressCallback& progress) {
                 const __int128 D2 = raw_integer(raw[Raw_Series_Temperature][c], x, "température");
                 const __int128 dT = D2 - static_cast<__int128>(k.C[5]) * 256;
                 // Each term is far below 2^127 once its product is: the sums cannot overflow.
-                const __int128 OFF = static_cast<__int128>(k.C[2]) * 131072 +
-                                     divide_to_nearest(checked_product(k.C[4], dT, m.header, 21, x), 64);
-                const __int128 SENS = static_cast<__int128>(k.C[1]) * 65536 +
-                                      divide_to_nearest(checked_product(k.C[3], dT, m.header, 20, x), 128);
+                const __int128 OFF =
+                    static_cast<__int128>(k.C[2]) * 131072 +
+                    divide_to_nearest(checked_product(k.C[4], dT, m.header, 21, x), 64);
+                const __int128 SENS =
+                    static_cast<__int128>(k.C[1]) * 65536 +
+                    divide_to_nearest(checked_product(k.C[3], dT, m.header, 20, x), 128);
                 const __int128 SENSD1 = checked_product(SENS, D1, m.header, 18, x);
                 const long double P =
-                    ((static_cast<long double>(SENSD1) / 2097152 - static_cast<long double>(OFF)) / 32768) / 100;
+                    ((static_cast<long double>(SENSD1) / 2097152 - static_cast<long double>(OFF)) /
+                     32768) /
+                    100;
                 p = static_cast<double>(P);
             } else {
                 const double y = ((raw[Raw_Series_Pression][c] - 32767) / 32768) * 1250 / 16;
-                p = 1000 * (1 + polynomial(k.A, T) + polynomial(k.B, T) * y + polynomial(k.Cp, T) * y * y) +
+                p = 1000 * (1 + polynomial(k.A, T) + polynomial(k.B, T) * y +
+                            polynomial(k.Cp, T) * y * y) +
                     k.pressureAdjust;
             }
             p = text_value(p);
@@ -271,31 +288,36 @@ void Calcul(Measurement& m, int mask, const ProgressCallback& progress) {
         double volts = 0;
         if (mask & sensor::Battery) {
             // The top bit of the battery byte is not part of the voltage.
-            const std::int64_t byte = raw_integer(raw[Raw_Series_TensionPile][c], x, "tension pile") & 127;
+            const std::int64_t byte =
+                raw_integer(raw[Raw_Series_TensionPile][c], x, "tension pile") & 127;
             volts = text_value(static_cast<double>(byte) * k.battery / 10);
         }
 
         const std::int64_t state = raw_integer(raw[Raw_Series_Etat][c], x, "état");
         auto bit = [state](int i) { return static_cast<double>((state >> i) & 1); };
 
-        out[Calc_Series_Temperature][c] = T;
-        out[Calc_Series_Pression][c] = p;
-        out[Calc_Series_Humidite][c] = h;
-        out[Calc_Series_Pluviometrie][c] = rain;
-        out[Calc_Series_TensionPile][c] = volts;
-        out[Calc_Series_Radon1Bq][c] = activity[0];
-        out[Calc_Series_Radon1Coups][c] = countsPerHour[0];
-        out[Calc_Series_Radon2Bq][c] = activity[1];
-        out[Calc_Series_Radon2Coups][c] = countsPerHour[1];
-        out[Calc_Series_Radon3Bq][c] = activity[2];
-        out[Calc_Series_Radon3Coups][c] = countsPerHour[2];
-        out[Calc_Series_Chocs][c] = bit(0);
-        out[Calc_Series_Pompe][c] = bit(1);
-        out[Calc_Series_Chauffage][c] = bit(2);
-        out[Calc_Series_Alarme1][c] = bit(3);
-        out[Calc_Series_Alarme2][c] = bit(4);
-        out[Calc_Series_Batterie][c] = bit(5);
-        out[Calc_Series_Connecte][c] = bit(6);
+        auto store = [&](CalculatedSeries series, double value) {
+            if (kept & (1u << series))
+                out[series][c] = value;
+        };
+        store(Calc_Series_Temperature, T);
+        store(Calc_Series_Pression, p);
+        store(Calc_Series_Humidite, h);
+        store(Calc_Series_Pluviometrie, rain);
+        store(Calc_Series_TensionPile, volts);
+        store(Calc_Series_Radon1Bq, activity[0]);
+        store(Calc_Series_Radon1Coups, countsPerHour[0]);
+        store(Calc_Series_Radon2Bq, activity[1]);
+        store(Calc_Series_Radon2Coups, countsPerHour[1]);
+        store(Calc_Series_Radon3Bq, activity[2]);
+        store(Calc_Series_Radon3Coups, countsPerHour[2]);
+        store(Calc_Series_Chocs, bit(0));
+        store(Calc_Series_Pompe, bit(1));
+        store(Calc_Series_Chauffage, bit(2));
+        store(Calc_Series_Alarme1, bit(3));
+        store(Calc_Series_Alarme2, bit(4));
+        store(Calc_Series_Batterie, bit(5));
+        store(Calc_Series_Connecte, bit(6));
     }
 }
 

@@ -16,16 +16,16 @@ class IniFile;
 
 // Bits of the sensor mask kept in "Talvex2.ini", section "SENSORS", key "type<probe type>".
 namespace sensor {
-constexpr int Radon1 = 1, Radon2 = 2, Radon3 = 4, Temperature = 8, Pressure = 16,
-              Humidity = 32, Rain = 64, Battery = 128,
+constexpr int Radon1 = 1, Radon2 = 2, Radon3 = 4, Temperature = 8, Pressure = 16, Humidity = 32,
+              Rain = 64, Battery = 128,
               // Offer the placeholder curve names 12 and 13 (nothing is calculated).
-              Placeholder12 = 256, Placeholder13 = 512,
+    Placeholder12 = 256, Placeholder13 = 512,
               // Offer "Chocs" in the control lists.
-              Shocks = 1024,
+    Shocks = 1024,
               // Divide the radon activities by the humidity factor.
-              HumidityCorrection = 2048,
+    HumidityCorrection = 2048,
               // Offer the "(Bq/l)" names of the present radon channels.
-              BqPerLitre = 4096;
+    BqPerLitre = 4096;
 }
 
 // The sensor mask of the header's probe type (entry 57), default 0 when the settings file has
@@ -54,7 +54,15 @@ double read_gsm_filter_factor(const IniFile& settings);
 // header entry when one that a formula needs is empty or not a number, or when the period
 // (entry 46) is not above 0; the calculated series are then incomplete and the measurement
 // must not be shown.
-void Calcul(Measurement& measurement, int sensorMask, const ProgressCallback& progress = {});
+// `kept` chooses the series stored, one bit per series (1 << Calc_Series_...): the others
+// are left empty, though every value is still computed and checked, so that a file fails
+// or passes whatever the caller keeps.
+using CalculatedSet = unsigned;
+inline constexpr CalculatedSet AllCalculatedSeries = (1u << CalculatedSeriesCount) - 1;
+inline constexpr CalculatedSet RadonActivitySeries =
+    (1u << Calc_Series_Radon1Bq) | (1u << Calc_Series_Radon2Bq) | (1u << Calc_Series_Radon3Bq);
+void Calcul(Measurement& measurement, int sensorMask, const ProgressCallback& progress = {},
+            CalculatedSet kept = AllCalculatedSeries);
 
 // Calcul with the sensor mask of the measurement's probe type from `settingsFile`.
 void calculate_with_settings(Measurement& measurement, const std::filesystem::path& settingsFile,

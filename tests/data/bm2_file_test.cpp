@@ -1,5 +1,5 @@
-#include "data/bm2_file.h"
 #include "base/conversion_error.h"
+#include "data/bm2_file.h"
 #include "data/instant.h"
 #include "support/test_support.h"
 
@@ -14,7 +14,9 @@ using namespace talvex::testing;
 
 namespace {
 
-double at(const char* date, const char* time) { return *parse_date_time(date, time); }
+double at(const char* date, const char* time) {
+    return *parse_date_time(date, time);
+}
 
 Measurement load_measures(const std::string& measureLines, const std::string& period = "60",
                           MeasureLoadReport* report = nullptr) {
@@ -142,7 +144,9 @@ struct BadFieldCase {
     double instantOffsetMinutes; // from 1/1/26 0:00, -1 for "not checked"
 };
 
-void PrintTo(const BadFieldCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BadFieldCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MeasureLoadFields : public ::testing::TestWithParam<BadFieldCase> {};
 
@@ -152,8 +156,7 @@ TEST_P(MeasureLoadFields, RepeatsLastGoodValueOrPlacesZeroPoint) {
     ASSERT_GT(m.size(), c.point);
     EXPECT_EQ(m.raw[c.series][c.point], c.expected);
     if (c.instantOffsetMinutes >= 0) {
-        EXPECT_NEAR(m.instants[c.point], at("1/1/26", "0:0") + c.instantOffsetMinutes / 1440,
-                    1e-9);
+        EXPECT_NEAR(m.instants[c.point], at("1/1/26", "0:0") + c.instantOffsetMinutes / 1440, 1e-9);
     }
     for (const auto& s : m.raw)
         EXPECT_EQ(s.size(), m.size());
@@ -162,17 +165,20 @@ TEST_P(MeasureLoadFields, RepeatsLastGoodValueOrPlacesZeroPoint) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MeasureLoadFields,
     ::testing::Values(
-        BadFieldCase{"TemperatureXRepeatsPrevious",
-                     crlf_lines({"7 1/1/26 0:0 1 55 1 1 1 1 1 1 1 ", "8 1/1/26 1:0 1 x 1 1 1 1 1 1 1 "}),
-                     1, Raw_Series_Temperature, 55, 60},
+        BadFieldCase{
+            "TemperatureXRepeatsPrevious",
+            crlf_lines({"7 1/1/26 0:0 1 55 1 1 1 1 1 1 1 ", "8 1/1/26 1:0 1 x 1 1 1 1 1 1 1 "}), 1,
+            Raw_Series_Temperature, 55, 60},
         BadFieldCase{"TemperatureXOnFirstLineIsZero",
-                     crlf_lines({"7 1/1/26 0:0 1 x 1 1 1 1 1 1 1 "}), 0, Raw_Series_Temperature, 0, 0},
+                     crlf_lines({"7 1/1/26 0:0 1 x 1 1 1 1 1 1 1 "}), 0, Raw_Series_Temperature, 0,
+                     0},
         BadFieldCase{"ShortLineMissingFieldsRepeat",
                      crlf_lines({"7 1/1/26 0:0 1 2 3 4 5 6 7 8 9 ", "8 1/1/26 0:30 10 20"}), 1,
                      Raw_Series_Etat, 9, 30},
-        BadFieldCase{"ImpossibleDateIsZeroPointOnePeriodLater",
-                     crlf_lines({"7 1/1/26 0:0 1 2 3 4 5 6 7 8 9 ", "8 31/2/19 1:0 1 2 3 4 5 6 7 8 9 "}),
-                     1, Raw_Series_Radon1, 0, 60},
+        BadFieldCase{
+            "ImpossibleDateIsZeroPointOnePeriodLater",
+            crlf_lines({"7 1/1/26 0:0 1 2 3 4 5 6 7 8 9 ", "8 31/2/19 1:0 1 2 3 4 5 6 7 8 9 "}), 1,
+            Raw_Series_Radon1, 0, 60},
         BadFieldCase{"LfOnlyAndNoFinalLineEnd",
                      "7 1/1/26 0:0 1 2 3 4 5 6 7 8 9 \n8 1/1/26 0:15 1 2 3 4 42 6 7 8 9", 1,
                      Raw_Series_Radon1, 42, 15}),
@@ -198,9 +204,9 @@ TEST(MeasureLoad, EmptyMeasureSectionGivesNoPointsAndEqualBounds) {
 }
 
 TEST(MeasureLoad, UnreadableLastInstantEndsAtLastPoint) {
-    const Measurement m =
-        load_measures(crlf_lines({"1 1/1/26 0:0 1 2 3 4 5 6 7 8 9 ", "2 1/1/26 1:0 1 2 3 4 5 6 7 8 9 ",
-                                  "3 99/1/26 2:0 1 2 3 4 5 6 7 8 9 "}));
+    const Measurement m = load_measures(
+        crlf_lines({"1 1/1/26 0:0 1 2 3 4 5 6 7 8 9 ", "2 1/1/26 1:0 1 2 3 4 5 6 7 8 9 ",
+                    "3 99/1/26 2:0 1 2 3 4 5 6 7 8 9 "}));
     ASSERT_EQ(m.size(), 3u);
     EXPECT_DOUBLE_EQ(m.EndAll, m.instants[2]);
     EXPECT_DOUBLE_EQ(m.EndSelection, m.EndAll);
@@ -218,10 +224,10 @@ TEST(MeasureLoad, ProgressReachesHundredOnceEachPercent) {
     Measurement m;
     m.header = parse_header_text(sample_header_text({{45, "4"}}), "h");
     std::vector<int> seen;
-    parse_measure_text(crlf_lines({"MESURES", "1 1/1/26 0:0 1 2 3 4 5 6 7 8 9 ",
-                                   "2 1/1/26 1:0 1 2 3 4 5 6 7 8 9 ", "3 1/1/26 2:0 1 2 3 4 5 6 7 8 9 ",
-                                   "4 1/1/26 3:0 1 2 3 4 5 6 7 8 9 "}),
-                       "m", m, [&](int p) { seen.push_back(p); });
+    parse_measure_text(
+        crlf_lines({"MESURES", "1 1/1/26 0:0 1 2 3 4 5 6 7 8 9 ", "2 1/1/26 1:0 1 2 3 4 5 6 7 8 9 ",
+                    "3 1/1/26 2:0 1 2 3 4 5 6 7 8 9 ", "4 1/1/26 3:0 1 2 3 4 5 6 7 8 9 "}),
+        "m", m, [&](int p) { seen.push_back(p); });
     EXPECT_THAT(seen, ::testing::ElementsAre(25, 50, 75, 100));
 }
 
@@ -236,10 +242,11 @@ TEST(Bm2Split, HeaderBeforeFirstMesuresAndNoMesuresLine) {
 
 TEST(Bm2File, DispatchSaveAndReopenGiveSameHeaderAndSeries) {
     ScratchDir dir;
-    const std::string original = sample_header_text({{45, "3"}}) +
-                                 crlf_lines({"MESURES", "1 5/3/19 14:0 100 200 150 300 10 11 12 1 64 ",
-                                             "2 5/3/19 15:0 101 201 151 301 13 14 15 0 0 ",
-                                             "3 5/3/19 16:0 102 202 152 302 16 17 18 2 65 "});
+    const std::string original =
+        sample_header_text({{45, "3"}}) +
+        crlf_lines({"MESURES", "1 5/3/19 14:0 100 200 150 300 10 11 12 1 64 ",
+                    "2 5/3/19 15:0 101 201 151 301 13 14 15 0 0 ",
+                    "3 5/3/19 16:0 102 202 152 302 16 17 18 2 65 "});
     write_bytes(dir / "in.bm2", original);
     WorkingFiles work{dir.path()};
     Dispatch_bm2file(dir / "in.bm2", work.header(), work.measure());
@@ -258,8 +265,9 @@ TEST(Bm2File, DispatchSaveAndReopenGiveSameHeaderAndSeries) {
 
 TEST(Bm2File, InMemoryLoadErrorUsesTheBm2LineNumber) {
     ScratchDir dir;
-    write_bytes(dir / "bad.bm2", sample_header_text({{45, "2"}}) +
-                                     crlf_lines({"MESURES", "1 5/3/19 14:0 1 2 3 4 5 6 7 8 9 ", "oops"}));
+    write_bytes(dir / "bad.bm2",
+                sample_header_text({{45, "2"}}) +
+                    crlf_lines({"MESURES", "1 5/3/19 14:0 1 2 3 4 5 6 7 8 9 ", "oops"}));
     try {
         load_bm2_in_memory(dir / "bad.bm2");
         FAIL() << "expected a conversion error";
@@ -298,8 +306,7 @@ struct PairWriter {
     const char* name;
     void (*write)(const fs::path& bm2, const WorkingFiles&);
 };
-class WorkingFilePair
-    : public ::testing::TestWithParam<std::tuple<PairFailure, PairWriter>> {};
+class WorkingFilePair : public ::testing::TestWithParam<std::tuple<PairFailure, PairWriter>> {};
 
 TEST_P(WorkingFilePair, ReplacedBothOrNeither) {
     const auto& [failure, writer] = GetParam();
@@ -329,23 +336,23 @@ TEST_P(WorkingFilePair, ReplacedBothOrNeither) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, WorkingFilePair,
     ::testing::Combine(
-        ::testing::Values(
-            PairFailure{"second_file_cannot_be_created",
-                        [](const WorkingFiles& w) {
-                            fs::path part = w.measure();
-                            part += ".part" + std::to_string(::getpid());
-                            fs::create_directories(part / "in the way");
-                        }},
-            PairFailure{"second_file_cannot_be_renamed",
-                        [](const WorkingFiles& w) {
-                            fs::remove(w.measure());
-                            fs::create_directories(w.measure() / "in the way");
-                        }}),
+        ::testing::Values(PairFailure{"second_file_cannot_be_created",
+                                      [](const WorkingFiles& w) {
+                                          fs::path part = w.measure();
+                                          part += ".part" + std::to_string(::getpid());
+                                          fs::create_directories(part / "in the way");
+                                      }},
+                          PairFailure{"second_file_cannot_be_renamed",
+                                      [](const WorkingFiles& w) {
+                                          fs::remove(w.measure());
+                                          fs::create_directories(w.measure() / "in the way");
+                                      }}),
         ::testing::Values(PairWriter{"dispatch",
                                      [](const fs::path& bm2, const WorkingFiles& w) {
                                          Dispatch_bm2file(bm2, w.header(), w.measure());
                                      }},
-                          PairWriter{"commit", [](const fs::path& bm2, const WorkingFiles& w) {
+                          PairWriter{"commit",
+                                     [](const fs::path& bm2, const WorkingFiles& w) {
                                          commit_working_files(split_bm2_text(read_bytes(bm2)), w);
                                      }})),
     [](const auto& info) {
@@ -389,11 +396,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NumberingCase{"largest_two", {"9223372036854775806", "9223372036854775807"}, false, 2},
         NumberingCase{"nothing_follows_the_largest",
-                      {"9223372036854775807", "-9223372036854775808"}, true, 2},
-        NumberingCase{"breaks_after_the_largest",
-                      {"9223372036854775807", "5", "6"}, true, 3},
-        NumberingCase{"smallest_first", {"-9223372036854775808", "-9223372036854775807"}, false,
-                      2}),
+                      {"9223372036854775807", "-9223372036854775808"},
+                      true,
+                      2},
+        NumberingCase{"breaks_after_the_largest", {"9223372036854775807", "5", "6"}, true, 3},
+        NumberingCase{
+            "smallest_first", {"-9223372036854775808", "-9223372036854775807"}, false, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Zero points are placed one period apart: a period no probe can hold (1 to 240 minutes)
@@ -405,8 +413,8 @@ struct PeriodCase {
 class PeriodOfZeroPoints : public ::testing::TestWithParam<PeriodCase> {};
 
 TEST_P(PeriodOfZeroPoints, MustBeOneTo240Minutes) {
-    const std::string lines = crlf_lines({"1 5/3/19 14:0 1 2 3 4 5 6 7 8 9 ",
-                                          "3 5/3/19 16:0 1 2 3 4 5 6 7 8 9 "});
+    const std::string lines =
+        crlf_lines({"1 5/3/19 14:0 1 2 3 4 5 6 7 8 9 ", "3 5/3/19 16:0 1 2 3 4 5 6 7 8 9 "});
     if (GetParam().accepted) {
         EXPECT_EQ(load_measures(lines, GetParam().period).size(), 2u);
         return;
@@ -419,8 +427,9 @@ TEST_P(PeriodOfZeroPoints, MustBeOneTo240Minutes) {
         EXPECT_THAT(e.what(), ::testing::HasSubstr(GetParam().period));
     }
     // Without a break the period is not needed.
-    EXPECT_EQ(load_measures(crlf_lines({"1 5/3/19 14:0 1 2 3 4 5 6 7 8 9 "}),
-                            GetParam().period).size(), 1u);
+    EXPECT_EQ(
+        load_measures(crlf_lines({"1 5/3/19 14:0 1 2 3 4 5 6 7 8 9 "}), GetParam().period).size(),
+        1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Periods, PeriodOfZeroPoints,
@@ -428,3 +437,155 @@ INSTANTIATE_TEST_SUITE_P(Periods, PeriodOfZeroPoints,
                                            PeriodCase{"0", false}, PeriodCase{"241", false},
                                            PeriodCase{"-15", false},
                                            PeriodCase{"9223372036854775807", false}));
+
+// A file read from disk is parsed where it lies, and a caller who keeps no working-file
+// text gets the parsed part of it released as the parse goes. Either way the measurement,
+// the findings and the line numbers must be those of the working-file texts it splits into.
+namespace {
+
+struct Loaded {
+    Measurement m;
+    MeasureLoadReport report;
+    std::string error;
+};
+
+// The file as the working-file texts read it: split, then each half parsed.
+Loaded load_through_texts(const std::string& bytes, const fs::path& file) {
+    const std::string name = display_name(file);
+    Loaded out;
+    try {
+        const SplitText texts = split_bm2_text(bytes);
+        out.m.header = parse_header_text(texts.header, name);
+        const long headerLines =
+            static_cast<long>(std::count(texts.header.begin(), texts.header.end(), '\n'));
+        out.report = parse_measure_text(texts.measure, name, out.m, {}, headerLines);
+    } catch (const ConversionError& e) {
+        out.error = e.what();
+    }
+    return out;
+}
+
+Loaded load_from_disk(const fs::path& file, KeptTexts kept) {
+    Loaded out;
+    try {
+        LoadedFile loaded = load_bm2_in_memory(file, {}, kept);
+        out.m = std::move(loaded.measurement);
+        out.report = loaded.report;
+    } catch (const ConversionError& e) {
+        out.error = e.what();
+    }
+    return out;
+}
+
+std::vector<std::string> listed(const Measurement& m) {
+    std::vector<std::string> lines;
+    for (const LoadFinding& f : m.findings.kept)
+        lines.push_back(finding_line(f));
+    lines.push_back(findings_summary_line(m.findings, m.size()));
+    return lines;
+}
+
+void expect_same_load(const Loaded& got, const Loaded& expected) {
+    EXPECT_EQ(got.error, expected.error);
+    if (!expected.error.empty())
+        return; // the measurement is partly filled and thrown away
+    EXPECT_EQ(got.m.header.value(45), expected.m.header.value(45));
+    EXPECT_EQ(got.m.instants, expected.m.instants);
+    EXPECT_EQ(got.m.raw, expected.m.raw);
+    EXPECT_EQ(got.m.zeroPoints, expected.m.zeroPoints);
+    EXPECT_EQ(listed(got.m), listed(expected.m));
+    EXPECT_EQ(got.m.StartAll, expected.m.StartAll);
+    EXPECT_EQ(got.m.EndAll, expected.m.EndAll);
+    EXPECT_EQ(got.report.continuityError, expected.report.continuityError);
+    EXPECT_EQ(got.report.firstBreakLine, expected.report.firstBreakLine);
+}
+
+std::string lf_only(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+std::string without_last_line_end(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+// A break, an unreadable value and an unreadable instant.
+const std::string Measures =
+    crlf_lines({"MESURES", "1 5/3/19 14:0 1 2 3 4 5 6 7 8 9 ", "2 5/3/19 15:0 1 2 3 5 5 6 7 8 9 ",
+                "5 5/3/19 18:0 1 2 3 5 5 6 7 8 9 ", "4 5/3/19 17:0 1 2 3 5 x 6 7 8 9 ",
+                "5 5/3/19 18:0 1 2 3 5 5 6 7 8 9 ", "6 5/3/19 25:0 1 2 3 5 5 6 7 8 9 ",
+                "7 5/3/19 20:0 1 2 3 5 5 6 7 8 9"});
+
+struct FileShape {
+    const char* name;
+    std::string bytes;
+};
+
+class FileShapes : public ::testing::TestWithParam<FileShape> {};
+
+} // namespace
+
+TEST_P(FileShapes, ReadFromDiskAsTheirWorkingFileTextsRead) {
+    ScratchDir dir;
+    write_bytes(dir / "f.bm2", GetParam().bytes);
+    const Loaded expected = load_through_texts(GetParam().bytes, dir / "f.bm2");
+    for (KeptTexts kept : {KeptTexts::WorkingFiles, KeptTexts::None}) {
+        SCOPED_TRACE(kept == KeptTexts::None ? "texts not kept" : "texts kept");
+        expect_same_load(load_from_disk(dir / "f.bm2", kept), expected);
+    }
+    if (expected.error.empty()) {
+        const LoadedFile kept = load_bm2_in_memory(dir / "f.bm2");
+        const SplitText texts = split_bm2_text(GetParam().bytes);
+        EXPECT_EQ(kept.texts.header, texts.header);
+        EXPECT_EQ(kept.texts.measure, texts.measure);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, FileShapes,
+    ::testing::Values(
+        FileShape{"crlf", sample_header_text({{45, "7"}}) + Measures},
+        FileShape{"lf", lf_only(sample_header_text({{45, "7"}}) + Measures)},
+        FileShape{"no line end after the last measure",
+                  without_last_line_end(sample_header_text({{45, "7"}}) + Measures)},
+        FileShape{"measures last without line end", sample_header_text({{45, "0"}}) + "MESURES"},
+        FileShape{"no measure section", sample_header_text({{45, "0"}})},
+        FileShape{"measure section first", Measures},
+        FileShape{"a second MESURES line is a measure line",
+                  sample_header_text({{45, "2"}}) +
+                      crlf_lines({"MESURES", "1 5/3/19 14:0 1 2 3 4 5 6 7 8 9 ", "MESURES"})},
+        FileShape{"bad number on the last line",
+                  sample_header_text({{45, "2"}}) +
+                      crlf_lines({"MESURES", "1 5/3/19 14:0 1 2 3 4 5 6 7 8 9 ", "oops"})}),
+    CaseName());
+
+// Large enough for the text to be released several times during the parse, with findings
+// spread through it, the last ones near the end and the last line without a line end.
+TEST(Bm2File, ALargeFileReadFromDiskLoadsAsItsTextsWhileReleased) {
+    std::string bytes = sample_header_text({{45, "200000"}, {46, "10"}}) + "MESURES\r\n";
+    const double start = at("1/1/24", "0:0");
+    constexpr long Lines = 200'000;
+    char line[128];
+    for (long n = 1; n <= Lines; ++n) {
+        const CivilDateTime dt =
+            civil_from_instant(start + static_cast<double>(n) * 10 / MinutesPerDay);
+        const long number = n % 50'021 == 0 ? n + 3 : n; // breaks of one line
+        const char* radon = n % 70'001 == 0 ? "x" : "55";
+        std::snprintf(line, sizeof line,
+                      "%ld %d/%d/%d %d:%d 6465444 8077636 190 %ld %s 27 18 1 0 \r\n", number,
+                      dt.day, dt.month, dt.year - 2000, n == Lines - 1 ? 99 : dt.hour, dt.minute,
+                      300 + n % 400, radon);
+        bytes += line;
+    }
+    bytes = without_last_line_end(bytes);
+    ASSERT_GT(bytes.size(), size_t{10} << 20);
+    ScratchDir dir;
+    write_bytes(dir / "big.bm2", bytes);
+    const Loaded expected = load_through_texts(bytes, dir / "big.bm2");
+    ASSERT_EQ(expected.m.size(), static_cast<size_t>(Lines));
+    ASSERT_EQ(expected.m.findings.kept.size(),
+              7u); // three breaks, two values, an instant, the humidity
+    expect_same_load(load_from_disk(dir / "big.bm2", KeptTexts::None), expected);
+}

@@ -25,14 +25,18 @@ constexpr long long Minute = 60, Hour = 3600, Day = 86400;
 // The sample probe's constants: C1 = 1.5, B1 = 20, Tb = 48, C2 = 1.6, B2 = 18.
 ProbeHeader header() {
     ProbeHeader h = example_header("24", 10);
-    for (auto [index, value] : {std::pair{2, "1.5"}, {3, "20"}, {4, "48"}, {5, "1.6"}, {6, "18"},
-                                {7, "0"}, {8, "0"}})
+    for (auto [index, value] :
+         {std::pair{2, "1.5"}, {3, "20"}, {4, "48"}, {5, "1.6"}, {6, "18"}, {7, "0"}, {8, "0"}})
         h.setValue(index, value);
     return h;
 }
 
-const MeasureNameTable& names() { return french_measure_names(); }
-const HeaderLabelTable& labels() { return french_header_labels(); }
+const MeasureNameTable& names() {
+    return french_measure_names();
+}
+const HeaderLabelTable& labels() {
+    return french_header_labels();
+}
 
 // Points at `first` and every `step` seconds after it, valued first value + i.
 struct Points {
@@ -95,21 +99,45 @@ TEST(ActivityPeriod, ChangeHandlersCorrectTheFieldsInTheirOrder) {
     };
     const Case cases[] = {
         {"start inside", true, noon, noon + 5 * Hour, {}, {}, 5 * Hour},
-        {"start before the data", true, bounds.startAll - Day, noon, bounds.startAll, {},
+        {"start before the data",
+         true,
+         bounds.startAll - Day,
+         noon,
+         bounds.startAll,
+         {},
          noon - bounds.startAll},
-        {"start after the end: the end's minute", true, noon + Hour, noon + 30 * Minute + 45,
-         noon + 30 * Minute, {}, 45},
+        {"start after the end: the end's minute",
+         true,
+         noon + Hour,
+         noon + 30 * Minute + 45,
+         noon + 30 * Minute,
+         {},
+         45},
         // Both corrections apply; the end, tested second, wins.
-        {"start before the data and after the end", true, bounds.startAll - Hour,
-         bounds.startAll - 2 * Hour + 10, bounds.startAll - 2 * Hour, {}, 10},
+        {"start before the data and after the end",
+         true,
+         bounds.startAll - Hour,
+         bounds.startAll - 2 * Hour + 10,
+         bounds.startAll - 2 * Hour,
+         {},
+         10},
         {"end inside", false, noon, noon + 5 * Hour, {}, {}, 5 * Hour},
-        {"end before the start: the start's minute", false, noon + 20, noon - Hour, {}, noon,
-         -20},
-        {"end after the data", false, noon, bounds.endAll + 1, {}, bounds.endAll,
+        {"end before the start: the start's minute", false, noon + 20, noon - Hour, {}, noon, -20},
+        {"end after the data",
+         false,
+         noon,
+         bounds.endAll + 1,
+         {},
+         bounds.endAll,
          bounds.endAll - noon},
         // Both corrections apply; the data bound, tested second, wins.
-        {"end before a start beyond the data and after the data", false, bounds.endAll + 2 * Hour,
-         bounds.endAll + Hour, {}, bounds.endAll, -2 * Hour},
+        {"end before a start beyond the data and after the data",
+         false,
+         bounds.endAll + 2 * Hour,
+         bounds.endAll + Hour,
+         {},
+         bounds.endAll,
+         -2 * Hour},
     };
     for (const Case& c : cases) {
         const PeriodEdit edit = c.startHandler ? Date_Debut_AvChange(c.start, c.end, bounds)
@@ -147,18 +175,15 @@ TEST(ActivityPeriod, PeriodChecksRefuseOutsideTheDataFirstThenUnderAnHour) {
         {s - 1, s + 10, PeriodCheck::OutsideData},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(check_activity_period(c.start, c.end, bounds), c.check) << c.start - s << " " << c.end - s;
+        EXPECT_EQ(check_activity_period(c.start, c.end, bounds), c.check)
+            << c.start - s << " " << c.end - s;
 }
 
 TEST(ActivityCurveUnit, IsTheLabelFromItsTenthCharacterToTheLastExcluded) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Radon 2 (Bq/m³)", "Bq/m³"},
-        {"Radon 2 (Bq/l)", "Bq/l"},
-        {"Radon 1 (Cps/h)", "Cps/h"},
+        {"Radon 2 (Bq/m³)", "Bq/m³"},   {"Radon 2 (Bq/l)", "Bq/l"}, {"Radon 1 (Cps/h)", "Cps/h"},
         {"Température (°C)", "re (°C"}, // counted in characters, "é" is one
-        {"123456789AB", "A"},
-        {"1234567890", ""},
-        {"", ""},
+        {"123456789AB", "A"},           {"1234567890", ""},         {"", ""},
     };
     for (auto [label, unit] : cases)
         EXPECT_EQ(Unite_Courbe(label), unit) << label;
@@ -173,10 +198,8 @@ TEST(ActivityMean, CountsEveryPointOfThePeriodBothBoundsIncluded) {
         double mean;
     };
     const Case cases[] = {
-        {ten, ten + 2 * Hour, 3, 2},
-        {ten + 1, ten + 2 * Hour - 1, 1, 2},
-        {ten, ten + 4 * Hour, 5, 3},
-        {ten + 4 * Hour, ten + 9 * Hour, 1, 5},
+        {ten, ten + 2 * Hour, 3, 2},       {ten + 1, ten + 2 * Hour - 1, 1, 2},
+        {ten, ten + 4 * Hour, 5, 3},       {ten + 4 * Hour, ten + 9 * Hour, 1, 5},
         {ten + 10, ten + Hour - 10, 0, 0},
     };
     for (const Case& c : cases) {
@@ -263,7 +286,7 @@ TEST(ActivityFields, ShowRoundedValuesBelowLimitAndEmptyPeriods) {
         {152.4, 10, 12.3, "Bq/m³", "152 Bq/m³", "12 Bq/m³", false},
         {152.5, 10, 12.5, "Bq/m³", "152 Bq/m³", "12 Bq/m³", false}, // halves to even
         {153.5, 10, 13.5, "Bq/m³", "154 Bq/m³", "14 Bq/m³", false},
-        {12, 10, 12, "Bq/m³", "12 Bq/m³", "12 Bq/m³", false},        // M = L is shown
+        {12, 10, 12, "Bq/m³", "12 Bq/m³", "12 Bq/m³", false}, // M = L is shown
         {11.9, 10, 12, "Bq/m³", "< Sd", "12 Bq/m³", true},
         {0.152, 10, 0.0169, "Bq/l", "0 Bq/l", "0 Bq/l", false},
         {0.4, 10, 0.5, "Bq/l", "< Sd", "0 Bq/l", true},
@@ -287,15 +310,16 @@ TEST(ActivityFields, ShowRoundedValuesBelowLimitAndEmptyPeriods) {
 
 TEST(ActivityChannels, ConcentrationLabelsNameTheirChannel) {
     const std::pair<int, int> entries[] = {{2, 1}, {4, 2}, {6, 3}, {21, 1}, {22, 2}, {23, 3},
-                                           {1, 0}, {3, 0}, {5, 0}, {7, 0}, {0, 0}};
+                                           {1, 0}, {3, 0}, {5, 0}, {7, 0},  {0, 0}};
     for (auto [entry, channel] : entries)
-        EXPECT_EQ(concentration_channel(names()[static_cast<size_t>(entry)], names()), channel) << entry;
+        EXPECT_EQ(concentration_channel(names()[static_cast<size_t>(entry)], names()), channel)
+            << entry;
 }
 
 namespace {
 
 class Apply : public ::testing::Test {
-protected:
+  protected:
     Apply() {
         request.bounds = {ten - Day, ten + Day};
         request.start = ten;
@@ -304,15 +328,16 @@ protected:
 
     void put(int window, int curve, int nameEntry, const Points& points) {
         request.windows[window - 1] = true;
-        request.curves[window - 1][curve] = {names()[static_cast<size_t>(nameEntry)], points.view()};
+        request.curves[window - 1][curve] = {names()[static_cast<size_t>(nameEntry)],
+                                             points.view()};
     }
 
     ActivityResult apply() { return ApplyActivity(request, header(), names(), labels()); }
 
     const long long ten = at("02/11/2026 10:00:00");
     // Every ten minutes from 10:00 to 12:30.
-    const Points low{ten, 10 * Minute, 16, 1};        // 1 .. 16
-    const Points high{ten, 10 * Minute, 16, 101};     // 101 .. 116
+    const Points low{ten, 10 * Minute, 16, 1};         // 1 .. 16
+    const Points high{ten, 10 * Minute, 16, 101};      // 101 .. 116
     const Points highLater{ten, 10 * Minute, 16, 201}; // 201 .. 216
     ActivityRequest request;
 };
@@ -334,14 +359,15 @@ TEST_F(Apply, OneHourFiftyNineUsesOneHourForTheLimitAndEveryPointForTheMean) {
 }
 
 TEST_F(Apply, TwoRadonCurvesOfAWindowHighlightTheirOwnPointsAndFillTheirChannels) {
-    put(1, 0, 2, low);   // Radon 1 (Bq/m³), left
-    put(1, 1, 4, high);  // Radon 2 (Bq/m³), right
+    put(1, 0, 2, low);  // Radon 1 (Bq/m³), left
+    put(1, 1, 4, high); // Radon 2 (Bq/m³), right
     const ActivityResult r = apply();
     ASSERT_EQ(r.check, PeriodCheck::Valid);
     EXPECT_EQ(r.hours, 2);
     EXPECT_TRUE(r.highlighted[0][0]);
     EXPECT_TRUE(r.highlighted[0][1]);
-    EXPECT_EQ(r.highlights[0][0].y, (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+    EXPECT_EQ(r.highlights[0][0].y,
+              (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
     EXPECT_EQ(r.highlights[0][1].y.front(), 101);
     EXPECT_EQ(r.highlights[0][1].size(), 13u);
     EXPECT_DOUBLE_EQ(r.channels[0].mean.value, 7);
@@ -352,10 +378,29 @@ TEST_F(Apply, TwoRadonCurvesOfAWindowHighlightTheirOwnPointsAndFillTheirChannels
     EXPECT_FALSE(r.channels[2].computed);
 }
 
+TEST_F(Apply, WithoutHighlightsTheChannelsAreTheSame) {
+    put(1, 0, 2, low);
+    put(2, 1, 4, high);
+    const ActivityResult with = apply();
+    request.withHighlights = false;
+    const ActivityResult without = apply();
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(without.channels[k].computed, with.channels[k].computed);
+        EXPECT_EQ(without.channels[k].mean.points, with.channels[k].mean.points);
+        EXPECT_EQ(without.channels[k].mean.value, with.channels[k].mean.value);
+        EXPECT_EQ(without.channels[k].limit, with.channels[k].limit);
+    }
+    EXPECT_EQ(without.highlighted, with.highlighted);
+    EXPECT_EQ(with.highlights[1][1].size(), 13u);
+    for (const auto& window : without.highlights)
+        for (const Curve& curve : window)
+            EXPECT_EQ(curve.size(), 0u);
+}
+
 TEST_F(Apply, ALaterCurveOfTheSameChannelOverwritesAndOthersAreIgnored) {
-    put(1, 0, 4, low);        // Radon 2 (Bq/m³) in window 1
-    put(1, 1, 3, high);       // Radon 2 (Cps/h): never averaged
-    put(2, 0, 2, high);       // window 2 not on display
+    put(1, 0, 4, low);  // Radon 2 (Bq/m³) in window 1
+    put(1, 1, 3, high); // Radon 2 (Cps/h): never averaged
+    put(2, 0, 2, high); // window 2 not on display
     request.windows[1] = false;
     put(3, 1, 22, highLater); // Radon 2 (Bq/l) in window 3, last
     const ActivityResult r = apply();

@@ -1,5 +1,5 @@
-#include "base/ini_file.h"
 #include "base/conversion_error.h"
+#include "base/ini_file.h"
 #include "data/standard_header.h"
 #include "display/calculation.h"
 #include "support/test_support.h"
@@ -84,37 +84,96 @@ INSTANTIATE_TEST_SUITE_P(
     KnownAnswers, CalculationFormulas,
     ::testing::Values(
         // Radon: (counts * 60 / P - background) * coefficient, negative to 0.
-        FormulaCase{"radon below background", "24", {{2, "1.5"}, {3, "20"}, {46, "60"}}, 1,
-                    Raw{.radon1 = 10}, Calc_Series_Radon1Bq, 0},
-        FormulaCase{"radon above background", "24", {{2, "1.5"}, {3, "20"}, {46, "60"}}, 1,
-                    Raw{.radon1 = 100}, Calc_Series_Radon1Bq, 120},
-        FormulaCase{"tie 2.5 to even", "24", {{5, "0.5"}, {6, "0"}, {46, "60"}}, 2,
-                    Raw{.radon2 = 5}, Calc_Series_Radon2Bq, 2},
-        FormulaCase{"tie 3.5 to even", "24", {{7, "0.5"}, {8, "0"}, {46, "60"}}, 4,
-                    Raw{.radon3 = 7}, Calc_Series_Radon3Bq, 4},
-        FormulaCase{"channel absent", "24", {{2, "1.5"}, {3, "20"}}, 6, Raw{.radon1 = 100},
-                    Calc_Series_Radon1Bq, 0},
-        FormulaCase{"counts per hour whatever the mask", "24", {{46, "15"}}, 0,
-                    Raw{.radon3 = 7}, Calc_Series_Radon3Coups, 28},
-        FormulaCase{"counts per hour with 15 digits", "24", {{46, "7"}}, 0, Raw{.radon1 = 1},
-                    Calc_Series_Radon1Coups, 8.57142857142857},
+        FormulaCase{"radon below background",
+                    "24",
+                    {{2, "1.5"}, {3, "20"}, {46, "60"}},
+                    1,
+                    Raw{.radon1 = 10},
+                    Calc_Series_Radon1Bq,
+                    0},
+        FormulaCase{"radon above background",
+                    "24",
+                    {{2, "1.5"}, {3, "20"}, {46, "60"}},
+                    1,
+                    Raw{.radon1 = 100},
+                    Calc_Series_Radon1Bq,
+                    120},
+        FormulaCase{"tie 2.5 to even",
+                    "24",
+                    {{5, "0.5"}, {6, "0"}, {46, "60"}},
+                    2,
+                    Raw{.radon2 = 5},
+                    Calc_Series_Radon2Bq,
+                    2},
+        FormulaCase{"tie 3.5 to even",
+                    "24",
+                    {{7, "0.5"}, {8, "0"}, {46, "60"}},
+                    4,
+                    Raw{.radon3 = 7},
+                    Calc_Series_Radon3Bq,
+                    4},
+        FormulaCase{"channel absent",
+                    "24",
+                    {{2, "1.5"}, {3, "20"}},
+                    6,
+                    Raw{.radon1 = 100},
+                    Calc_Series_Radon1Bq,
+                    0},
+        FormulaCase{"counts per hour whatever the mask",
+                    "24",
+                    {{46, "15"}},
+                    0,
+                    Raw{.radon3 = 7},
+                    Calc_Series_Radon3Coups,
+                    28},
+        FormulaCase{"counts per hour with 15 digits",
+                    "24",
+                    {{46, "7"}},
+                    0,
+                    Raw{.radon1 = 1},
+                    Calc_Series_Radon1Coups,
+                    8.57142857142857},
         // Battery: (byte AND 127) * coefficient / 10, coefficient 0 taken as 1.
-        FormulaCase{"battery top bit, coefficient 0", "24", {{16, "0"}}, 128,
-                    Raw{.battery = 200}, Calc_Series_TensionPile, 7.2},
-        FormulaCase{"battery coefficient", "24", {{16, "1.1"}}, 128, Raw{.battery = 33},
-                    Calc_Series_TensionPile, 3.63},
-        FormulaCase{"battery absent", "24", {{16, "1"}}, 0, Raw{.battery = 33},
-                    Calc_Series_TensionPile, 0},
-        FormulaCase{"rain", "24", {{17, "0.2"}}, 64, Raw{.rain = 3}, Calc_Series_Pluviometrie,
-                    0.6},
+        FormulaCase{"battery top bit, coefficient 0",
+                    "24",
+                    {{16, "0"}},
+                    128,
+                    Raw{.battery = 200},
+                    Calc_Series_TensionPile,
+                    7.2},
+        FormulaCase{"battery coefficient",
+                    "24",
+                    {{16, "1.1"}},
+                    128,
+                    Raw{.battery = 33},
+                    Calc_Series_TensionPile,
+                    3.63},
+        FormulaCase{
+            "battery absent", "24", {{16, "1"}}, 0, Raw{.battery = 33}, Calc_Series_TensionPile, 0},
+        FormulaCase{"rain", "24", {{17, "0.2"}}, 64, Raw{.rain = 3}, Calc_Series_Pluviometrie, 0.6},
         // Humidity: e31 * raw + e32.
-        FormulaCase{"humidity", "24", {{31, "0.1"}, {32, "-5"}}, 32, Raw{.humidity = 300},
-                    Calc_Series_Humidite, 25},
+        FormulaCase{"humidity",
+                    "24",
+                    {{31, "0.1"}, {32, "-5"}},
+                    32,
+                    Raw{.humidity = 300},
+                    Calc_Series_Humidite,
+                    25},
         // Firmware 2.4: MS5607 first-order formulas, no pressure adjustment.
-        FormulaCase{"digital temperature", "24", {}, 8, DigitalSensor, Calc_Series_Temperature,
+        FormulaCase{"digital temperature",
+                    "24",
+                    {},
+                    8,
+                    DigitalSensor,
+                    Calc_Series_Temperature,
                     20.0022831201553},
-        FormulaCase{"digital pressure ignores the adjustment", "24", {{9, "5"}}, 16,
-                    DigitalSensor, Calc_Series_Pression, 1100.02957681194},
+        FormulaCase{"digital pressure ignores the adjustment",
+                    "24",
+                    {{9, "5"}},
+                    16,
+                    DigitalSensor,
+                    Calc_Series_Pression,
+                    1100.02957681194},
         // The compensation's C4 * dT / 64 rounds ties to even, negative values included:
         // with only C4 = 1, the pressure is -round(D2 / 64) / 3276800.
         FormulaCase{"digital offset tie down to even", "24", DigitalTieHeader, 16,
@@ -128,30 +187,50 @@ INSTANTIATE_TEST_SUITE_P(
         FormulaCase{"digital offset above a half", "24", DigitalTieHeader, 16,
                     Raw{.pressure = 1, .temperature = 100}, Calc_Series_Pression, -6.103515625e-07},
         // Firmware 2.3: platinum bridge and polynomial pressure with the adjustment.
-        FormulaCase{"bridge temperature", "23", {}, 8, Raw{.temperature = 37000},
-                    Calc_Series_Temperature, 15.6467507007985},
-        FormulaCase{"bridge temperature at the reference", "23", {}, 8, Raw{.temperature = 0},
-                    Calc_Series_Temperature, 0},
-        FormulaCase{"polynomial pressure with adjustment", "23", {{9, "5"}}, 24,
-                    Raw{.pressure = 40000, .temperature = 37000}, Calc_Series_Pression,
+        FormulaCase{"bridge temperature",
+                    "23",
+                    {},
+                    8,
+                    Raw{.temperature = 37000},
+                    Calc_Series_Temperature,
+                    15.6467507007985},
+        FormulaCase{"bridge temperature at the reference",
+                    "23",
+                    {},
+                    8,
+                    Raw{.temperature = 0},
+                    Calc_Series_Temperature,
+                    0},
+        FormulaCase{"polynomial pressure with adjustment",
+                    "23",
+                    {{9, "5"}},
+                    24,
+                    Raw{.pressure = 40000, .temperature = 37000},
+                    Calc_Series_Pression,
                     18622.268806328}),
     CaseName());
 
 TEST(Calculation, HumidityFactorCorrectsTheSameAcquisitionsRadon) {
     // h = 25 %, FT = (1 + 0.02 t + 0.001 t^2) * h / 100 with t = 15.6467507007985 °C,
     // K = 2 FT + 0.5 = 1.27887791075445; (100 - 20) * 1.5 / K = 93.83 -> 94.
-    const ProbeHeader h = header_with("23", {{31, "0.1"}, {32, "-5"}, {33, "1"}, {34, "0.02"},
-                                             {35, "0.001"}, {36, "2"}, {37, "0.5"}, {2, "1.5"},
+    const ProbeHeader h = header_with("23", {{31, "0.1"},
+                                             {32, "-5"},
+                                             {33, "1"},
+                                             {34, "0.02"},
+                                             {35, "0.001"},
+                                             {36, "2"},
+                                             {37, "0.5"},
+                                             {2, "1.5"},
                                              {3, "20"}});
     const Raw raw{.temperature = 37000, .humidity = 300, .radon1 = 100};
     const int mask = sensor::Radon1 | sensor::Temperature | sensor::Humidity;
     EXPECT_EQ(calculated(h, mask | sensor::HumidityCorrection, raw, Calc_Series_Radon1Bq), 94);
     EXPECT_EQ(calculated(h, mask, raw, Calc_Series_Radon1Bq), 120);
     // A factor of exactly 0 is taken as 1.
-    const ProbeHeader zero = header_with("24", {{31, "0.1"}, {32, "-5"}, {36, "0"}, {37, "0"},
-                                                {2, "1.5"}, {3, "20"}});
-    EXPECT_EQ(calculated(zero, sensor::Radon1 | sensor::Humidity | sensor::HumidityCorrection,
-                         raw, Calc_Series_Radon1Bq),
+    const ProbeHeader zero =
+        header_with("24", {{31, "0.1"}, {32, "-5"}, {36, "0"}, {37, "0"}, {2, "1.5"}, {3, "20"}});
+    EXPECT_EQ(calculated(zero, sensor::Radon1 | sensor::Humidity | sensor::HumidityCorrection, raw,
+                         Calc_Series_Radon1Bq),
               120);
 }
 
@@ -182,15 +261,16 @@ struct MaskCase {
 class CalculationMasks : public ::testing::TestWithParam<MaskCase> {};
 
 TEST_P(CalculationMasks, OnlyEquippedSensorsCarryValues) {
-    Measurement m = measurement_of(header_with("24", {{7, "1.2"}, {8, "5"}}),
-                                   {DigitalSensor, DigitalSensor});
+    Measurement m =
+        measurement_of(header_with("24", {{7, "1.2"}, {8, "5"}}), {DigitalSensor, DigitalSensor});
     Calcul(m, GetParam().mask, {});
     for (int s = 0; s < CalculatedSeriesCount; ++s) {
         const auto& series = m.calculated[static_cast<size_t>(s)];
         ASSERT_EQ(series.size(), 2u);
         if (s >= Calc_Series_Chocs)
             continue; // status bits of a state of 0
-        const bool expected = std::count(GetParam().nonZero.begin(), GetParam().nonZero.end(), s) > 0;
+        const bool expected =
+            std::count(GetParam().nonZero.begin(), GetParam().nonZero.end(), s) > 0;
         EXPECT_EQ(series[0] != 0, expected) << "mask " << GetParam().mask << " series " << s;
         EXPECT_EQ(series[1], series[0]);
     }
@@ -251,19 +331,19 @@ TEST_P(CalculationBadEntries, StopWithAnErrorNamingTheEntry) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, CalculationBadEntries,
-    ::testing::Values(BadEntryCase{1, 2, "", "entrée 02"}, BadEntryCase{1, 3, "1,5", "entrée 03"},
-                      BadEntryCase{8, 0, "v24", "entrée 00"},
-                      BadEntryCase{16, 20, "29059.5", "entrée 20"},
-                      BadEntryCase{8, 23, "", "entrée 23"},
-                      BadEntryCase{32, 35, "abc", "entrée 35"},
-                      BadEntryCase{128, 16, "-", "entrée 16"},
-                      BadEntryCase{64, 17, " ", "entrée 17"},
-                      BadEntryCase{0, 46, "soixante", "entrée 46"},
-                      // A period of 0 would make every count rate infinite.
-                      BadEntryCase{0, 46, "0", "entrée 46"},
-                      BadEntryCase{1, 46, "-60", "entrée 46"}));
+INSTANTIATE_TEST_SUITE_P(Entries, CalculationBadEntries,
+                         ::testing::Values(BadEntryCase{1, 2, "", "entrée 02"},
+                                           BadEntryCase{1, 3, "1,5", "entrée 03"},
+                                           BadEntryCase{8, 0, "v24", "entrée 00"},
+                                           BadEntryCase{16, 20, "29059.5", "entrée 20"},
+                                           BadEntryCase{8, 23, "", "entrée 23"},
+                                           BadEntryCase{32, 35, "abc", "entrée 35"},
+                                           BadEntryCase{128, 16, "-", "entrée 16"},
+                                           BadEntryCase{64, 17, " ", "entrée 17"},
+                                           BadEntryCase{0, 46, "soixante", "entrée 46"},
+                                           // A period of 0 would make every count rate infinite.
+                                           BadEntryCase{0, 46, "0", "entrée 46"},
+                                           BadEntryCase{1, 46, "-60", "entrée 46"}));
 
 TEST(Calculation, ProgressReachesOneHundredOncePerChange) {
     Measurement m = measurement_of(example_header("24", 3), {Raw{}, Raw{}, Raw{}});
@@ -312,11 +392,12 @@ struct StatusBitCase {
 class StatusBits : public ::testing::TestWithParam<StatusBitCase> {};
 
 TEST_P(StatusBits, EachBitReachesItsOwnSeriesOnly) {
-    Measurement m = measurement_of(example_header("24", 1), {Raw{.state = double(1 << GetParam().bit)}});
+    Measurement m =
+        measurement_of(example_header("24", 1), {Raw{.state = double(1 << GetParam().bit)}});
     Calcul(m, 0, {});
-    for (CalculatedSeries s : {Calc_Series_Chocs, Calc_Series_Batterie, Calc_Series_Pompe,
-                               Calc_Series_Chauffage, Calc_Series_Alarme1, Calc_Series_Alarme2,
-                               Calc_Series_Connecte})
+    for (CalculatedSeries s :
+         {Calc_Series_Chocs, Calc_Series_Batterie, Calc_Series_Pompe, Calc_Series_Chauffage,
+          Calc_Series_Alarme1, Calc_Series_Alarme2, Calc_Series_Connecte})
         EXPECT_EQ(m.calculated[s].at(0), GetParam().series == s ? 1 : 0)
             << "bit " << GetParam().bit << ", series " << s;
 }
@@ -325,11 +406,9 @@ INSTANTIATE_TEST_SUITE_P(
     Bits, StatusBits,
     ::testing::Values(StatusBitCase{0, Calc_Series_Chocs}, StatusBitCase{1, Calc_Series_Pompe},
                       StatusBitCase{2, Calc_Series_Chauffage},
-                      StatusBitCase{3, Calc_Series_Alarme1},
-                      StatusBitCase{4, Calc_Series_Alarme2},
+                      StatusBitCase{3, Calc_Series_Alarme1}, StatusBitCase{4, Calc_Series_Alarme2},
                       StatusBitCase{5, Calc_Series_Batterie},
-                      StatusBitCase{6, Calc_Series_Connecte},
-                      StatusBitCase{7, std::nullopt}),
+                      StatusBitCase{6, Calc_Series_Connecte}, StatusBitCase{7, std::nullopt}),
     [](const auto& info) { return "bit" + std::to_string(info.param.bit); });
 
 // The older firmware's pressure, 1000 (1 + A(t) + B(t) y + C(t) y^2) + e(9), with one
@@ -353,21 +432,30 @@ TEST_P(OlderPressureTerms, EachCoefficientHasItsOwnPower) {
 
 INSTANTIATE_TEST_SUITE_P(
     Coefficients, OlderPressureTerms,
-    ::testing::Values(PressureTermCase{18, 1000.1}, PressureTermCase{19, 1001.56467507008},
-                      PressureTermCase{20, 1024.48208074929}, PressureTermCase{21, 1383.06501412102},
-                      PressureTermCase{22, 1007.8125}, PressureTermCase{23, 1122.24023984999},
-                      PressureTermCase{24, 2912.66255853858}, PressureTermCase{25, 30926.9542282046},
-                      PressureTermCase{26, 1610.3515625}, PressureTermCase{27, 10550.0187382803},
-                      PressureTermCase{28, 150426.762385827},
-                      PressureTermCase{29, 2339043.29907848}),
+    ::testing::Values(
+        PressureTermCase{18, 1000.1}, PressureTermCase{19, 1001.56467507008},
+        PressureTermCase{20, 1024.48208074929}, PressureTermCase{21, 1383.06501412102},
+        PressureTermCase{22, 1007.8125}, PressureTermCase{23, 1122.24023984999},
+        PressureTermCase{24, 2912.66255853858}, PressureTermCase{25, 30926.9542282046},
+        PressureTermCase{26, 1610.3515625}, PressureTermCase{27, 10550.0187382803},
+        PressureTermCase{28, 150426.762385827}, PressureTermCase{29, 2339043.29907848}),
     [](const auto& info) { return "entry" + std::to_string(info.param.entry); });
 
 TEST(Calculation, OlderPressureWithEveryCoefficientDifferent) {
     // A swap of any two coefficients changes the value.
-    const ProbeHeader h = header_with(
-        "23", {{18, "0.01"}, {19, "0.002"}, {20, "0.0003"}, {21, "0.00004"}, {22, "0.005"},
-               {23, "0.0006"}, {24, "0.00007"}, {25, "0.000008"}, {26, "0.0009"},
-               {27, "0.00001"}, {28, "0.000002"}, {29, "0.0000003"}, {9, "5"}});
+    const ProbeHeader h = header_with("23", {{18, "0.01"},
+                                             {19, "0.002"},
+                                             {20, "0.0003"},
+                                             {21, "0.00004"},
+                                             {22, "0.005"},
+                                             {23, "0.0006"},
+                                             {24, "0.00007"},
+                                             {25, "0.000008"},
+                                             {26, "0.0009"},
+                                             {27, "0.00001"},
+                                             {28, "0.000002"},
+                                             {29, "0.0000003"},
+                                             {9, "5"}});
     EXPECT_EQ(calculated(h, sensor::Temperature | sensor::Pressure,
                          Raw{.pressure = 65535, .temperature = 37000}, Calc_Series_Pression),
               22580.8833989112);
@@ -404,17 +492,26 @@ TEST_P(DigitalCompensationLimits, StopNamingTheEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Products, DigitalCompensationLimits,
-    ::testing::Values(
-        OverflowCase{"temperature_c6", sensor::Temperature, {{22, MinusLargest}, {23, Largest}},
-                     Raw{.temperature = 9e18}, "entrée 23"},
-        OverflowCase{"offset_c4", sensor::Pressure, {{22, MinusLargest}, {21, Largest}},
-                     Raw{.pressure = 1, .temperature = 9e18}, "entrée 21"},
-        OverflowCase{"sensitivity_c3", sensor::Pressure,
-                     {{22, MinusLargest}, {21, "0"}, {20, Largest}},
-                     Raw{.pressure = 1, .temperature = 9e18}, "entrée 20"},
-        OverflowCase{"sensitivity_times_d1", sensor::Pressure,
-                     {{18, Largest}, {20, "0"}, {21, "0"}, {22, "0"}},
-                     Raw{.pressure = 9e18, .temperature = 0}, "entrée 18"}),
+    ::testing::Values(OverflowCase{"temperature_c6",
+                                   sensor::Temperature,
+                                   {{22, MinusLargest}, {23, Largest}},
+                                   Raw{.temperature = 9e18},
+                                   "entrée 23"},
+                      OverflowCase{"offset_c4",
+                                   sensor::Pressure,
+                                   {{22, MinusLargest}, {21, Largest}},
+                                   Raw{.pressure = 1, .temperature = 9e18},
+                                   "entrée 21"},
+                      OverflowCase{"sensitivity_c3",
+                                   sensor::Pressure,
+                                   {{22, MinusLargest}, {21, "0"}, {20, Largest}},
+                                   Raw{.pressure = 1, .temperature = 9e18},
+                                   "entrée 20"},
+                      OverflowCase{"sensitivity_times_d1",
+                                   sensor::Pressure,
+                                   {{18, Largest}, {20, "0"}, {21, "0"}, {22, "0"}},
+                                   Raw{.pressure = 9e18, .temperature = 0},
+                                   "entrée 18"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The sensor mask of a probe type, and what keeps it from being known.
@@ -447,9 +544,63 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LookupCase{"type_listed", "[SENSORS]\r\ntype3=7\r\n", "3", 7, {}},
         LookupCase{"type_missing", "[SENSORS]\r\ntype3=7\r\n", "9", 0, {"Talvex2.ini", "type9"}},
-        LookupCase{"no_sensors_section", "[LANGUAGE]\r\nlanguage=anglais\r\n", "3", 0,
+        LookupCase{"no_sensors_section",
+                   "[LANGUAGE]\r\nlanguage=anglais\r\n",
+                   "3",
+                   0,
                    {"Talvex2.ini", "type3"}},
         // No settings at all: the defaults, as at a first start without the shipped file.
         LookupCase{"no_file", nullptr, "3", 0, {}},
         LookupCase{"unreadable_file", "/", "3", 0, {"Talvex2.ini"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A caller that keeps some series only gets exactly those, with the values of a full
+// calculation, and a file that fails the full calculation fails it the same way.
+struct KeptCase {
+    const char* name;
+    CalculatedSet kept;
+};
+class KeptSeries : public ::testing::TestWithParam<KeptCase> {};
+
+TEST_P(KeptSeries, HoldTheValuesOfAFullCalculationAndNothingElse) {
+    const int mask = 255 | sensor::HumidityCorrection;
+    const ProbeHeader h = example_header("24", 3);
+    const Raw other{6465000, 8077000, 190, 310, 80, 40, 20, 1, 5};
+    Measurement full = measurement_of(h, {DigitalSensor, other, DigitalSensor});
+    Measurement some = full;
+    Calcul(full, mask);
+    Calcul(some, mask, {}, GetParam().kept);
+    for (int s = 0; s < CalculatedSeriesCount; ++s) {
+        SCOPED_TRACE(s);
+        const auto& series = some.calculated[static_cast<size_t>(s)];
+        if (GetParam().kept & (1u << s))
+            EXPECT_EQ(series, full.calculated[static_cast<size_t>(s)]);
+        else
+            EXPECT_TRUE(series.empty());
+    }
+}
+
+TEST_P(KeptSeries, FailWhereAFullCalculationFails) {
+    // A status word no integer holds, in the second acquisition.
+    const Raw unusable{6465000, 8077000, 190, 310, 80, 40, 20, 1, 1e30};
+    auto failure = [&](CalculatedSet kept) {
+        Measurement m = measurement_of(example_header("24", 2), {DigitalSensor, unusable});
+        try {
+            Calcul(m, 255, {}, kept);
+        } catch (const ConversionError& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    const std::string expected = failure(AllCalculatedSeries);
+    ASSERT_THAT(expected, HasSubstr("état"));
+    EXPECT_EQ(failure(GetParam().kept), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, KeptSeries,
+    ::testing::Values(KeptCase{"radon_activities", RadonActivitySeries},
+                      KeptCase{"temperature_and_shocks",
+                               (1u << Calc_Series_Temperature) | (1u << Calc_Series_Chocs)},
+                      KeptCase{"none", 0}, KeptCase{"all", AllCalculatedSeries}),
     [](const auto& info) { return std::string(info.param.name); });

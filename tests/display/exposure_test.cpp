@@ -130,7 +130,8 @@ TEST(Exposure, PeriodBoundsAreIncludedAndCutTheWeek) {
 
     // Nobody there at all: every measure unoccupied, no occupied mean and no ratio.
     request.schedule = parse_schedule("sa-di 00:00-24:00");
-    const ChannelExposure& empty = compute_exposure(m, sensor::Radon1, request).channels[0];
+    const ExposureResult nobody = compute_exposure(m, sensor::Radon1, request);
+    const ChannelExposure& empty = nobody.channels[0];
     EXPECT_EQ(empty.occupied.measures, 0u);
     EXPECT_EQ(empty.occupied.mean, std::nullopt);
     EXPECT_EQ(empty.ratio, std::nullopt);
