@@ -104,12 +104,14 @@ void BM_AddFullProbe(benchmark::State& state) {
     state.counters["bytes_per_measure"] = static_cast<double>(disk) / FullProbe;
 }
 
-// The laboratory's archive, made once per run and engine.
+// The laboratory's archive, made once per run and engine, and kept open until the process
+// ends: destroyed with the other static objects, its connection would be closed after Qt's
+// SQL drivers are gone, and the run would end in a crash.
 MeasurementArchive& laboratory(int engine) {
-    static std::unique_ptr<MeasurementArchive> archives[2];
+    static MeasurementArchive* archives[2] = {};
     if (archives[engine])
         return *archives[engine];
-    archives[engine] = std::make_unique<MeasurementArchive>(*empty_archive(engine, "laboratory"));
+    archives[engine] = new MeasurementArchive(*empty_archive(engine, "laboratory"));
     const std::string all = bench::make_bm2_text(ReadingsPerProbe * MeasuresPerReading);
     const SplitText split = split_bm2_text(all);
     std::vector<std::string_view> lines;
