@@ -81,7 +81,8 @@ ExposureRun analyse_exposure(const ExposureOptions& o) {
     const fs::path settings = settings_file(o.settings);
     run.loaded = load_bm2_in_memory(o.file, {}, KeptTexts::None);
     Measurement& m = run.loaded.measurement;
-    run.sensorMask = calculate_with_known_sensors(m, settings);
+    // The radon activities are all the analysis and the report read.
+    run.sensorMask = calculate_with_known_sensors(m, settings, RadonActivitySeries);
 
     // A bound given alone past the other end of the data leaves no measure in the period,
     // which is what is said, rather than a start after an end the user did not give.
