@@ -125,6 +125,11 @@ std::string fixed_text(double value, int decimals) {
     return written;
 }
 
+// The concentrations in Bq/m³ of radon channel 1, 2 or 3, as the conversion writes them.
+const std::vector<double>& radon_activities(const Measurement& m, int channel) {
+    return m.calculated[static_cast<size_t>(Calc_Series_Radon1Bq + 2 * (channel - 1))];
+}
+
 } // namespace
 
 int weekday_of(double instant) {
@@ -198,8 +203,7 @@ ExposureResult compute_exposure(const Measurement& m, int sensorMask,
     std::vector<Sums> sums(result.channels.size());
     std::vector<const std::vector<double>*> values;
     for (const ChannelExposure& c : result.channels)
-        values.push_back(
-            &m.calculated[static_cast<size_t>(Calc_Series_Radon1Bq + 2 * (c.channel - 1))]);
+        values.push_back(&radon_activities(m, c.channel));
 
     size_t measures = 0, excluded = 0;
     bool anyMeasure = false;
@@ -307,8 +311,7 @@ std::string reference_level_text(double reference) {
 
 Curve exposure_curve(const Measurement& m, int channel, const ExposureRequest& request) {
     Curve curve;
-    const auto& values =
-        m.calculated[static_cast<size_t>(Calc_Series_Radon1Bq + 2 * (channel - 1))];
+    const std::vector<double>& values = radon_activities(m, channel);
     auto nextZero = m.zeroPoints.begin();
     for (size_t i = 0; i < m.size(); ++i) {
         const bool zeroPoint = nextZero != m.zeroPoints.end() && *nextZero == i;
