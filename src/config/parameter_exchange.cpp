@@ -312,8 +312,12 @@ Initialisation initialise_probe(ProbeLink& link, const PreparedParameters& prepa
                 link.ComPortWriteStr("SM");
                 link.ComPortReadStr(2, true);
                 out.erased = wait_for_erase(link, hooks, limits);
-                if (!out.erased)
+                if (!out.erased) {
                     hooks.tell(NoticeKind::Warning, EraseStalledMessage);
+                    // Released as after a complete erase, should it still be listening; the
+                    // message has already said that it stopped answering.
+                    link.ProbeDisconnect();
+                }
             }
             if (out.erased) {
                 hooks.showStatus(StartingAcquisitionStatus);

@@ -355,8 +355,9 @@ INSTANTIATE_TEST_SUITE_P(
         InitFailure{"verification", [](Bench& b) { b.probe.differingEntry = 24; },
                     Esc + "SLIDSH<image>RH", WriteFailedMessage, NoticeKind::Warning, false,
                     false},
+        // The probe is released all the same.
         InitFailure{"no_erase_marks", [](Bench& b) { b.probe.eraseMarks = false; },
-                    Esc + "SLIDSH<image>RHSM", EraseStalledMessage, NoticeKind::Warning, true,
+                    Esc + "SLIDSH<image>RHSMSL", EraseStalledMessage, NoticeKind::Warning, true,
                     false},
         InitFailure{"release_refused", [](Bench& b) { b.behaviour.slReply = "XX\r\n"; },
                     Esc + "SLIDSH<image>RHSMSBSLSLSL", WrongReplyMessage, NoticeKind::Error, true,
