@@ -3295,6 +3295,10 @@ its current consumption )</translation>
         <source>Caractère refusé : « %1 » accepte %2.</source>
         <translation>Character refused: “%1” accepts %2.</translation>
     </message>
+    <message>
+        <source>Par modem GSM, l&apos;initialisation n&apos;envoie à la sonde que la période d&apos;acquisition : ses autres paramètres restent tels qu&apos;ils sont affichés.</source>
+        <translation>Over a GSM call the initialisation sends the probe its acquisition period only: its other parameters stay as they are shown.</translation>
+    </message>
 </context>
 <context>
     <name>talvex::TForm_Interval</name>

@@ -94,17 +94,17 @@ PeriodCheck check_period(const std::string& field) {
     return check;
 }
 
-std::string period_question(long period) {
+std::string period_question(long period, bool framed) {
     std::string question =
         "La période de mesure choisie est : " + std::to_string(period) + " minutes";
     // The alarm counts are computed for the period chosen; only the byte sent changes.
-    if (period == FrameSeparator)
+    if (framed && period == FrameSeparator)
         question += std::string("\n\r") + PeriodSentAsSixtyNotice;
     return question;
 }
 
-std::string initialisation_question(long period) {
-    return period_question(period) + "\n\r" + EraseQuestion;
+std::string initialisation_question(long period, bool framed) {
+    return period_question(period, framed) + "\n\r" + EraseQuestion;
 }
 
 bool asks_gsm_only_question(const ParameterFields& fields) {
@@ -267,6 +267,15 @@ ParameterWriting write_probe_parameters(ProbeLink& link, const PreparedParameter
     hooks.showProgress(0);
     hooks.showStatus("");
     return out;
+}
+
+PreparedParameters period_alone(const ProbeHeader& probeHeader, long period) {
+    PreparedParameters prepared;
+    prepared.header = probeHeader;
+    prepared.header.setValue(entry::Period, std::to_string(period));
+    // The memory is erased before the acquisition starts again.
+    prepared.header.setValue(entry::MeasureCount, "0");
+    return prepared;
 }
 
 Initialisation initialise_probe(ProbeLink& link, const PreparedParameters& prepared, long period,
