@@ -2095,6 +2095,14 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
         <source>maintenance dépassée</source>
         <translation>maintenance overdue</translation>
     </message>
+    <message>
+        <source>Attention : </source>
+        <translation>Warning: </translation>
+    </message>
+    <message>
+        <source> point(s) à zéro placé(s) au chargement entrent dans les moyennes.</source>
+        <translation> zero point(s) placed on loading enter the means.</translation>
+    </message>
 </context>
 <context>
     <name>talvex::ChartArea</name>
@@ -2289,10 +2297,6 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
     <message>
         <source>Aucune mesure</source>
         <translation>No measure</translation>
-    </message>
-    <message>
-        <source>Attention : %1 point(s) à zéro placé(s) au chargement entrent dans les moyennes.</source>
-        <translation>Warning: %1 zero point(s) placed on loading enter the means.</translation>
     </message>
 </context>
 <context>

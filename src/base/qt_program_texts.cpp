@@ -290,6 +290,8 @@ const std::vector<ProgramText>& program_texts() {
         {"Program", QT_TRANSLATE_NOOP("Program", "Les valeurs calculées ne correspondent pas aux mesures chargées")},
         {"Program", QT_TRANSLATE_NOOP("Program", "Aucune mesure dans l'intervalle demandé")},
         {"Program", QT_TRANSLATE_NOOP("Program", " (entrée ")},
+        {"Program", QT_TRANSLATE_NOOP("Program", "Attention : ")},
+        {"Program", QT_TRANSLATE_NOOP("Program", " point(s) à zéro placé(s) au chargement entrent dans les moyennes.")},
         {"Program", QT_TRANSLATE_NOOP("Program", "doit être supérieur à 0")},
         {"Program", QT_TRANSLATE_NOOP("Program", "ne peut pas être négatif")},
         {"Program", QT_TRANSLATE_NOOP("Program", "Aucune mesure")},
