@@ -810,6 +810,12 @@
         <translation>No call to the probe is established.
 <byte value="xd"/>Call it first with Probe, Connection.</translation>
     </message>
+    <message>
+        <source>La lecture des mesures a été interrompue : l&apos;appel GSM a été coupé.
+<byte value="xd"/>Rappelez la sonde, puis recommencez la lecture.</source>
+        <translation>The reading of the measures was interrupted: the GSM call was cut off.
+<byte value="xd"/>Call the probe again, then read again.</translation>
+    </message>
 </context>
 <context>
     <name>MeasureNames</name>
@@ -2102,6 +2108,12 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
     <message>
         <source> point(s) à zéro placé(s) au chargement entrent dans les moyennes.</source>
         <translation> zero point(s) placed on loading enter the means.</translation>
+    </message>
+    <message>
+        <source>La lecture des mesures a été interrompue : l&apos;appel GSM a été coupé.
+<byte value="xd"/>Rappelez la sonde, puis recommencez la lecture.</source>
+        <translation>The reading of the measures was interrupted: the GSM call was cut off.
+<byte value="xd"/>Call the probe again, then read again.</translation>
     </message>
 </context>
 <context>

@@ -264,6 +264,8 @@ const std::vector<ProgramText>& program_texts() {
         {"Link", QT_TRANSLATE_NOOP("Link", "La sonde n'a pas confirmé son arrêt.\n\rRecommencez la commande.")},
         {"Program", QT_TRANSLATE_NOOP("Program", "La lecture des mesures a été interrompue : la réponse de la sonde est incomplète ou incorrecte.\n\rRecommencez la lecture.")},
         {"Link", QT_TRANSLATE_NOOP("Link", "La lecture des mesures a été interrompue : la réponse de la sonde est incomplète ou incorrecte.\n\rRecommencez la lecture.")},
+        {"Program", QT_TRANSLATE_NOOP("Program", "La lecture des mesures a été interrompue : l'appel GSM a été coupé.\n\rRappelez la sonde, puis recommencez la lecture.")},
+        {"Link", QT_TRANSLATE_NOOP("Link", "La lecture des mesures a été interrompue : l'appel GSM a été coupé.\n\rRappelez la sonde, puis recommencez la lecture.")},
         {"Program", QT_TRANSLATE_NOOP("Program", "La sonde n'a envoyé aucune mesure : la recherche a été abandonnée.\n\rRecommencez la lecture.")},
         {"Link", QT_TRANSLATE_NOOP("Link", "La sonde n'a envoyé aucune mesure : la recherche a été abandonnée.\n\rRecommencez la lecture.")},
         {"Program", QT_TRANSLATE_NOOP("Program", "Erreur de communication avec la sonde :")},
