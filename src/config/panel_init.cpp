@@ -25,11 +25,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -157,6 +160,44 @@ QString accepted_by(Kind kind, int length) {
     }
 }
 
+// The editor's status line. A refusal names the field and all that it accepts, longer than
+// the window is wide: the message wraps onto as many lines as it needs instead of being cut
+// at the window's edge, the window growing to show them.
+class WrappingStatusBar : public QStatusBar {
+  public:
+    explicit WrappingStatusBar(QWidget* parent) : QStatusBar(parent), text_(new QLabel(this)) {
+        text_->setObjectName(QStringLiteral("StatusText"));
+        text_->setWordWrap(true);
+        addPermanentWidget(text_, 1);
+        connect(this, &QStatusBar::messageChanged, this, [this](const QString& message) {
+            text_->setText(message);
+            fitText();
+        });
+    }
+
+  protected:
+    // The bar alone: its label shows the message, on as many lines as it takes.
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QStyleOption option;
+        option.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_PanelStatusBar, &option, &painter, this);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QStatusBar::resizeEvent(event);
+        fitText();
+    }
+
+  private:
+    void fitText() {
+        const int height = text_->heightForWidth(text_->width());
+        if (height > 0 && height != text_->minimumHeight())
+            text_->setMinimumHeight(height);
+    }
+
+    QLabel* text_;
+};
+
 QString fromBytes(const std::string& cp1252) {
     return QString::fromStdString(cp1252_to_utf8(cp1252));
 }
@@ -196,7 +237,7 @@ TForm_Init::TForm_Init(Session& session, TForm_Port& port, QWidget* mainWindow)
     ProgressBar->setValue(0);
     ProgressBar->setTextVisible(false);
     layout->addWidget(ProgressBar);
-    StatusBar = new QStatusBar(this);
+    StatusBar = new WrappingStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(false);
     layout->addWidget(StatusBar);
