@@ -934,12 +934,6 @@
         <translation>Talvex 2 - Version 1.7.2</translation>
     </message>
     <message>
-        <source>Les options régionales de Windows ont été modifiées.
-<byte value="xd"/>Relancer Talvex 2 pour prendre en compte ces modifications.</source>
-        <translation>The regional options have been changed.
-<byte value="xd"/>Start Talvex 2 again to take these changes into account.</translation>
-    </message>
-    <message>
         <source>aucun port choisi</source>
         <translation>no port chosen</translation>
     </message>
@@ -2114,6 +2108,12 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
 <byte value="xd"/>Rappelez la sonde, puis recommencez la lecture.</source>
         <translation>The reading of the measures was interrupted: the GSM call was cut off.
 <byte value="xd"/>Call the probe again, then read again.</translation>
+    </message>
+    <message>
+        <source>Les formats régionaux ont été modifiés.
+<byte value="xd"/>Relancer Talvex 2 pour prendre en compte ces modifications.</source>
+        <translation>The regional formats have been changed.
+<byte value="xd"/>Start Talvex 2 again to take these changes into account.</translation>
     </message>
 </context>
 <context>

@@ -128,7 +128,7 @@ const std::vector<ProgramText>& program_texts() {
         {"Program", QT_TRANSLATE_NOOP("Program", "Date limite de validité hors limites")},
         {"Program", QT_TRANSLATE_NOOP("Program", "' n'est pas une date correcte")},
         {"Program", QT_TRANSLATE_NOOP("Program", "Mot de passe erroné !")},
-        {"Program", QT_TRANSLATE_NOOP("Program", "Les options régionales de Windows ont été modifiées.\n\rRelancer Talvex 2 pour prendre en compte ces modifications.")},
+        {"Program", QT_TRANSLATE_NOOP("Program", "Les formats régionaux ont été modifiés.\n\rRelancer Talvex 2 pour prendre en compte ces modifications.")},
         {"Program", QT_TRANSLATE_NOOP("Program", "Opening Port ")},
         {"Link", QT_TRANSLATE_NOOP("Link", "Opening Port ")},
         {"Program", QT_TRANSLATE_NOOP("Program", "Closing Port ")},
