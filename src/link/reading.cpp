@@ -73,7 +73,7 @@ void finish(ProbeLink& link, ReadingHooks& hooks, bool pause, std::string serial
 }
 
 // What to tell after a measure download that did not run to its end.
-void tell_stop(const ProbeLink& link, const ReadingHooks& hooks, const DownloadResult& download) {
+void tell_stop(ProbeLink& link, const ReadingHooks& hooks, const DownloadResult& download) {
     switch (download.stop) {
     case DownloadStop::None:
     case DownloadStop::Cancelled:
@@ -83,6 +83,15 @@ void tell_stop(const ProbeLink& link, const ReadingHooks& hooks, const DownloadR
         tell(hooks, NoticeKind::Warning, SearchTimedOutMessage);
         return;
     default:
+        // Over a call, the modem's "NO CARRIER" may still wait behind the bytes the download
+        // stopped at: the line is read to its end first.
+        if (link.ConnectionType == 1) {
+            try {
+                link.ComPortFlush();
+            } catch (const EComError&) {
+                // The release that follows meets the failing port and tells it.
+            }
+        }
         tell(hooks, NoticeKind::Warning,
              link.NoCarrierSeen ? CallLostMessage : DownloadStoppedMessage);
     }

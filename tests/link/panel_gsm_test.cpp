@@ -466,15 +466,19 @@ TEST_F(GsmWindow, ModemLostDuringAReadingEndsTheCall) {
 }
 
 // The call lost in the middle of the measures: one message says what happened, and no
-// release is tried on a line where no probe is left to answer it.
-TEST_F(GsmWindow, ACallLostDuringTheMeasuresIsToldOnce) {
+// release is tried on a line where no probe is left to answer it. The modem's "NO CARRIER"
+// comes within the record the call cut, or after it, across the record's end.
+class CallLostDuringTheMeasures : public GsmWindow,
+                                  public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(CallLostDuringTheMeasures, IsToldOnce) {
     ProbeHeader header = example_header("24", 20);
     header.setValue(entry::Period, "60");
     probe.rhReply = header_reply(header);
     probe.rfReply = "RF\r\n";
     for (int k = 1; k <= 8; ++k)
         probe.rfReply += hourly_record(k) + LfCr;
-    probe.rfReply += hourly_record(9).substr(0, 10) + "\r\nNO CARRIER\r\n";
+    probe.rfReply += hourly_record(9).substr(0, GetParam()) + "\r\nNO CARRIER\r\n";
     call();
     ASSERT_TRUE(session.GsmOnline);
     duringCommand = [this] {
@@ -491,6 +495,8 @@ TEST_F(GsmWindow, ACallLostDuringTheMeasuresIsToldOnce) {
     expectOffline();
     EXPECT_EQ(gsm().logLines().front(), QStringLiteral("*** Error : Connection lost (NO CARRIER) ***"));
 }
+
+INSTANTIATE_TEST_SUITE_P(RecordCut, CallLostDuringTheMeasures, ::testing::Values(10u, 20u));
 
 // A modem unplugged with bytes still in the port's buffer: they can be counted, not read.
 class UnpluggedWithBytesLeft : public ScriptedProbe {
