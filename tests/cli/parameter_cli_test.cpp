@@ -253,8 +253,8 @@ TEST(InitCommand, RawBytesEqualToEscapeAreDataInTheFrames) {
     Probe probe({"--frame-log", log.string()});
     probe.grantAutomaticAccess();
     auto dryRun = [&](const fs::path& file) {
-        const CliOutput dry =
-            run_cli("write", "--dry-run " + shell_quoted(file.string()), logs / "home", logs.path());
+        const CliOutput dry = run_cli("write", "--dry-run " + shell_quoted(file.string()),
+                                      logs / "home", logs.path());
         EXPECT_EQ(dry.status, 0) << dry.err;
         return dry.out;
     };
@@ -283,8 +283,8 @@ TEST(InitCommand, RawBytesEqualToEscapeAreDataInTheFrames) {
     EXPECT_THAT(initFrames, HasSubstr("START_D\t1B\n"));
     EXPECT_THAT(initFrames, HasSubstr("START_m\t1B\n"));
     fs::remove(log);
-    const CliRun init =
-        probe.run("init", "--yes --clock '27/01/27 10:27' --params " + shell_quoted(started.string()));
+    const CliRun init = probe.run(
+        "init", "--yes --clock '27/01/27 10:27' --params " + shell_quoted(started.string()));
     ASSERT_EQ(init.status, 0) << init.err;
     EXPECT_THAT(init.err, HasSubstr("Initialisation terminée."));
     EXPECT_EQ(read_bytes(log), initFrames);

@@ -493,7 +493,8 @@ TEST_P(CallLostDuringTheMeasures, IsToldOnce) {
                                          "lecture.")});
     EXPECT_EQ(port.sent.find("SL", port.sent.rfind("RF")), std::string::npos);
     expectOffline();
-    EXPECT_EQ(gsm().logLines().front(), QStringLiteral("*** Error : Connection lost (NO CARRIER) ***"));
+    EXPECT_EQ(gsm().logLines().front(),
+              QStringLiteral("*** Error : Connection lost (NO CARRIER) ***"));
 }
 
 INSTANTIATE_TEST_SUITE_P(RecordCut, CallLostDuringTheMeasures, ::testing::Values(10u, 20u));
