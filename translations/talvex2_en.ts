@@ -810,6 +810,12 @@
         <translation>No call to the probe is established.
 <byte value="xd"/>Call it first with Probe, Connection.</translation>
     </message>
+    <message>
+        <source>La lecture des mesures a été interrompue : l&apos;appel GSM a été coupé.
+<byte value="xd"/>Rappelez la sonde, puis recommencez la lecture.</source>
+        <translation>The reading of the measures was interrupted: the GSM call was cut off.
+<byte value="xd"/>Call the probe again, then read again.</translation>
+    </message>
 </context>
 <context>
     <name>MeasureNames</name>
@@ -926,12 +932,6 @@
     <message>
         <source>Talvex 2 - Version 1.7.2</source>
         <translation>Talvex 2 - Version 1.7.2</translation>
-    </message>
-    <message>
-        <source>Les options régionales de Windows ont été modifiées.
-<byte value="xd"/>Relancer Talvex 2 pour prendre en compte ces modifications.</source>
-        <translation>The regional options have been changed.
-<byte value="xd"/>Start Talvex 2 again to take these changes into account.</translation>
     </message>
     <message>
         <source>aucun port choisi</source>
@@ -2095,6 +2095,26 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
         <source>maintenance dépassée</source>
         <translation>maintenance overdue</translation>
     </message>
+    <message>
+        <source>Attention : </source>
+        <translation>Warning: </translation>
+    </message>
+    <message>
+        <source> point(s) à zéro placé(s) au chargement entrent dans les moyennes.</source>
+        <translation> zero point(s) placed on loading enter the means.</translation>
+    </message>
+    <message>
+        <source>La lecture des mesures a été interrompue : l&apos;appel GSM a été coupé.
+<byte value="xd"/>Rappelez la sonde, puis recommencez la lecture.</source>
+        <translation>The reading of the measures was interrupted: the GSM call was cut off.
+<byte value="xd"/>Call the probe again, then read again.</translation>
+    </message>
+    <message>
+        <source>Les formats régionaux ont été modifiés.
+<byte value="xd"/>Relancer Talvex 2 pour prendre en compte ces modifications.</source>
+        <translation>The regional formats have been changed.
+<byte value="xd"/>Start Talvex 2 again to take these changes into account.</translation>
+    </message>
 </context>
 <context>
     <name>talvex::ChartArea</name>
@@ -2289,10 +2309,6 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
     <message>
         <source>Aucune mesure</source>
         <translation>No measure</translation>
-    </message>
-    <message>
-        <source>Attention : %1 point(s) à zéro placé(s) au chargement entrent dans les moyennes.</source>
-        <translation>Warning: %1 zero point(s) placed on loading enter the means.</translation>
     </message>
 </context>
 <context>
@@ -3294,6 +3310,10 @@ its current consumption )</translation>
     <message>
         <source>Caractère refusé : « %1 » accepte %2.</source>
         <translation>Character refused: “%1” accepts %2.</translation>
+    </message>
+    <message>
+        <source>Par modem GSM, l&apos;initialisation n&apos;envoie à la sonde que la période d&apos;acquisition : ses autres paramètres restent tels qu&apos;ils sont affichés.</source>
+        <translation>Over a GSM call the initialisation sends the probe its acquisition period only: its other parameters stay as they are shown.</translation>
     </message>
 </context>
 <context>

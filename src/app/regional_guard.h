@@ -19,8 +19,8 @@ struct RegionalFormats {
 const RegionalFormats& required_regional_formats();
 
 inline constexpr const char* RegionalWarning =
-    "Les options régionales de Windows ont été modifiées.\n\rRelancer Talvex 2 pour prendre en "
-    "compte ces modifications.";
+    "Les formats régionaux ont été modifiés.\n\rRelancer Talvex 2 pour prendre en compte ces "
+    "modifications.";
 
 // Exact text comparison, stopping at the first mismatch as the guard does.
 bool regional_formats_match(const RegionalFormats& current);

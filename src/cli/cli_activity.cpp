@@ -35,7 +35,8 @@ const char* ActivityUsage =
     "them; with --json one object with the unrounded values and \"warnings\", the list of\n"
     "the warnings also written on stderr. A file whose measure numbers break is averaged\n"
     "with zero points in place of the lines after the break: it is named on stderr with\n"
-    "the line of the break, and the exit status stays 0.\n";
+    "the line of the break. A line whose instant does not read is such a zero point too;\n"
+    "the zero points of the period are counted in a warning. The exit status stays 0.\n";
 
 int usage_error(const std::string& message) {
     std::cerr << "talvex2-cli activity: " << terminal_text(message) << "\n" << ActivityUsage;
@@ -106,11 +107,14 @@ int run_activity(const Arguments& arguments) {
     if ((mask & 7) == 0)
         return refused("Le type de sonde " + m.header.value(entry::ProbeType) +
                        " n'a aucune voie radon : il n'y a pas d'activité à calculer");
+    // Each warning is told on stderr at once, and listed in the JSON.
     std::vector<std::string> warnings;
-    if (loaded.report.continuityError)
-        warnings.push_back(continuity_warning(o.file, loaded.report));
-    for (const std::string& warning : warnings)
+    auto warn = [&warnings](const std::string& warning) {
         std::cerr << "talvex2-cli activity: " << warning << "\n";
+        warnings.push_back(warning);
+    };
+    if (loaded.report.continuityError)
+        warn(continuity_warning(o.file, loaded.report));
 
     const ActivityBounds bounds{whole_seconds(m.StartAll), whole_seconds(m.EndAll)};
     ActivityRequest request;
@@ -129,6 +133,10 @@ int run_activity(const Arguments& arguments) {
     case PeriodCheck::Valid:
         break;
     }
+    // Breaks and unreadable instants alike: the period's zero points enter the means.
+    if (const std::string zeroPoints = zero_points_warning(m, request.start, request.end);
+        !zeroPoints.empty())
+        warn(zeroPoints);
 
     // Channel k is examined as the window examines a concentration curve of chart window k.
     const MeasureNameTable& names = french_measure_names();

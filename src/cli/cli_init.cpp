@@ -54,9 +54,10 @@ void take_file_fields(ParameterFields& fields, const ParameterFields& file) {
     fields.days = file.days;
 }
 
-// The questions the window asks before an initialisation.
-void print_questions(const ParameterFields& fields, long period) {
-    std::cerr << plain(initialisation_question(period)) << "\n";
+// The questions the window asks before an initialisation; over a call the period goes out
+// alone, in digits.
+void print_questions(const ParameterFields& fields, long period, bool overCall = false) {
+    std::cerr << plain(initialisation_question(period, !overCall)) << "\n";
     if (asks_gsm_only_question(fields))
         std::cerr << plain(GsmOnlyQuestion) << "\n";
 }
@@ -103,10 +104,13 @@ static int initialise(ProbeConnection& connection, const std::string& clockChoic
     if (fromFile)
         take_file_fields(fields, *fromFile);
     long period = 0;
-    const auto prepared = collect_parameters(fields, period, "init");
+    auto prepared = collect_parameters(fields, period, "init");
     if (!prepared)
         return 1;
-    print_questions(fields, period);
+    // Over a call the probe receives the period alone and keeps the rest of its header.
+    if (link.ConnectionType == 1)
+        prepared = period_alone(header.header, period);
+    print_questions(fields, period, link.ConnectionType == 1);
     std::cerr << "--yes : oui\n";
     const Initialisation done =
         initialise_probe(link, *prepared, period, connection.files().header(), hooks);

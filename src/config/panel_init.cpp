@@ -25,11 +25,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -157,6 +160,44 @@ QString accepted_by(Kind kind, int length) {
     }
 }
 
+// The editor's status line. A refusal names the field and all that it accepts, longer than
+// the window is wide: the message wraps onto as many lines as it needs instead of being cut
+// at the window's edge, the window growing to show them.
+class WrappingStatusBar : public QStatusBar {
+  public:
+    explicit WrappingStatusBar(QWidget* parent) : QStatusBar(parent), text_(new QLabel(this)) {
+        text_->setObjectName(QStringLiteral("StatusText"));
+        text_->setWordWrap(true);
+        addPermanentWidget(text_, 1);
+        connect(this, &QStatusBar::messageChanged, this, [this](const QString& message) {
+            text_->setText(message);
+            fitText();
+        });
+    }
+
+  protected:
+    // The bar alone: its label shows the message, on as many lines as it takes.
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QStyleOption option;
+        option.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_PanelStatusBar, &option, &painter, this);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QStatusBar::resizeEvent(event);
+        fitText();
+    }
+
+  private:
+    void fitText() {
+        const int height = text_->heightForWidth(text_->width());
+        if (height > 0 && height != text_->minimumHeight())
+            text_->setMinimumHeight(height);
+    }
+
+    QLabel* text_;
+};
+
 QString fromBytes(const std::string& cp1252) {
     return QString::fromStdString(cp1252_to_utf8(cp1252));
 }
@@ -184,6 +225,11 @@ TForm_Init::TForm_Init(Session& session, TForm_Port& port, QWidget* mainWindow)
     buildHumidityTab();
     buildGsmTab();
     buildCommentTab();
+    PeriodAloneNote = new QLabel(this);
+    PeriodAloneNote->setObjectName(QStringLiteral("PeriodAloneNote"));
+    PeriodAloneNote->setWordWrap(true);
+    PeriodAloneNote->hide();
+    layout->addWidget(PeriodAloneNote);
     layout->addWidget(buildButtons());
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
@@ -191,7 +237,7 @@ TForm_Init::TForm_Init(Session& session, TForm_Port& port, QWidget* mainWindow)
     ProgressBar->setValue(0);
     ProgressBar->setTextVisible(false);
     layout->addWidget(ProgressBar);
-    StatusBar = new QStatusBar(this);
+    StatusBar = new WrappingStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(false);
     layout->addWidget(StatusBar);
@@ -576,6 +622,9 @@ void TForm_Init::retranslate() {
     InitButton->setText(tr("INITIALISATION"));
     CANCELButton->setText(tr("ANNULER"));
     OKButton->setText(tr("OK"));
+    PeriodAloneNote->setText(tr("Par modem GSM, l'initialisation n'envoie à la sonde que la "
+                                "période d'acquisition : ses autres paramètres restent tels "
+                                "qu'ils sont affichés."));
 }
 
 void TForm_Init::changeEvent(QEvent* event) {
@@ -678,6 +727,16 @@ void TForm_Init::AccessControl() {
         day->setEnabled(access.schedule);
     edit(flash_param_11)->setEnabled(access.schedule);
     edit(flash_param_12)->setEnabled(access.schedule);
+    if (periodAlone_) {
+        // Nothing typed in the other fields would reach the probe.
+        for (int f = 0; f < field::Count; ++f)
+            if (QLineEdit* e = edit(f); e && f != eep_param_46)
+                e->setEnabled(false);
+        for (QWidget* w : std::initializer_list<QWidget*>{flash_param_10, GSM_Mode, flash_param_44})
+            w->setEnabled(false);
+        for (QCheckBox* day : days)
+            day->setEnabled(false);
+    }
 }
 
 void TForm_Init::setPagesEnabled(bool enabled) {
@@ -689,6 +748,8 @@ void TForm_Init::setPagesEnabled(bool enabled) {
 
 void TForm_Init::showButtonsOf(bool initialisation, bool view) {
     const bool parameters = !initialisation && !view;
+    periodAlone_ = initialisation && session_.settings.ConnectionType == 1;
+    PeriodAloneNote->setVisible(periodAlone_);
     OKButton->setVisible(view);
     CANCELButton->setVisible(initialisation);
     InitButton->setVisible(initialisation);
@@ -718,9 +779,10 @@ bool TForm_Init::prepareInitialisationMode(const ProbeHeader& header) {
     setPagesEnabled(true);
     if (!Display_Probe_Parameters(header))
         return false;
+    initialisationHeader_ = header;
+    showButtonsOf(true, false);
     AccessControl();
     setWindowTitle(tr("Initialisation"));
-    showButtonsOf(true, false);
     ProgressBar->setValue(0);
     return true;
 }
@@ -915,7 +977,7 @@ void TForm_Init::InitButtonClick() {
     const long period = checkedPeriod();
     if (period == 0)
         return;
-    if (!askYesNo(this, fromProgramText(initialisation_question(period))))
+    if (!askYesNo(this, fromProgramText(initialisation_question(period, !periodAlone_))))
         return;
     if (asks_gsm_only_question(fields()) &&
         !askOkCancel(this, fromProgramText(std::string(GsmOnlyQuestion))))
@@ -925,7 +987,10 @@ void TForm_Init::InitButtonClick() {
     InitButton->setEnabled(false);
     PreparedParameters prepared;
     Initialisation done;
-    if (collect(prepared)) {
+    // Over a GSM call the probe receives the period alone and keeps its other parameters.
+    if (periodAlone_)
+        prepared = period_alone(initialisationHeader_, period);
+    if (periodAlone_ || collect(prepared)) {
         CommandGuard oneCommand;
         done = initialise_probe(port_.link(), prepared, period, session_.working.header(),
                                 exchangeHooks());

@@ -114,6 +114,8 @@ class TForm_Init : public QDialog {
     QPushButton* OKButton = nullptr;
     QProgressBar* ProgressBar = nullptr;
     QStatusBar* StatusBar = nullptr;
+    // Shown while an initialisation goes over a GSM call: only the period is sent.
+    QLabel* PeriodAloneNote = nullptr;
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -159,6 +161,10 @@ class TForm_Init : public QDialog {
     Session& session_;
     TForm_Port& port_;
     QWidget* mainWindow_;
+    // The initialisation mode over a GSM call: the probe will receive the period alone, and
+    // keep the rest of the header it was read with.
+    bool periodAlone_ = false;
+    ProbeHeader initialisationHeader_;
     std::array<QLineEdit*, field::Count> edits_{};
     std::array<int, field::Count> designedLength_{};
     QButtonGroup* comTypeGroup_ = nullptr;

@@ -94,17 +94,17 @@ PeriodCheck check_period(const std::string& field) {
     return check;
 }
 
-std::string period_question(long period) {
+std::string period_question(long period, bool framed) {
     std::string question =
         "La période de mesure choisie est : " + std::to_string(period) + " minutes";
     // The alarm counts are computed for the period chosen; only the byte sent changes.
-    if (period == FrameSeparator)
+    if (framed && period == FrameSeparator)
         question += std::string("\n\r") + PeriodSentAsSixtyNotice;
     return question;
 }
 
-std::string initialisation_question(long period) {
-    return period_question(period) + "\n\r" + EraseQuestion;
+std::string initialisation_question(long period, bool framed) {
+    return period_question(period, framed) + "\n\r" + EraseQuestion;
 }
 
 bool asks_gsm_only_question(const ParameterFields& fields) {
@@ -269,6 +269,15 @@ ParameterWriting write_probe_parameters(ProbeLink& link, const PreparedParameter
     return out;
 }
 
+PreparedParameters period_alone(const ProbeHeader& probeHeader, long period) {
+    PreparedParameters prepared;
+    prepared.header = probeHeader;
+    prepared.header.setValue(entry::Period, std::to_string(period));
+    // The memory is erased before the acquisition starts again.
+    prepared.header.setValue(entry::MeasureCount, "0");
+    return prepared;
+}
+
 Initialisation initialise_probe(ProbeLink& link, const PreparedParameters& prepared, long period,
                                 const fs::path& headerFile, const ExchangeHooks& hooks,
                                 const ParameterLimits& limits) {
@@ -312,8 +321,12 @@ Initialisation initialise_probe(ProbeLink& link, const PreparedParameters& prepa
                 link.ComPortWriteStr("SM");
                 link.ComPortReadStr(2, true);
                 out.erased = wait_for_erase(link, hooks, limits);
-                if (!out.erased)
+                if (!out.erased) {
                     hooks.tell(NoticeKind::Warning, EraseStalledMessage);
+                    // Released as after a complete erase, should it still be listening; the
+                    // message has already said that it stopped answering.
+                    link.ProbeDisconnect();
+                }
             }
             if (out.erased) {
                 hooks.showStatus(StartingAcquisitionStatus);

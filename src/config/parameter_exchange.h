@@ -66,9 +66,10 @@ struct PeriodCheck {
 PeriodCheck check_period(const std::string& field);
 
 // "La période de mesure choisie est : 60 minutes", and for the initialisation the warning
-// that the probe's data will be erased. A period of 59 minutes is said to go out as 60.
-std::string period_question(long period);
-std::string initialisation_question(long period);
+// that the probe's data will be erased. A period of 59 minutes is said to go out as 60 in a
+// frame; not `framed` (over a GSM call, "SP" and its digits) it goes out as it is.
+std::string period_question(long period, bool framed = true);
+std::string initialisation_question(long period, bool framed = true);
 // A probe of type 12 set to "GSM ou câble" and "Programmé" answers over the modem only in
 // the programmed hours: the initialisation asks first.
 bool asks_gsm_only_question(const ParameterFields& fields);
@@ -123,11 +124,18 @@ ParameterWriting write_probe_parameters(ProbeLink& link, const PreparedParameter
                                         const fs::path& headerFile, const ExchangeHooks& hooks,
                                         const ParameterLimits& limits = {});
 
+// Over a GSM call "INITIALISATION" sends the period alone ("SP"): the probe keeps every other
+// parameter. What it holds afterwards is its own header as read for the initialisation
+// (`probeHeader`, the start taken from its clock) with that period and no measure; this is
+// what the initialisation over the modem is given, so that nothing the user typed in the
+// other fields is kept as the probe's. No frame is sent from it.
+PreparedParameters period_alone(const ProbeHeader& probeHeader, long period);
+
 // "INITIALISATION", once the parameters are collected and the questions answered. Over the
 // cable: the parameters, the verification, the memory erase, the start. Over the GSM modem
-// ("SP" and the period): the memory erase and the start only. `done` when the probe was
-// released: `header` (the probe's after verification, or the collected values over the
-// modem) has then been written to `headerFile`.
+// ("SP" and the period): the memory erase and the start only, `prepared` being what
+// period_alone gives. `done` when the probe was released: `header` (the probe's after
+// verification, or `prepared.header` over the modem) has then been written to `headerFile`.
 struct Initialisation {
     bool connected = false;
     bool verified = false;

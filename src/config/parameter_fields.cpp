@@ -103,8 +103,20 @@ std::string comment_to_entry(const std::string& memo) {
     return entry;
 }
 
+namespace {
+
+bool shown_version(const std::string& text) { return text.size() == 3 && text[1] == '.'; }
+
+} // namespace
+
 std::string firmware_version_text(const std::string& soft) {
+    if (shown_version(soft))
+        return soft;
     return soft.size() >= 2 ? std::string{soft[0], '.', soft[1]} : soft;
+}
+
+std::string firmware_version_entry(const std::string& shown) {
+    return shown_version(shown) ? std::string{shown[0], shown[2]} : shown;
 }
 
 std::string comment_from_entry(const std::string& entry) {

@@ -172,7 +172,9 @@ PreparedParameters Prepare_Data(const ParameterFields& fields) {
         h.set(i, keys[static_cast<size_t>(i)], "");
 
     // 2, 3. Version, probe number, radon and pressure offset; the type of connection.
-    h.setValue(0, fields[pic_param]);
+    // Never sent: kept as the probe returns it, so that the header states the version as
+    // every reader of entry 0 expects it.
+    h.setValue(0, firmware_version_entry(fields[pic_param]));
     check_probe_number(fields[flash_param_1]);
     for (int f = flash_param_1; f <= flash_param_9; ++f) {
         if (f != flash_param_1)

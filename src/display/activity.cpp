@@ -159,6 +159,14 @@ size_t zero_points_in(const Measurement& m, long long start, long long end) {
     return count;
 }
 
+std::string zero_points_warning(const Measurement& m, long long start, long long end) {
+    const size_t count = zero_points_in(m, start, end);
+    if (count == 0)
+        return {};
+    return "Attention : " + std::to_string(count) +
+           " point(s) à zéro placé(s) au chargement entrent dans les moyennes.";
+}
+
 DetectionConstants detection_constants(const ProbeHeader& header, int channel,
                                        const HeaderLabelTable& labels) {
     const int k = channel - 1;

@@ -72,6 +72,9 @@ ActivityMean Moyenne_Av(SeriesView curve, long long start, long long end,
 // unreadable instant) lie in [start, end] (whole seconds): a mean over the period takes them
 // for measures of 0.
 size_t zero_points_in(const Measurement& m, long long start, long long end);
+// What the user is told of them when a mean over [start, end] counts them: "" when the
+// period holds none. The activity window, talvex2-cli activity and its JSON say the same.
+std::string zero_points_warning(const Measurement& m, long long start, long long end);
 
 // The probe constants of a channel's detection limit, read from the header: the counter
 // coefficient C_k, the background B_k (counts per hour) and the background determination

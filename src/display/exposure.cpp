@@ -205,7 +205,7 @@ ExposureResult compute_exposure(const Measurement& m, int sensorMask,
     for (const ChannelExposure& c : result.channels)
         values.push_back(&radon_activities(m, c.channel));
 
-    size_t measures = 0, excluded = 0;
+    size_t measures = 0;
     bool anyMeasure = false;
     auto nextZero = m.zeroPoints.begin();
     for (size_t i = 0; i < m.size(); ++i) {
@@ -217,10 +217,8 @@ ExposureResult compute_exposure(const Measurement& m, int sensorMask,
         const long long seconds = static_cast<long long>(t.day) * 86400 + t.seconds;
         if (seconds < request.start || seconds > request.end)
             continue;
-        if (zeroPoint) {
-            ++excluded;
+        if (zeroPoint)
             continue;
-        }
         ++measures;
         if (!anyMeasure || instant < result.first)
             result.first = instant;
@@ -253,6 +251,7 @@ ExposureResult compute_exposure(const Measurement& m, int sensorMask,
         }
     }
 
+    const size_t excluded = zero_points_in(m, request.start, request.end);
     for (size_t c = 0; c < result.channels.size(); ++c) {
         ChannelExposure& channel = result.channels[c];
         const Sums& s = sums[c];

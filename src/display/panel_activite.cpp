@@ -2,6 +2,7 @@
 
 #include "base/conversion_error.h"
 #include "base/qt_messages.h"
+#include "base/qt_program_texts.h"
 #include "data/instant.h"
 #include "display/activity.h"
 #include "display/qt_analysis_window.h"
@@ -301,11 +302,10 @@ void TForm_Activite::applyPeriod() {
         Moyenne_Edit[k]->setText(QString::fromStdString(mean_field_text(channel, texts)));
         Seuil_Edit[k]->setText(QString::fromStdString(limit_field_text(channel)));
     }
-    const size_t zeroPoints = zero_points_in(*session_.current, request.start, request.end);
-    if (zeroPoints > 0) {
-        ZeroPointsNote->setText(tr("Attention : %1 point(s) à zéro placé(s) au chargement "
-                                   "entrent dans les moyennes.")
-                                    .arg(zeroPoints));
+    const std::string zeroPoints =
+        zero_points_warning(*session_.current, request.start, request.end);
+    if (!zeroPoints.empty()) {
+        ZeroPointsNote->setText(translateProgramText(zeroPoints));
         ZeroPointsNote->show();
     }
 }

@@ -53,9 +53,10 @@ bool connect(ProbeLink& link, ReadingHooks& hooks) {
 }
 
 // Releases the probe (after the 2-second pause when asked) and closes the link; a serial
-// failure met anywhere in the exchange is told once, at the end.
+// failure met anywhere in the exchange is told once, at the end. After the call's end
+// ("NO CARRIER") there is no probe to release: the modem is back to its commands.
 void finish(ProbeLink& link, ReadingHooks& hooks, bool pause, std::string serialFailure) {
-    if (serialFailure.empty()) {
+    if (serialFailure.empty() && !link.NoCarrierSeen) {
         try {
             if (pause)
                 link.Delay(2000);
@@ -72,7 +73,7 @@ void finish(ProbeLink& link, ReadingHooks& hooks, bool pause, std::string serial
 }
 
 // What to tell after a measure download that did not run to its end.
-void tell_stop(const ReadingHooks& hooks, const DownloadResult& download) {
+void tell_stop(ProbeLink& link, const ReadingHooks& hooks, const DownloadResult& download) {
     switch (download.stop) {
     case DownloadStop::None:
     case DownloadStop::Cancelled:
@@ -82,7 +83,17 @@ void tell_stop(const ReadingHooks& hooks, const DownloadResult& download) {
         tell(hooks, NoticeKind::Warning, SearchTimedOutMessage);
         return;
     default:
-        tell(hooks, NoticeKind::Warning, DownloadStoppedMessage);
+        // Over a call, the modem's "NO CARRIER" may still wait behind the bytes the download
+        // stopped at: the line is read to its end first.
+        if (link.ConnectionType == 1) {
+            try {
+                link.ComPortFlush();
+            } catch (const EComError&) {
+                // The release that follows meets the failing port and tells it.
+            }
+        }
+        tell(hooks, NoticeKind::Warning,
+             link.NoCarrierSeen ? CallLostMessage : DownloadStoppedMessage);
     }
 }
 
@@ -180,7 +191,7 @@ ReadingOutcome run_complete_reading(ProbeLink& link, const WorkingFiles& files,
                 if (out.download.stop == DownloadStop::SerialError)
                     serialFailure = out.download.serialError;
                 out.succeeded = !link.AbortFlag;
-                tell_stop(hooks, out.download);
+                tell_stop(link, hooks, out.download);
             }
         }
     } catch (const ConversionError& error) {
@@ -268,7 +279,7 @@ ReadingOutcome run_interval_reading(ProbeLink& link, const WorkingFiles& files,
         if (out.download.stop == DownloadStop::SerialError)
             serialFailure = out.download.serialError;
         out.succeeded = !link.AbortFlag;
-        tell_stop(hooks, out.download);
+        tell_stop(link, hooks, out.download);
         if (out.succeeded && out.download.lines == 0) {
             // The probe's end mark came first: nothing to show, and the measurement shown
             // before is not replaced by an empty one.

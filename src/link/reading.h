@@ -32,6 +32,11 @@ inline constexpr const char* ProbeNotStoppedMessage =
 inline constexpr const char* DownloadStoppedMessage =
     "La lecture des mesures a été interrompue : la réponse de la sonde est incomplète "
     "ou incorrecte.\n\rRecommencez la lecture.";
+// The same, when the modem said the call was over ("NO CARRIER"): nothing is left on the
+// line to release, and this is all the user is told.
+inline constexpr const char* CallLostMessage =
+    "La lecture des mesures a été interrompue : l'appel GSM a été coupé.\n\rRappelez la sonde, "
+    "puis recommencez la lecture.";
 inline constexpr const char* SearchTimedOutMessage =
     "La sonde n'a envoyé aucune mesure : la recherche a été abandonnée.\n\rRecommencez la lecture.";
 // Followed by the system's text.

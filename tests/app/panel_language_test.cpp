@@ -3,6 +3,7 @@
 #include "base/ini_file.h"
 #include "app/panel_directory.h"
 #include "app/panel_main.h"
+#include "app/regional_guard.h"
 #include "base/qt_program_texts.h"
 #include "display/panel_display.h"
 #include "display/qt_chart_area.h"
@@ -254,6 +255,22 @@ TEST_F(LanguageSwitch, CoreMessagesAreTranslatedPieceByPieceKeepingNames) {
 
     click("Francais");
     EXPECT_EQ(translateProgramText("Fichier Invalide."), QStringLiteral("Fichier Invalide."));
+}
+
+// The regional check runs on Linux: its warning speaks of the regional formats, in both
+// languages, never of Windows.
+TEST_F(LanguageSwitch, TheRegionalWarningSpeaksOfTheRegionalFormats) {
+    installModule("talvex2.ENG");
+    open();
+    const QString french = translateProgramText(RegionalWarning);
+    EXPECT_TRUE(french.startsWith(QStringLiteral("Les formats régionaux ont été modifiés.")))
+        << french.toStdString();
+    click("Anglais");
+    const QString english = translateProgramText(RegionalWarning);
+    EXPECT_TRUE(english.startsWith(QStringLiteral("The regional formats have been changed.")))
+        << english.toStdString();
+    for (const QString& text : {french, english})
+        EXPECT_FALSE(text.contains(QStringLiteral("Windows"))) << text.toStdString();
 }
 
 TEST_F(LanguageSwitch, OpeningErrorIsShownInEnglish) {

@@ -5,6 +5,8 @@
 #include "cli/cli_process.h"
 #include "support/test_support.h"
 
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -144,27 +146,78 @@ TEST_F(ActivityCli, RefusedPeriodsAndConstantsExitWithAMessage) {
     }
 }
 
-// Measure 600 of the sample taken out: the numbers break at line 660 of the file, and the
-// 72 lines from there on are averaged as zero points. The loader's warning is told.
-TEST_F(ActivityCli, ABrokenNumberingIsToldOnStderrAndInTheJson) {
-    const fs::path broken = scratch / "mesure \"600\" perdue.bm2";
-    write_sample_without_measure_600(broken);
-    const std::string warning =
-        broken.string() + ": Erreur de continuité. Recommencer la lecture. (ligne 660)";
+// Every zero point the loader placed enters the means, and is told on stderr and in the
+// JSON: those of a numbering break (measure 600 of the sample taken out: the numbers break at
+// line 660, and the 72 lines from there on are zero points), beside the break itself, and
+// those of instants that do not read (200 lines dated 40/12/26).
+struct ZeroPointFile {
+    const char* name;
+    std::function<void(const fs::path&)> write;
+    std::vector<std::string> warnings; // "FILE" stands for the file's name
+    friend void PrintTo(const ZeroPointFile& file, std::ostream* out) { *out << file.name; }
+};
+class ActivityZeroPoints : public ActivityCli,
+                           public ::testing::WithParamInterface<ZeroPointFile> {};
 
-    CliOutput r = activity(quoted(broken.string()));
+TEST_P(ActivityZeroPoints, AreToldOnStderrAndInTheJson) {
+    const fs::path file = scratch / "mesure \"600\" perdue.bm2";
+    GetParam().write(file);
+    std::string err, json;
+    for (std::string warning : GetParam().warnings) {
+        if (const size_t at = warning.find("FILE"); at != std::string::npos)
+            warning.replace(at, 4, file.string());
+        err += "talvex2-cli activity: " + warning + "\n";
+        for (size_t q = warning.find('"'); q != std::string::npos; q = warning.find('"', q + 2))
+            warning.insert(q, "\\");
+        json += (json.empty() ? "\"" : ", \"") + warning + "\"";
+    }
+
+    CliOutput r = activity(quoted(file.string()));
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "talvex2-cli activity: " + warning + "\n");
+    EXPECT_EQ(r.err, err);
     EXPECT_THAT(r.out, HasSubstr("\nRadon 1\t"));
 
-    r = activity(quoted(broken.string()) + " --json");
+    r = activity(quoted(file.string()) + " --json");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "talvex2-cli activity: " + warning + "\n");
-    std::string escaped = warning;
-    for (size_t q = escaped.find('"'); q != std::string::npos; q = escaped.find('"', q + 2))
-        escaped.insert(q, "\\");
-    EXPECT_THAT(r.out, ::testing::EndsWith("], \"warnings\": [\"" + escaped + "\"]}\n"));
+    EXPECT_EQ(r.err, err);
+    EXPECT_THAT(r.out, ::testing::EndsWith("], \"warnings\": [" + json + "]}\n"));
     EXPECT_THAT(r.out, ::testing::StartsWith("{\"from\": \"02/11/2026 00:00:00\", \"to\": "
                                              "\"29/11/2026 23:00:00\", \"hours\": 671, "
                                              "\"channels\": [{\"channel\": 1,"));
+}
+
+// The sample with the date of measures 301 to 500 unreadable.
+void write_sample_with_unreadable_dates(const fs::path& file) {
+    std::string text = read_bytes(fs::path(TALVEX2_SOURCE_DIR) / "packaging/samples/sample.bm2");
+    for (int k = 301; k <= 500; ++k) {
+        const std::string start = "\n" + std::to_string(k) + " ";
+        const size_t at = text.find(start);
+        ASSERT_NE(at, std::string::npos) << k;
+        const size_t date = at + start.size();
+        text.replace(date, text.find(' ', date) - date, "40/12/26");
+    }
+    write_bytes(file, text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ActivityZeroPoints,
+    ::testing::Values(
+        ZeroPointFile{"numbering_break", write_sample_without_measure_600,
+                      {"FILE: Erreur de continuité. Recommencer la lecture. (ligne 660)",
+                       "Attention : 72 point(s) à zéro placé(s) au chargement entrent dans les "
+                       "moyennes."}},
+        ZeroPointFile{"unreadable_instants", write_sample_with_unreadable_dates,
+                      {"Attention : 200 point(s) à zéro placé(s) au chargement entrent dans les "
+                       "moyennes."}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A period that holds none of them says nothing of them.
+TEST_F(ActivityCli, APeriodBeforeTheZeroPointsHasNoWarning) {
+    const fs::path file = scratch / "broken.bm2";
+    write_sample_without_measure_600(file);
+    const CliOutput r = activity(quoted(file.string()) +
+                                 " --from '02/11/2026 00:00:00' --to '26/11/2026 22:00:00' --json");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "talvex2-cli activity: " + file.string() +
+                         ": Erreur de continuité. Recommencer la lecture. (ligne 660)\n");
 }

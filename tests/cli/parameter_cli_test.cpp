@@ -243,6 +243,58 @@ TEST(WriteToProbe, TheDryRunPrintsTheFramesTheProbeReceives) {
     }
 }
 
+// A raw byte of 27 is the byte of ESC: the year 2027, a start on the 27th at minute 27, a
+// period of 27 minutes, a minimum voltage of 2.7 V. The probe takes a frame by its key and
+// its separators, so such a value is data: the write and the initialisation go through, and
+// the probe receives exactly the frames of the dry run.
+TEST(InitCommand, RawBytesEqualToEscapeAreDataInTheFrames) {
+    ScratchDir logs;
+    const fs::path log = logs / "frames.log";
+    Probe probe({"--frame-log", log.string()});
+    probe.grantAutomaticAccess();
+    auto dryRun = [&](const fs::path& file) {
+        const CliOutput dry = run_cli("write", "--dry-run " + shell_quoted(file.string()),
+                                      logs / "home", logs.path());
+        EXPECT_EQ(dry.status, 0) << dry.err;
+        return dry.out;
+    };
+
+    const fs::path written = probe.parameterFile([](ParameterFields& f) {
+        f[field::flash_param_16] = "1.0";
+        f[field::eep_param_47] = "2.7";
+    });
+    const std::string writeFrames = dryRun(written);
+    EXPECT_THAT(writeFrames, HasSubstr("VMIN_BAT\t1B\n"));
+    fs::remove(log);
+    const CliRun write = probe.run("write", shell_quoted(written.string()));
+    ASSERT_EQ(write.status, 0) << write.err;
+    EXPECT_EQ(read_bytes(log), writeFrames);
+    EXPECT_EQ(probe.parameters()[field::eep_param_47], "2.7");
+
+    // The file states the start the clock gives, so that its dry run is what "init" sends.
+    const fs::path started = probe.parameterFile([](ParameterFields& f) {
+        f[field::eep_param_46] = "27";
+        f[field::eep_param_49_51] = "27/01/27";
+        f[field::eep_param_52_53] = "10:27";
+    });
+    const std::string initFrames = dryRun(started);
+    EXPECT_THAT(initFrames, HasSubstr("INT_TIME\t1B\n"));
+    EXPECT_THAT(initFrames, HasSubstr("START_Y\t1B\n"));
+    EXPECT_THAT(initFrames, HasSubstr("START_D\t1B\n"));
+    EXPECT_THAT(initFrames, HasSubstr("START_m\t1B\n"));
+    fs::remove(log);
+    const CliRun init = probe.run(
+        "init", "--yes --clock '27/01/27 10:27' --params " + shell_quoted(started.string()));
+    ASSERT_EQ(init.status, 0) << init.err;
+    EXPECT_THAT(init.err, HasSubstr("Initialisation terminée."));
+    EXPECT_EQ(read_bytes(log), initFrames);
+    const ParameterFields now = probe.parameters();
+    EXPECT_EQ(now[field::eep_param_46], "27");
+    EXPECT_EQ(now[field::eep_param_49_51], "27/01/27");
+    EXPECT_EQ(now[field::eep_param_52_53], "10:27");
+    EXPECT_EQ(now[field::eep_param_45], "0");
+}
+
 TEST(InitCommand, WithoutYesAsksAndSendsNothing) {
     Probe probe;
     const std::string clockBefore = probe.run("clock", "").out;

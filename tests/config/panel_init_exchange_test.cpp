@@ -6,6 +6,9 @@
 #include "link/initialisation_window.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <gmock/gmock.h>
@@ -30,6 +33,7 @@ const QString No = QStringLiteral("Non");
 
 TEST_F(EditorExchange, InitialisationOverTheCableFromTheMenuToTheEnd) {
     openEditorForInitialisation();
+    EXPECT_FALSE(init->PeriodAloneNote->isVisible());
     init->edit(eep_param_46)->setText(QStringLiteral("15"));
     boxes.answers[QStringLiteral("La période")] = Yes;
     QTest::mouseClick(init->InitButton, Qt::LeftButton);
@@ -102,6 +106,53 @@ TEST_F(EditorExchange, OverTheModemOnlyThePeriodIsSetThenEraseAndStart) {
     EXPECT_EQ(port.opens, 1);
     EXPECT_TRUE(port.open);
     EXPECT_TRUE(session.GsmOnline);
+}
+
+// Over a call the probe receives the period alone: the editor leaves every other field
+// read-only and says why, and the header work file keeps the probe's own values, never one
+// the probe did not receive.
+TEST_F(EditorExchange, OverTheModemOnlyThePeriodCanBeChangedAndTheProbesValuesAreKept) {
+    session.settings.ConnectionType = 1;
+    session.GsmOnline = true;
+    window->UpdateComStatus();
+    port.Open();
+    grantMaintenance();
+    openEditorForInitialisation();
+    EXPECT_TRUE(init->PeriodAloneNote->isVisible());
+    for (int f = 0; f < field::Count; ++f) {
+        if (const QLineEdit* e = init->edit(f)) { // the comment is a memo, below
+            EXPECT_EQ(e->isEnabled() && !e->isReadOnly(), f == eep_param_46) << text_field(f).name;
+        }
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{init->flash_param_10, init->GSM_Mode,
+                                                      init->flash_param_44, init->days[0]})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+
+    // Texts a program could still put there are not taken for the probe's.
+    init->edit(flash_param_1)->setText(QStringLiteral("9999"));
+    init->edit(flash_param_16)->setText(QStringLiteral("2.0"));
+    // 59 goes out in digits as it is, not as the 60 of a frame.
+    init->edit(eep_param_46)->setText(QStringLiteral("59"));
+    boxes.answers[QStringLiteral("La période")] = Yes;
+    init->InitButtonClick();
+    EXPECT_EQ(port.sent, Esc + "SLID" + "SP059" + "SMSBSL");
+    EXPECT_EQ(boxes.texts(),
+              (QStringList{QStringLiteral("La période de mesure choisie est : 59 minutes\nToutes "
+                                          "les données de la sonde seront effacées !\nVoulez-vous "
+                                          "continuer ?"),
+                           QStringLiteral("Initialisation terminée.")}));
+    const ProbeHeader kept = Load_Probe_Param(session.working.header());
+    EXPECT_EQ(kept.value(entry::ProbeNumber), probe.stored.value(entry::ProbeNumber));
+    EXPECT_EQ(kept.value(16), probe.stored.value(16));
+    EXPECT_EQ(kept.value(entry::Soft), "24");
+    EXPECT_EQ(kept.value(entry::Period), "59");
+
+    run("ParametresSonde");
+    EXPECT_FALSE(init->PeriodAloneNote->isVisible());
+    EXPECT_EQ(text(flash_param_1), QString::fromStdString(probe.stored.value(entry::ProbeNumber)));
+    EXPECT_EQ(text(flash_param_16), QString::fromStdString(probe.stored.value(16)));
+    EXPECT_EQ(text(pic_param), QStringLiteral("2.4"));
+    EXPECT_EQ(text(eep_param_46), QStringLiteral("59"));
 }
 
 struct PeriodAnswer {

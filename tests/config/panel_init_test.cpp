@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -304,6 +305,35 @@ TEST_F(Editor, ALoadedTextLongerThanItsFieldIsKeptWhole) {
     init->setFields(fields);
     EXPECT_EQ(init->fields()[flash_param_1], std::string(20, '7'));
     EXPECT_EQ(init->fields()[flash_param_2], "123456");
+}
+
+// The longest refusals are longer than the window is wide: they wrap, whole, inside it.
+TEST_F(Editor, ALongRefusalIsShownWholeOnTheStatusLine) {
+    grantMaintenance();
+    window->action("Parametrage")->trigger();
+    ASSERT_TRUE(init->isVisible());
+    init->PageControl->setCurrentWidget(init->TabSheet_Pression);
+    QLineEdit* edit = init->edit(flash_param_18);
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("1x"));
+    QCoreApplication::processEvents();
+    const QString said = init->StatusBar->currentMessage();
+    ASSERT_TRUE(said.startsWith(QStringLiteral("Caractère refusé"))) << said.toStdString();
+    // The window grows to show the lines, over a few posted layout events.
+    for (QSize before; before != init->size();) {
+        before = init->size();
+        QCoreApplication::processEvents();
+    }
+
+    const QLabel* shown = nullptr;
+    for (const QLabel* label : init->StatusBar->findChildren<QLabel*>())
+        if (label->isVisible() && label->text() == said)
+            shown = label;
+    ASSERT_NE(shown, nullptr) << "no line shows the whole message";
+    // Longer than one line of the window: it takes several, all of them inside the window.
+    EXPECT_GT(shown->fontMetrics().horizontalAdvance(said), shown->width());
+    EXPECT_GE(shown->height(), shown->heightForWidth(shown->width()));
+    EXPECT_TRUE(init->rect().contains(QRect(shown->mapTo(init, QPoint(0, 0)), shown->size())));
 }
 
 // A number typed with the decimal comma keeps its value, a sign goes where the entry may be

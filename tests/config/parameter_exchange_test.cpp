@@ -291,14 +291,21 @@ TEST(Initialisation, OverTheModemSetsThePeriodErasesAndStartsWithoutAnyFrame) {
     b.link.ConnectionType = 1;
     std::vector<bool> idleTimer;
     b.link.onlineTimer = [&](bool running) { idleTimer.push_back(running); };
-    const Initialisation out = initialise_probe(b.link, b.prepared, 60, b.headerFile, b.hooks);
+    const ProbeHeader read = b.probe.stored;
+    const Initialisation out =
+        initialise_probe(b.link, period_alone(read, 45), 45, b.headerFile, b.hooks);
     EXPECT_TRUE(out.done);
-    EXPECT_EQ(b.port.sent, Esc + "SLID" + "SP060" + "SM" + "SB" + "SL");
-    EXPECT_EQ(b.probe.period, "060");
+    EXPECT_EQ(b.port.sent, Esc + "SLID" + "SP045" + "SM" + "SB" + "SL");
+    EXPECT_EQ(b.probe.period, "045");
     EXPECT_TRUE(b.probe.frames.empty());
     EXPECT_EQ(b.texts(), std::vector<std::string>{InitialisedByModemMessage});
-    // The collected values are what the probe now holds as far as the program knows.
-    EXPECT_EQ(read_bytes(b.headerFile), header_text(b.prepared.header));
+    // The probe keeps the header it was read with, but for the period sent and the measures
+    // erased.
+    ProbeHeader held = read;
+    held.setValue(entry::Period, "45");
+    held.setValue(entry::MeasureCount, "0");
+    EXPECT_EQ(out.header, held);
+    EXPECT_EQ(read_bytes(b.headerFile), header_text(held));
     // The port stays open for the call; the idle timer stops and starts again instead.
     EXPECT_EQ(b.port.opens, 0);
     EXPECT_EQ(b.port.closes, 0);
@@ -355,8 +362,9 @@ INSTANTIATE_TEST_SUITE_P(
         InitFailure{"verification", [](Bench& b) { b.probe.differingEntry = 24; },
                     Esc + "SLIDSH<image>RH", WriteFailedMessage, NoticeKind::Warning, false,
                     false},
+        // The probe is released all the same.
         InitFailure{"no_erase_marks", [](Bench& b) { b.probe.eraseMarks = false; },
-                    Esc + "SLIDSH<image>RHSM", EraseStalledMessage, NoticeKind::Warning, true,
+                    Esc + "SLIDSH<image>RHSMSL", EraseStalledMessage, NoticeKind::Warning, true,
                     false},
         InitFailure{"release_refused", [](Bench& b) { b.behaviour.slReply = "XX\r\n"; },
                     Esc + "SLIDSH<image>RHSMSBSLSLSL", WrongReplyMessage, NoticeKind::Error, true,
@@ -462,6 +470,10 @@ TEST(PeriodCheck, TheQuestionsSayThePeriodUsed) {
     EXPECT_EQ(initialisation_question(59),
               "La période de mesure choisie est : 59 minutes\n\rLa sonde ne peut pas recevoir 59 "
               "minutes : la période envoyée sera de 60 minutes.\n\rToutes les données de la sonde "
+              "seront effacées !\n\rVoulez-vous continuer ?");
+    // Over a GSM call the period goes out in digits, 59 as it is.
+    EXPECT_EQ(initialisation_question(59, false),
+              "La période de mesure choisie est : 59 minutes\n\rToutes les données de la sonde "
               "seront effacées !\n\rVoulez-vous continuer ?");
     EXPECT_EQ(initialisation_question(60),
               "La période de mesure choisie est : 60 minutes\n\rToutes les données de la sonde "

@@ -79,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Rule{"version", {{0, "24"}}, pic_param, "2.4"},
         Rule{"short version", {{0, "3"}}, pic_param, "3"},
+        Rule{"version already shown", {{0, "2.4"}}, pic_param, "2.4"},
         Rule{"both hours 0: first", {{11, "0"}, {12, "0"}}, flash_param_11, "18"},
         Rule{"both hours 0: second", {{11, "0"}, {12, "0"}}, flash_param_12, "14"},
         Rule{"programmed hours", {{11, "08"}, {12, "20"}}, flash_param_11, "08"},

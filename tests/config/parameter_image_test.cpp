@@ -37,7 +37,8 @@ TEST(PrepareData, CollectsTheTypicalFieldsBackIntoTheirHeader) {
     for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 23, 29, 30, 31, 32,
                   37, 38, 39, 40, 41, 42, 43, 44, 46, 47, 48, 49, 50, 51, 52, 53, 57})
         EXPECT_EQ(p.header.value(i), original.value(i)) << "entry " << i;
-    EXPECT_EQ(p.header.value(0), "2.4");
+    // The version as the probe returns it, shown again as "2.4".
+    EXPECT_EQ(p.header.value(0), "24");
     EXPECT_EQ(p.header.value(11), "08");
     EXPECT_EQ(p.header.value(45), "0");
     // (300 / 1.5 + 20) × 60 / 60 = 220; (1000 / 1.5 + 20) = 686.67 → 687; 5 °C → 12 mV.
@@ -58,6 +59,20 @@ TEST(PrepareData, CollectsTheTypicalFieldsBackIntoTheirHeader) {
     EXPECT_EQ(p.image[55], bytes({2, 175}));
     EXPECT_EQ(p.image[56], bytes({0, 12}));
     EXPECT_EQ(p.image[57], bytes({3}));
+}
+
+// A header collected from the fields (kept as the probe's when it is not read back) shows
+// its version again as it was shown: "2.4", never "2..".
+TEST(PrepareData, TheVersionComesBackAsTheProbeWritesIt) {
+    for (const char* soft : {"24", "23", "3"}) {
+        ParameterFields fields = designed_parameter_fields();
+        Display_Probe_Parameters(example_header(soft, 10), fields);
+        const PreparedParameters p = Prepare_Data(fields);
+        EXPECT_EQ(p.header.value(entry::Soft), soft);
+        ParameterFields again = designed_parameter_fields();
+        Display_Probe_Parameters(p.header, again);
+        EXPECT_EQ(again[field::pic_param], fields[field::pic_param]) << soft;
+    }
 }
 
 TEST(PrepareData, FramesAreSentInEntryOrderWithoutTheReadOnlyEntries) {

@@ -465,6 +465,40 @@ TEST_F(GsmWindow, ModemLostDuringAReadingEndsTheCall) {
     EXPECT_TRUE(window->isEnabled());
 }
 
+// The call lost in the middle of the measures: one message says what happened, and no
+// release is tried on a line where no probe is left to answer it. The modem's "NO CARRIER"
+// comes within the record the call cut, or after it, across the record's end.
+class CallLostDuringTheMeasures : public GsmWindow,
+                                  public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(CallLostDuringTheMeasures, IsToldOnce) {
+    ProbeHeader header = example_header("24", 20);
+    header.setValue(entry::Period, "60");
+    probe.rhReply = header_reply(header);
+    probe.rfReply = "RF\r\n";
+    for (int k = 1; k <= 8; ++k)
+        probe.rfReply += hourly_record(k) + LfCr;
+    probe.rfReply += hourly_record(9).substr(0, GetParam()) + "\r\nNO CARRIER\r\n";
+    call();
+    ASSERT_TRUE(session.GsmOnline);
+    duringCommand = [this] {
+        const std::string& sent = port.sent;
+        if (modem.callUp && sent.size() >= 2 && sent.compare(sent.size() - 2, 2, "RF") == 0)
+            modem.online = modem.callUp = false;
+    };
+    run("Complete");
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("La lecture des mesures a été interrompue : l'appel GSM a "
+                                         "été coupé.\nRappelez la sonde, puis recommencez la "
+                                         "lecture.")});
+    EXPECT_EQ(port.sent.find("SL", port.sent.rfind("RF")), std::string::npos);
+    expectOffline();
+    EXPECT_EQ(gsm().logLines().front(),
+              QStringLiteral("*** Error : Connection lost (NO CARRIER) ***"));
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordCut, CallLostDuringTheMeasures, ::testing::Values(10u, 20u));
+
 // A modem unplugged with bytes still in the port's buffer: they can be counted, not read.
 class UnpluggedWithBytesLeft : public ScriptedProbe {
   public:

@@ -36,30 +36,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-
-unsigned char bcd(int v) {
-    return static_cast<unsigned char>((v / 10) * 16 + v % 10);
-}
-
-// Measure k of a probe at one measure an hour on 12/03/20 from 00:00, firmware 24.
-std::string record(int k) {
-    std::string r(25, '\0');
-    r[0] = static_cast<char>(k >> 8);
-    r[1] = static_cast<char>(k & 255);
-    r[2] = static_cast<char>(bcd(12));
-    r[3] = static_cast<char>(bcd(3));
-    r[4] = static_cast<char>(bcd(20));
-    r[6] = static_cast<char>(bcd(k - 1));
-    r[8] = 0x0B; // temperature 3000 (0x000BB8)
-    r[9] = static_cast<char>(0xB8);
-    r[11] = 0x03; // pressure 1000 (0x0003E8)
-    r[12] = static_cast<char>(0xE8);
-    r[13] = static_cast<char>(150);
-    r[16] = static_cast<char>(10 + k); // radon1
-    r[22] = static_cast<char>(0x01);   // humidity
-    return r;
-}
-
 class ProbeWindow : public ::testing::Test {
   protected:
     ProbeWindow() {
@@ -88,7 +64,7 @@ class ProbeWindow : public ::testing::Test {
         probe.rhReply = header_reply(header);
         probe.rfReply = "RF\r\n";
         for (int k = 1; k <= n; ++k)
-            probe.rfReply += record(k) + LfCr;
+            probe.rfReply += hourly_record(k) + LfCr;
     }
 
     // A measurement opened from a file, shown and saved.

@@ -37,6 +37,27 @@ inline std::string header_reply(const ProbeHeader& h, const std::string& extra =
     return s + Esc;
 }
 
+// Measure k of a probe at one measure an hour on 12/03/20 from 00:00, firmware 24: the
+// 25-byte record of "RF".
+inline std::string hourly_record(int k) {
+    auto bcd = [](int v) { return static_cast<char>((v / 10) * 16 + v % 10); };
+    std::string r(25, '\0');
+    r[0] = static_cast<char>(k >> 8);
+    r[1] = static_cast<char>(k & 255);
+    r[2] = bcd(12);
+    r[3] = bcd(3);
+    r[4] = bcd(20);
+    r[6] = bcd(k - 1);
+    r[8] = 0x0B; // temperature 3000 (0x000BB8)
+    r[9] = static_cast<char>(0xB8);
+    r[11] = 0x03; // pressure 1000 (0x0003E8)
+    r[12] = static_cast<char>(0xE8);
+    r[13] = static_cast<char>(150);
+    r[16] = static_cast<char>(10 + k); // radon1
+    r[22] = static_cast<char>(0x01);   // humidity
+    return r;
+}
+
 class VirtualClock : public LinkClock {
 public:
     Micros now() override { return time; }

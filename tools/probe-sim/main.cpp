@@ -279,14 +279,20 @@ void Simulator::frameDone() {
 }
 
 void Simulator::onByte(char c) {
-    if (c == '\x1B')
+    // The probe takes a frame by its key and its two separators: between them every byte is
+    // the value's, and a raw value may well be 27 (the year 2027, a period of 27 minutes,
+    // 2.7 V). ESC starts a new connection anywhere else.
+    const bool inFrameValue = mode_ == Mode::Frames && frameSeparators_ == 1;
+    if (c == '\x1B' && !inFrameValue)
         ++connections_;
     if (opt_.fault == "silent" ||
         (opt_.fault == "silent-first" && connections_ <= std::max(opt_.faultAt, 1L)))
         return;
-    if (mode_ == Mode::Frames && c == '\x1B') {
+    if (mode_ == Mode::Frames && c == '\x1B' && !inFrameValue) {
         // A new connection: the probe stops taking parameters.
         mode_ = Mode::Command;
+        frame_.clear();
+        frameSeparators_ = 0;
         save();
     }
     if (mode_ == Mode::Frames) {
