@@ -1,5 +1,6 @@
 // The volumetric activity on long measurements: one mean with its highlight, and
 // "Appliquer" over three chart windows of two radon curves each, the most a user draws.
+#include "data/instant.h"
 #include "data/standard_header.h"
 #include "display/activity.h"
 

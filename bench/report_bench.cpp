@@ -8,7 +8,7 @@
 #include "bench_files.h"
 
 #include "data/bm2_file.h"
-#include "display/activity.h"
+#include "data/instant.h"
 #include "display/calculation.h"
 #include "display/qt_report.h"
 

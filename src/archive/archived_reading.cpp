@@ -2,7 +2,7 @@
 
 #include "archive/archive_error.h"
 #include "data/bm2_file.h"
-#include "display/activity.h"
+#include "data/instant.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>

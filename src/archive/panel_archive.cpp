@@ -7,8 +7,8 @@
 #include "base/qt_program_texts.h"
 #include "base/text_file.h"
 #include "data/bm2_file.h"
+#include "data/instant.h"
 #include "data/number_text.h"
-#include "display/activity.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,6 @@
 #include "archive/probe_summary.h"
 
 #include "config/parameter_fields.h"
-#include "display/activity.h"
 #include "display/calculation.h"
 
 #include <ctime>

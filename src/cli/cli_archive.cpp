@@ -11,8 +11,8 @@
 #include "archive/probe_summary.h"
 #include "base/number_parse.h"
 #include "base/text_file.h"
+#include "data/instant.h"
 #include "data/number_text.h"
-#include "display/activity.h"
 
 #include <ctime>
 #include <iostream>

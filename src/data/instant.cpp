@@ -31,6 +31,8 @@ void civil_from_epoch(long z, int& year, int& month, int& day) {
     year = static_cast<int>(y + (month <= 2));
 }
 
+constexpr long long SecondsPerDay = 86400;
+
 // Constant-initialised, so other files' static initialisers may use the day numbers.
 constexpr long EpochOffset = days_from_epoch(1899, 12, 30);
 
@@ -116,6 +118,21 @@ DaySeconds split_instant(double instant) {
     const double total_seconds = std::round(instant * 86400.0);
     const double days = std::floor(total_seconds / 86400.0);
     return {static_cast<long>(days), static_cast<long>(total_seconds - days * 86400.0)};
+}
+
+long long whole_seconds(double instant) {
+    const DaySeconds t = split_instant(instant);
+    return static_cast<long long>(t.day) * SecondsPerDay + t.seconds;
+}
+
+double instant_from_seconds(long long seconds) {
+    long long day = seconds / SecondsPerDay;
+    long long rest = seconds % SecondsPerDay;
+    if (rest < 0) {
+        rest += SecondsPerDay;
+        --day;
+    }
+    return static_cast<double>(day) + static_cast<double>(rest) / SecondsPerDay;
 }
 
 CivilDateTime civil_from_instant(double instant) {

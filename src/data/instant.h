@@ -31,6 +31,12 @@ DaySeconds split_instant(double instant);
 // Nearest whole second, so that an instant built from minutes prints back the same minutes.
 CivilDateTime civil_from_instant(double instant);
 
+// An instant as whole seconds since 30/12/1899 00:00 (nearest second), and back. Periods
+// are counted in these: 10:00 to 11:00 is exactly 3600 s, where a difference of day
+// fractions would give 0.99999... hours.
+long long whole_seconds(double instant);
+double instant_from_seconds(long long seconds);
+
 // Reads "d/m/yy" (or a four-digit year) and "h:m" (optionally ":s") as written by the probe;
 // a two-digit year YY stands for 20YY. Returns nothing for an impossible date or time.
 std::optional<double> parse_date_time(std::string_view date, std::string_view time);

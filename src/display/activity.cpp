@@ -59,21 +59,6 @@ constexpr int BackgroundEntry[3] = {entry::Rn1Background, entry::Rn2Background,
 
 } // namespace
 
-long long whole_seconds(double instant) {
-    const DaySeconds t = split_instant(instant);
-    return static_cast<long long>(t.day) * SecondsPerDay + t.seconds;
-}
-
-double instant_from_seconds(long long seconds) {
-    long long day = seconds / SecondsPerDay;
-    long long rest = seconds % SecondsPerDay;
-    if (rest < 0) {
-        rest += SecondsPerDay;
-        --day;
-    }
-    return static_cast<double>(day) + static_cast<double>(rest) / SecondsPerDay;
-}
-
 std::string activity_length_text(long long seconds) {
     std::string text;
     if (seconds < 0) {

@@ -2,8 +2,8 @@
 // radon concentration of the concentration curves on display and the probe's detection
 // limit ("Sd") for a period of that length. Shared by the activity window and talvex2-cli.
 //
-// Periods are handled in whole seconds of plain calendar time: 10:00 to 11:00 is exactly
-// 3600 s, where a difference of day fractions would give 0.99999... hours.
+// Periods are handled in whole seconds of plain calendar time (whole_seconds in
+// data/instant.h): 10:00 to 11:00 is exactly 3600 s.
 #pragma once
 
 #include "base/text_tables.h"
@@ -19,10 +19,6 @@
 namespace talvex {
 
 struct Measurement;
-
-// An instant (days since 30/12/1899) as whole seconds since 30/12/1899 00:00, and back.
-long long whole_seconds(double instant);
-double instant_from_seconds(long long seconds);
 
 // The length text of a period: "2 j 5 h 30 m", "5 h 30 m", "0 h 45 m" (whole days, hours
 // and minutes, each truncated; the day part only when there is a whole day).

@@ -36,6 +36,14 @@ TEST(Instant, FormatsRoundToTheSecond) {
     EXPECT_DOUBLE_EQ(*parse_date_time("05/03/2019 14:05:00"), t);
 }
 
+TEST(Instant, SecondsAndInstantsConvertBothWays) {
+    for (const char* text : {"30/12/1899 00:00:00", "02/11/2026 23:59:59", "29/02/2028 12:34:56"}) {
+        const long long s = whole_seconds(parse_date_time(std::string_view(text)).value());
+        EXPECT_EQ(format_date_time(instant_from_seconds(s)), text);
+        EXPECT_EQ(whole_seconds(instant_from_seconds(s)), s);
+    }
+}
+
 TEST(NextMaint, AddsTheIntervalToTheYear) {
     EXPECT_EQ(next_maint("6/25", "1"), "06/2026");
     EXPECT_EQ(next_maint("12/2024", "2"), "12/2026");

@@ -79,14 +79,6 @@ TEST(ActivityPeriod, WholeSecondsMakeCalendarHoursExact) {
     }
 }
 
-TEST(ActivityPeriod, SecondsAndInstantsConvertBothWays) {
-    for (const char* text : {"30/12/1899 00:00:00", "02/11/2026 23:59:59", "29/02/2028 12:34:56"}) {
-        const long long s = at(text);
-        EXPECT_EQ(format_date_time(instant_from_seconds(s)), text);
-        EXPECT_EQ(whole_seconds(instant_from_seconds(s)), s);
-    }
-}
-
 TEST(ActivityPeriod, ChangeHandlersCorrectTheFieldsInTheirOrder) {
     const ActivityBounds bounds{at("02/11/2026 00:00:00"), at("29/11/2026 23:00:00")};
     const long long noon = at("10/11/2026 12:00:00");
