@@ -7,6 +7,11 @@
 
 namespace talvex {
 
+// Windows 1 to 3 draw up to two curves each; window 4 the two status strips.
+constexpr int CurveWindowCount = 3;
+constexpr int CurvesPerWindow = 2;
+constexpr int StripCount = 2;
+
 struct DisplayState {
     std::array<bool, 4> WindowShown{}; // windows 1 to 4
     double DisplayFrom = 0, DisplayTo = 0;

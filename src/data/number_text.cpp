@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 
@@ -216,6 +217,15 @@ std::string format_number(double value) {
     std::string text;
     append_number(text, value);
     return text;
+}
+
+std::string format_whole_number(double value) {
+    if (!std::isfinite(value))
+        return format_number(value);
+    const double whole = std::nearbyint(value);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.0f", whole == 0 ? 0.0 : whole);
+    return buffer;
 }
 
 } // namespace talvex

@@ -22,4 +22,9 @@ std::string format_number(double value);
 // The same, appended to `out` (the conversions write millions of numbers).
 void append_number(std::string& out, double value);
 
+// A value as the nearest whole number, halves to even, never "-0" (122.5 is "122", -0.4 is
+// "0"): the radon concentrations and detection limits as the windows, the report and the
+// command-line tool show them. NaN and infinities are "NAN", "INF" and "-INF".
+std::string format_whole_number(double value);
+
 } // namespace talvex

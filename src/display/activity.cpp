@@ -3,7 +3,7 @@
 #include "base/conversion_error.h"
 #include "data/instant.h"
 #include "data/measurement.h"
-#include "display/chart_text.h"
+#include "data/number_text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -179,11 +179,11 @@ std::string mean_field_text(const ChannelActivity& result, const ActivityTexts& 
         return texts.noPoint;
     if (result.belowLimit())
         return texts.belowLimit;
-    return format_readout(result.mean.value, true) + " " + result.unit;
+    return format_whole_number(result.mean.value) + " " + result.unit;
 }
 
 std::string limit_field_text(const ChannelActivity& result) {
-    return format_readout(result.limit, true) + " " + result.unit;
+    return format_whole_number(result.limit) + " " + result.unit;
 }
 
 int concentration_channel(std::string_view label, const MeasureNameTable& names) {

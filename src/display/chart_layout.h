@@ -11,11 +11,6 @@
 
 namespace talvex {
 
-// Windows 1 to 3 draw up to two curves each; window 4 the two status strips.
-constexpr int CurveWindowCount = 3;
-constexpr int CurvesPerWindow = 2;
-constexpr int StripCount = 2;
-
 // Positions in the measure-name table offered by each of the six curve lists for a sensor
 // mask: "<Aucune>", then per present radon channel its counts, Bq/m3 and (bit 12) Bq/l
 // names, then the present sensors of bits 3 to 9.

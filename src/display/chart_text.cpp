@@ -1,6 +1,7 @@
 #include "display/chart_text.h"
 
 #include "data/instant.h"
+#include "data/number_text.h"
 #include "data/probe_header.h"
 
 #include <cmath>
@@ -58,8 +59,8 @@ std::string format_fixed(double value, int precision, int digits) {
 }
 
 std::string format_readout(double value, bool radon) {
-    if (radon && std::isfinite(value))
-        return printf_fixed(std::nearbyint(value) == 0 ? 0.0 : std::nearbyint(value), 0);
+    if (radon)
+        return format_whole_number(value);
     return format_fixed(value, 6, 2);
 }
 

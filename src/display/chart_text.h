@@ -14,8 +14,8 @@ namespace talvex {
 // "12345.70".
 std::string format_fixed(double value, int precision, int digits);
 
-// A curve's value under the cursor: radon curves as whole numbers (halves to even), the
-// others in fixed-point form with 2 decimals.
+// A curve's value under the cursor: radon curves as whole numbers (format_whole_number),
+// the others in fixed-point form with 2 decimals.
 std::string format_readout(double value, bool radon);
 // Whether a measure label names a radon curve (its first five characters are "Radon").
 bool is_radon_label(std::string_view label);

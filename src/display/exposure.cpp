@@ -4,7 +4,6 @@
 #include "data/instant.h"
 #include "data/number_text.h"
 #include "display/activity.h"
-#include "display/chart_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -293,7 +292,7 @@ std::string exposure_refusal(ExposureCheck check) {
 std::string concentration_text(const std::optional<double>& value) {
     if (!value)
         return MissingFigure;
-    return format_readout(*value, true) + " Bq/m³";
+    return format_whole_number(*value) + " Bq/m³";
 }
 
 std::string ratio_text(const std::optional<double>& ratio) {

@@ -98,3 +98,20 @@ TEST(NumberText, FastRoundingAgreesWithTheCorrectlyRoundedText) {
         ASSERT_EQ(std::stod(formatted), reference_round_trip(v)) << formatted << " " << digits;
     }
 }
+
+TEST(NumberText, WholeNumbersRoundHalvesToEvenWithoutMinusZero) {
+    const std::pair<double, const char*> cases[] = {
+        {122.5, "122"},
+        {123.5, "124"},
+        {-2.5, "-2"},
+        {-0.4, "0"},
+        {0.5, "0"},
+        {151.49, "151"},
+        {1e6 + 0.5, "1000000"},
+        {std::numeric_limits<double>::quiet_NaN(), "NAN"},
+        {std::numeric_limits<double>::infinity(), "INF"},
+        {-std::numeric_limits<double>::infinity(), "-INF"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(format_whole_number(value), text) << value;
+}
