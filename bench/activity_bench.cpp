@@ -1,8 +1,8 @@
 // The volumetric activity on long measurements: one mean with its highlight, and
 // "Appliquer" over three chart windows of two radon curves each, the most a user draws.
+#include "analysis/activity.h"
 #include "data/instant.h"
 #include "data/standard_header.h"
-#include "display/activity.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // of keeping every value to 15 significant digits (the text round trip).
 #include "bench_files.h"
 
+#include "analysis/calculation.h"
 #include "data/bm2_file.h"
 #include "data/number_text.h"
-#include "display/calculation.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 // offscreen platform unless another one is asked for (QT_QPA_PLATFORM).
 #include "bench_files.h"
 
+#include "analysis/calculation.h"
 #include "base/session.h"
 #include "data/bm2_file.h"
-#include "display/calculation.h"
 #include "display/display_curves.h"
 #include "display/qt_chart.h"
 #include "display/qt_chart_area.h"

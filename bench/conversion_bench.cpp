@@ -2,10 +2,10 @@
 // date formatting alone show where the time goes.
 #include "bench_files.h"
 
+#include "analysis/calculation.h"
 #include "data/instant.h"
 #include "data/number_text.h"
 #include "data/text_conversion.h"
-#include "display/calculation.h"
 
 #include <benchmark/benchmark.h>
 

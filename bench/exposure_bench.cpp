@@ -7,10 +7,10 @@
 // points, which the analysis walks and leaves out like any other.
 #include "bench_files.h"
 
+#include "analysis/calculation.h"
+#include "analysis/exposure.h"
 #include "data/bm2_file.h"
 #include "data/instant.h"
-#include "display/calculation.h"
-#include "display/exposure.h"
 
 #include <benchmark/benchmark.h>
 

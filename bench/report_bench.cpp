@@ -7,9 +7,9 @@
 // points, drawn as a gap in the chart.
 #include "bench_files.h"
 
+#include "analysis/calculation.h"
 #include "data/bm2_file.h"
 #include "data/instant.h"
-#include "display/calculation.h"
 #include "display/qt_report.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // Any bytes as an occupancy schedule (typed in the exposure window or given to talvex2-cli):
 // it reads into ranges inside the day, start before end, or throws the one conversion
 // error; it never crashes or hangs.
+#include "analysis/exposure.h"
 #include "base/conversion_error.h"
-#include "display/exposure.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,11 +2,11 @@
 // the sensor mask of each probe type are read (defaults for what is missing or not a
 // number, the conversion error for a mask that is not an integer); and once the program
 // has saved the file (as every settings window does), it reads back the same settings.
+#include "analysis/calculation.h"
 #include "base/app_settings.h"
 #include "base/conversion_error.h"
 #include "base/ini_file.h"
 #include "data/standard_header.h"
-#include "display/calculation.h"
 #include "fuzz_support.h"
 
 #include <bit>

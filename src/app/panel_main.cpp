@@ -1,5 +1,6 @@
 #include "app/panel_main.h"
 
+#include "analysis/calculation.h"
 #include "app/panel_admin.h"
 #include "app/panel_apropos.h"
 #include "app/panel_directory.h"
@@ -17,7 +18,6 @@
 #include "data/panel_fusion.h"
 #include "data/panel_popup.h"
 #include "data/panel_qualite.h"
-#include "display/calculation.h"
 #include "display/panel_activite.h"
 #include "display/panel_display.h"
 #include "display/panel_export.h"

@@ -1,7 +1,7 @@
 #include "archive/probe_summary.h"
 
+#include "analysis/calculation.h"
 #include "config/parameter_fields.h"
-#include "display/calculation.h"
 
 #include <ctime>
 

@@ -4,12 +4,12 @@
 #include "cli/commands.h"
 #include "cli/json_text.h"
 
+#include "analysis/activity.h"
+#include "analysis/calculation.h"
 #include "base/conversion_error.h"
 #include "base/text_file.h"
 #include "data/bm2_file.h"
 #include "data/instant.h"
-#include "display/activity.h"
-#include "display/calculation.h"
 
 #include <iostream>
 #include <optional>

@@ -1,11 +1,11 @@
 // talvex2-cli convert: the batch conversion window, headless.
+#include "analysis/calculation.h"
 #include "base/app_settings.h"
+#include "base/conversion_error.h"
 #include "cli/commands.h"
 #include "cli/output_files.h"
-#include "base/conversion_error.h"
 #include "data/instant.h"
 #include "data/text_conversion.h"
-#include "display/calculation.h"
 
 #include <iostream>
 

@@ -1,9 +1,9 @@
 // The settings file the headless commands read the probe types' sensors from.
 #include "cli/commands.h"
 
+#include "analysis/calculation.h"
 #include "base/app_settings.h"
 #include "base/conversion_error.h"
-#include "display/calculation.h"
 
 namespace talvex::cli {
 

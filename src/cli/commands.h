@@ -2,7 +2,7 @@
 // writes progress and errors to stderr, and returns the process exit status.
 #pragma once
 
-#include "display/calculation.h"
+#include "analysis/calculation.h"
 
 #include <filesystem>
 #include <string>

@@ -1,8 +1,8 @@
 #include "cli/exposure_run.h"
 
+#include "analysis/activity.h"
 #include "base/conversion_error.h"
 #include "data/instant.h"
-#include "display/activity.h"
 
 #include <algorithm>
 #include <iostream>

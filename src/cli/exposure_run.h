@@ -2,9 +2,9 @@
 // calculated and analysed over the period with the schedule and the reference level.
 #pragma once
 
+#include "analysis/exposure.h"
 #include "cli/commands.h"
 #include "data/bm2_file.h"
-#include "display/exposure.h"
 
 #include <optional>
 #include <string>

@@ -3,8 +3,8 @@
 // smoothing (with the Bq/l divisor) for windows 1 to 3, plain copies for the status strips.
 #pragma once
 
+#include "analysis/curve_processing.h"
 #include "display/chart_layout.h"
-#include "display/curve_processing.h"
 
 #include <array>
 #include <string>

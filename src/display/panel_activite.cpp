@@ -1,10 +1,10 @@
 #include "display/panel_activite.h"
 
+#include "analysis/activity.h"
 #include "base/conversion_error.h"
 #include "base/qt_messages.h"
 #include "base/qt_program_texts.h"
 #include "data/instant.h"
-#include "display/activity.h"
 #include "display/qt_analysis_window.h"
 #include "display/qt_chart.h"
 #include "display/qt_chart_area.h"

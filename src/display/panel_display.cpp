@@ -1,10 +1,10 @@
 #include "display/panel_display.h"
 
+#include "analysis/calculation.h"
 #include "base/ini_file.h"
 #include "base/qt_messages.h"
-#include "data/probe_header.h"
 #include "base/text_file.h"
-#include "display/calculation.h"
+#include "data/probe_header.h"
 #include "display/chart_text.h"
 #include "display/display_curves.h"
 #include "display/qt_chart.h"

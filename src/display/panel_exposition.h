@@ -5,8 +5,8 @@
 // weekend side by side, with the reference level as a line.
 #pragma once
 
+#include "analysis/exposure.h"
 #include "base/session.h"
-#include "display/exposure.h"
 
 #include <QWidget>
 

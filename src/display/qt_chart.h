@@ -5,7 +5,7 @@
 // line on its own layer, redrawn without redrawing the curves.
 #pragma once
 
-#include "display/curve_processing.h"
+#include "analysis/curve_processing.h"
 
 #include "display/qt_qcustomplot.h"
 

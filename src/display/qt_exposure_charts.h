@@ -4,7 +4,7 @@
 // reference level drawn as a line.
 #pragma once
 
-#include "display/exposure.h"
+#include "analysis/exposure.h"
 
 #include "display/qt_qcustomplot.h"
 

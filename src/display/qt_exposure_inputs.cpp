@@ -1,11 +1,11 @@
 #include "display/qt_exposure_inputs.h"
 
+#include "analysis/activity.h"
+#include "analysis/calculation.h"
 #include "base/conversion_error.h"
 #include "base/qt_messages.h"
 #include "data/instant.h"
 #include "data/number_text.h"
-#include "display/activity.h"
-#include "display/calculation.h"
 #include "display/chart_text.h"
 #include "display/qt_chart_area.h"
 

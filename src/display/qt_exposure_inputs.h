@@ -4,8 +4,8 @@
 // not read.
 #pragma once
 
+#include "analysis/exposure.h"
 #include "base/session.h"
-#include "display/exposure.h"
 
 #include <QWidget>
 

@@ -1,11 +1,11 @@
 #include "display/qt_report.h"
 
+#include "analysis/activity.h"
 #include "base/conversion_error.h"
 #include "data/instant.h"
 #include "data/load_findings.h"
 #include "data/measurement.h"
 #include "data/panel_qualite.h"
-#include "display/activity.h"
 #include "display/qt_exposure_charts.h"
 #include "display/qt_page_drawing.h"
 #include "display/report_layout.h"

@@ -7,9 +7,9 @@
 // is report_layout's; the texts follow the language in force.
 #pragma once
 
+#include "analysis/exposure.h"
 #include "base/text_file.h"
 #include "base/text_tables.h"
-#include "display/exposure.h"
 
 #include <string>
 

@@ -4,10 +4,10 @@
 // its two A4 pages, in device pixels (x to the right, y downwards).
 #pragma once
 
+#include "analysis/activity.h"
+#include "analysis/exposure.h"
 #include "base/text_tables.h"
 #include "data/probe_header.h"
-#include "display/activity.h"
-#include "display/exposure.h"
 #include "display/print_layout.h"
 
 #include <string>

@@ -5,7 +5,6 @@
 
 #include "archive/archive_error.h"
 #include "data/instant.h"
-#include "display/activity.h"
 
 #include <gmock/gmock.h>
 

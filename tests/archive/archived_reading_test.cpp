@@ -7,7 +7,6 @@
 #include "base/conversion_error.h"
 #include "data/bm2_file.h"
 #include "data/instant.h"
-#include "display/activity.h"
 #include "support/test_support.h"
 
 #include <gmock/gmock.h>

@@ -1,10 +1,10 @@
 // The conversion windows as a user drives them: controls and their states, the files written
 // (the same bytes as talvex2-cli convert), progress and messages.
-#include "base/ini_file.h"
+#include "analysis/calculation.h"
 #include "app/panel_main.h"
+#include "base/ini_file.h"
 #include "data/panel_conversion.h"
 #include "data/panel_convert.h"
-#include "display/calculation.h"
 #include "support/test_support.h"
 #include "support/widget_support.h"
 

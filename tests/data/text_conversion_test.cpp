@@ -1,7 +1,7 @@
+#include "analysis/calculation.h"
 #include "base/conversion_error.h"
 #include "data/instant.h"
 #include "data/text_conversion.h"
-#include "display/calculation.h"
 #include "support/test_support.h"
 
 #include <algorithm>

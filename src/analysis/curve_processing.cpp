@@ -1,4 +1,4 @@
-#include "display/curve_processing.h"
+#include "analysis/curve_processing.h"
 
 #include <stdexcept>
 

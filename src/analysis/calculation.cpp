@@ -1,4 +1,4 @@
-#include "display/calculation.h"
+#include "analysis/calculation.h"
 
 #include "base/conversion_error.h"
 #include "base/ini_file.h"

@@ -1,11 +1,11 @@
 // The volumetric activity's arithmetic: whole-second periods and their length text, the two
 // change handlers' corrections, the period checks, the curve unit, the mean with both bounds
 // included, the detection limit, the field texts, and "Appliquer" over the chart windows.
+#include "analysis/activity.h"
 #include "base/conversion_error.h"
 #include "data/bm2_file.h"
 #include "data/instant.h"
 #include "data/standard_header.h"
-#include "display/activity.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

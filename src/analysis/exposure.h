@@ -9,8 +9,8 @@
 // not measures: they are left out, and counted.
 #pragma once
 
+#include "analysis/curve_processing.h"
 #include "data/measurement.h"
-#include "display/curve_processing.h"
 
 #include <array>
 #include <optional>

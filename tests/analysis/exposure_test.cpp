@@ -2,13 +2,13 @@
 // whose schedule splits the 13 h hour, with a numbering break, two equal highest values and
 // no weekend measure; a period cut inside it; the refusals; the schedule texts accepted and
 // refused; the figures as every output writes them.
-#include "display/exposure.h"
+#include "analysis/exposure.h"
 
+#include "analysis/activity.h"
+#include "analysis/calculation.h"
 #include "base/conversion_error.h"
 #include "data/bm2_file.h"
 #include "data/instant.h"
-#include "display/activity.h"
-#include "display/calculation.h"
 #include "support/test_support.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "display/activity.h"
+#include "analysis/activity.h"
 
 #include "base/conversion_error.h"
 #include "data/instant.h"

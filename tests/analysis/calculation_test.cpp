@@ -1,7 +1,7 @@
+#include "analysis/calculation.h"
 #include "base/conversion_error.h"
 #include "base/ini_file.h"
 #include "data/standard_header.h"
-#include "display/calculation.h"
 #include "support/test_support.h"
 
 #include <gmock/gmock.h>

@@ -1,9 +1,9 @@
-#include "display/exposure.h"
+#include "analysis/exposure.h"
 
+#include "analysis/activity.h"
 #include "base/conversion_error.h"
 #include "data/instant.h"
 #include "data/number_text.h"
-#include "display/activity.h"
 
 #include <algorithm>
 #include <cctype>

@@ -6,10 +6,10 @@
 // data/instant.h): 10:00 to 11:00 is exactly 3600 s.
 #pragma once
 
+#include "analysis/curve_processing.h"
 #include "base/display_state.h"
 #include "base/text_tables.h"
 #include "data/probe_header.h"
-#include "display/curve_processing.h"
 
 #include <array>
 #include <optional>
