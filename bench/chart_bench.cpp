@@ -9,7 +9,7 @@
 #include "display/display_curves.h"
 #include "display/qt_chart.h"
 #include "display/qt_chart_area.h"
-#include "display/qt_print.h"
+#include "report/qt_print.h"
 
 #include <QApplication>
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "analysis/calculation.h"
 #include "data/bm2_file.h"
 #include "data/instant.h"
-#include "display/qt_report.h"
+#include "report/qt_report.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -17,7 +17,7 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SRC = ROOT / "src"
 OUT = SRC / "base" / "qt_program_texts.cpp"
-CORE_DIRS = ["base", "app", "link", "data", "analysis", "display", "config", "archive"]
+CORE_DIRS = ["base", "app", "link", "data", "analysis", "display", "report", "config", "archive"]
 
 # Whole tables, each under the context the windows translate it with.
 TABLES = [

@@ -22,15 +22,15 @@
 #include "display/panel_display.h"
 #include "display/panel_export.h"
 #include "display/panel_exposition.h"
-#include "display/panel_rapport.h"
 #include "display/qt_chart_area.h"
-#include "display/qt_print.h"
 #include "link/panel_comport.h"
 #include "link/panel_gsm.h"
 #include "link/panel_hour.h"
 #include "link/panel_interval.h"
 #include "link/panel_online.h"
 #include "link/panel_read.h"
+#include "report/panel_rapport.h"
+#include "report/qt_print.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 #include "cli/exposure_run.h"
 #include "cli/output_files.h"
 
-#include "display/qt_report.h"
-#include "display/report_layout.h"
+#include "report/qt_report.h"
+#include "report/report_layout.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "display/qt_report.h"
+#include "report/qt_report.h"
 
 #include "analysis/activity.h"
 #include "base/conversion_error.h"
@@ -7,8 +7,8 @@
 #include "data/measurement.h"
 #include "data/panel_qualite.h"
 #include "display/qt_exposure_charts.h"
-#include "display/qt_page_drawing.h"
-#include "display/report_layout.h"
+#include "report/qt_page_drawing.h"
+#include "report/report_layout.h"
 
 #include <QCoreApplication>
 #include <QDate>

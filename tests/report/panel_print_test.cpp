@@ -3,13 +3,13 @@
 // strip titles and the footer; the document title and the landscape page; the printer's
 // orientation after the job, also after a failure; cancelling; when the entry is enabled.
 #include "display/panel_display.h"
-#include "display/panel_print.h"
-#include "display/print_layout.h"
 #include "display/qt_chart.h"
 #include "display/qt_chart_area.h"
-#include "display/qt_page_drawing.h"
-#include "display/qt_print.h"
 #include "display/sample_main_window.h"
+#include "report/panel_print.h"
+#include "report/print_layout.h"
+#include "report/qt_page_drawing.h"
+#include "report/qt_print.h"
 #include "support/widget_support.h"
 
 #include <QAction>

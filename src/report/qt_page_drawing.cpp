@@ -1,4 +1,4 @@
-#include "display/qt_page_drawing.h"
+#include "report/qt_page_drawing.h"
 
 #include "display/qt_chart.h"
 

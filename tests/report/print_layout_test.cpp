@@ -1,7 +1,7 @@
 // The printed page's arithmetic: margins, line step and chart height, and every legend,
 // chart and strip rectangle for one, two and three chart windows, with and without the
 // status strips. The expected figures are worked out by hand from the page's rules.
-#include "display/print_layout.h"
+#include "report/print_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The measurement report's own content and pages: the probe as it is named, the mean beside
 // its detection limit and the conclusion against the reference level, and where the text,
 // the charts and the data-quality block go on two A4 pages.
-#include "display/report_layout.h"
+#include "report/report_layout.h"
 
 #include "data/bm2_file.h"
 #include "support/test_support.h"

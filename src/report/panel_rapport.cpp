@@ -1,12 +1,12 @@
-#include "display/panel_rapport.h"
+#include "report/panel_rapport.h"
 
 #include "base/qt_file_filters.h"
 #include "base/qt_messages.h"
 #include "data/measurement.h"
 #include "display/qt_chart_area.h"
 #include "display/qt_exposure_inputs.h"
-#include "display/qt_report.h"
-#include "display/report_layout.h"
+#include "report/qt_report.h"
+#include "report/report_layout.h"
 
 #include <QApplication>
 #include <QEvent>

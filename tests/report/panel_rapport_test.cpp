@@ -2,9 +2,9 @@
 // fields, the report written offscreen where the save dialog says and read back with
 // pdftotext, the refusals (the measurement's own file, a period under one hour) that keep
 // the dialog open and write nothing, and when the entry is enabled.
-#include "display/panel_rapport.h"
 #include "display/qt_exposure_inputs.h"
 #include "display/sample_main_window.h"
+#include "report/panel_rapport.h"
 #include "support/widget_support.h"
 
 #include <QDateTimeEdit>

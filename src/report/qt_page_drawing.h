@@ -3,7 +3,7 @@
 // rectangle of the page as it looks on screen.
 #pragma once
 
-#include "display/print_layout.h"
+#include "report/print_layout.h"
 
 #include <QFont>
 #include <QPixmap>

@@ -8,7 +8,7 @@
 #include "analysis/exposure.h"
 #include "base/text_tables.h"
 #include "data/probe_header.h"
-#include "display/print_layout.h"
+#include "report/print_layout.h"
 
 #include <string>
 #include <vector>

@@ -1,13 +1,13 @@
-#include "display/qt_print.h"
+#include "report/qt_print.h"
 
 #include "base/qt_messages.h"
 #include "base/text_file.h"
 #include "data/measurement.h"
-#include "display/panel_print.h"
-#include "display/print_layout.h"
 #include "display/qt_chart.h"
 #include "display/qt_chart_area.h"
-#include "display/qt_page_drawing.h"
+#include "report/panel_print.h"
+#include "report/print_layout.h"
+#include "report/qt_page_drawing.h"
 
 #include <QApplication>
 #include <QPainter>

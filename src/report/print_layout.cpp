@@ -1,4 +1,4 @@
-#include "display/print_layout.h"
+#include "report/print_layout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "display/panel_print.h"
+#include "report/panel_print.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

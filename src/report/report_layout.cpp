@@ -1,4 +1,4 @@
-#include "display/report_layout.h"
+#include "report/report_layout.h"
 
 #include "base/conversion_error.h"
 #include "base/text_file.h"
