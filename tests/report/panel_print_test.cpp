@@ -59,9 +59,13 @@ protected:
         QTimer::singleShot(0, *poll);
     }
 
-    // The page's text, blanks folded.
+    // The page's text, blanks folded, and the ligatures the font draws for "ff", "fi" and
+    // "fl" (a file name in the footer may hold them) read as their letters.
     std::string pageText() const {
-        const QString text = QString::fromStdString(output_of("pdftotext -layout '" + pdf.string() + "' -"));
+        QString text = QString::fromStdString(output_of("pdftotext -layout '" + pdf.string() + "' -"));
+        text.replace(QChar(0xFB00), QStringLiteral("ff"))
+            .replace(QChar(0xFB01), QStringLiteral("fi"))
+            .replace(QChar(0xFB02), QStringLiteral("fl"));
         return text.simplified().toStdString();
     }
 
