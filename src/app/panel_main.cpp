@@ -41,14 +41,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
-#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace talvex {
@@ -67,26 +64,6 @@ int sensorMaskWithWarning(QWidget* parent, const fs::path& settingsFile, const P
         QApplication::restoreOverrideCursor();
     }
     return sensors.mask;
-}
-
-// Qt's own dialogs (the file dialogs' labels and buttons) follow the language in force:
-// their French texts come from Qt's translations when they are installed; English is Qt's
-// own language.
-void useToolkitFrench(QObject* owner, bool french) {
-    const QString name = QStringLiteral("ToolkitFrench");
-    auto* current = owner->findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly);
-    if (!french || current) {
-        if (!french)
-            delete current;
-        return;
-    }
-    auto* toolkit = new QTranslator(owner);
-    toolkit->setObjectName(name);
-    if (toolkit->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
-                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(toolkit);
-    else
-        delete toolkit;
 }
 } // namespace
 
@@ -113,6 +90,7 @@ TForm_Main::TForm_Main(Session& session, QWidget* parent) : QMainWindow(parent),
     statusBar()->addWidget(probePanel_, 2);
 
     buildMenus();
+    wireCommands();
     retranslate();
     setStartState();
     applyStartupLanguage();
@@ -122,91 +100,11 @@ TForm_Main::TForm_Main(Session& session, QWidget* parent) : QMainWindow(parent),
     setAcceptDrops(true);
 }
 
-QAction* TForm_Main::addAction(QMenu* menu, const char* name) {
-    auto* a = menu->addAction(QString());
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
-
-QMenu* TForm_Main::addMenu(QMenu* parent, const char* name) {
-    QMenu* m = parent->addMenu(QString());
-    m->setObjectName(QString::fromLatin1(name));
-    m->menuAction()->setObjectName(QString::fromLatin1(name));
-    return m;
-}
-
 QAction* TForm_Main::action(const QString& name) const {
     return findChild<QAction*>(name);
 }
 
-void TForm_Main::buildMenus() {
-    QMenuBar* bar = menuBar();
-    menuFichier_ = bar->addMenu(QString());
-    menuFichier_->setObjectName(QStringLiteral("Fichier"));
-    addAction(menuFichier_, "RepertoireparDefaut");
-    menuLangue_ = addMenu(menuFichier_, "Langue");
-    QAction* anglais = addAction(menuLangue_, "Anglais");
-    QAction* francais = addAction(menuLangue_, "Francais");
-    anglais->setCheckable(true);
-    francais->setCheckable(true);
-    anglais->setData(2057);
-    francais->setData(1036);
-    menuFichier_->addSeparator();
-    addAction(menuFichier_, "Ouvrir");
-    addAction(menuFichier_, "Fermer");
-    addAction(menuFichier_, "EnregistrerSous");
-    addAction(menuFichier_, "Imprimer");
-    addAction(menuFichier_, "RapportMesure");
-    addAction(menuFichier_, "ExporterIntervalle");
-    menuFichier_->addSeparator();
-    addAction(menuFichier_, "Exporter");
-    menuConvertir_ = addMenu(menuFichier_, "Convertir");
-    addAction(menuConvertir_, "ValeursCalculees");
-    addAction(menuConvertir_, "ValeursBrutes");
-    menuConvertir_->menuAction()->setVisible(false);
-    addAction(menuFichier_, "Fusion");
-    addAction(menuFichier_, "Archive");
-    menuFichier_->addSeparator();
-    addAction(menuFichier_, "Quitter");
-
-    menuSonde_ = bar->addMenu(QString());
-    menuSonde_->setObjectName(QStringLiteral("Sonde"));
-    addAction(menuSonde_, "Connexion");
-    menuSonde_->addSeparator();
-    menuLecture_ = addMenu(menuSonde_, "Lecture");
-    addAction(menuLecture_, "Partielle");
-    addAction(menuLecture_, "Complete");
-    addAction(menuLecture_, "DepuisFichier");
-    menuSonde_->addSeparator();
-    addAction(menuSonde_, "Initialisation");
-    addAction(menuSonde_, "Parametrage");
-    addAction(menuSonde_, "ArretSonde");
-    menuSonde_->addSeparator();
-    addAction(menuSonde_, "Port");
-
-    menuAffichage_ = bar->addAction(QString());
-    menuAffichage_->setObjectName(QStringLiteral("Affichage"));
-    menuActivite_ = bar->addAction(QString());
-    menuActivite_->setObjectName(QStringLiteral("ActiviteVolumique"));
-    menuExposition_ = bar->addAction(QString());
-    menuExposition_->setObjectName(QStringLiteral("Exposition"));
-    menuParametre_ = bar->addMenu(QString());
-    menuParametre_->setObjectName(QStringLiteral("MenuParametre"));
-    menuParametre_->menuAction()->setObjectName(QStringLiteral("MenuParametre"));
-    addAction(menuParametre_, "ParametresSonde");
-    addAction(menuParametre_, "QualiteDonnees");
-    // "Parametre" holds the menu's enabling rule, as the former bar entry did. A menu's own
-    // state cannot: it follows the window's, which other windows disable while they work.
-    auto* parametre = new QAction(this);
-    parametre->setObjectName(QStringLiteral("Parametre"));
-    connect(parametre, &QAction::changed, this,
-            [this, parametre] { menuParametre_->setEnabled(parametre->isEnabled()); });
-    menuMaintenance_ = bar->addAction(QString());
-    menuMaintenance_->setObjectName(QStringLiteral("Identification"));
-    menuAide_ = bar->addMenu(QString());
-    menuAide_->setObjectName(QStringLiteral("Aide"));
-    addAction(menuAide_, "AProposde");
-
+void TForm_Main::wireCommands() {
     connect(action("Ouvrir"), &QAction::triggered, this, &TForm_Main::OuvrirClick);
     connect(action("Fermer"), &QAction::triggered, this, &TForm_Main::FermerClick);
     connect(action("EnregistrerSous"), &QAction::triggered, this,
@@ -324,47 +222,6 @@ void TForm_Main::buildMenus() {
     connect(action("Archive"), &QAction::triggered, this, [this] { archive_->ArchiveClick(); });
     recent_ = new RecentFilesMenu(session_, menuFichier_, action("Quitter"),
                                   [this](const QString& file) { return OuvrirFichier(file); }, this);
-}
-
-void TForm_Main::retranslate() {
-    menuFichier_->setTitle(tr(" Fichier "));
-    action("RepertoireparDefaut")->setText(tr("Répertoire par Défaut"));
-    menuLangue_->setTitle(tr("Langue"));
-    action("Anglais")->setText(tr("Anglais"));
-    action("Francais")->setText(tr("Francais"));
-    action("Ouvrir")->setText(tr("Ouvrir"));
-    action("Fermer")->setText(tr("Fermer"));
-    action("EnregistrerSous")->setText(tr("Enregistrer Sous"));
-    action("Imprimer")->setText(tr("Imprimer"));
-    action("RapportMesure")->setText(tr("Rapport de mesure…"));
-    action("ExporterIntervalle")->setText(tr("Exporter l'intervalle affiché…"));
-    action("Exporter")->setText(tr("Conversion"));
-    menuConvertir_->setTitle(tr("Conversion"));
-    action("ValeursCalculees")->setText(tr("Valeurs Calculées"));
-    action("ValeursBrutes")->setText(tr("Valeurs Brutes"));
-    action("Fusion")->setText(tr("Fusion"));
-    action("Archive")->setText(tr("Archive…"));
-    action("Quitter")->setText(tr("Quitter"));
-    menuSonde_->setTitle(tr(" Sonde "));
-    action("Connexion")->setText(tr("Connexion"));
-    menuLecture_->setTitle(tr("Lecture"));
-    action("Partielle")->setText(tr("Partielle"));
-    action("Complete")->setText(tr("Complète"));
-    action("DepuisFichier")->setText(tr("Depuis un fichier…"));
-    action("Initialisation")->setText(tr("Initialisation"));
-    action("Parametrage")->setText(tr("Paramétrage"));
-    action("ArretSonde")->setText(tr("Arrêt Sonde"));
-    action("Port")->setText(tr("Communications"));
-    menuAffichage_->setText(tr(" Affichage "));
-    menuActivite_->setText(tr(" Activité Volumique "));
-    menuExposition_->setText(tr("Exposition"));
-    menuParametre_->setTitle(tr(" Paramètres "));
-    action("Parametre")->setText(tr(" Paramètres "));
-    action("ParametresSonde")->setText(tr("Paramètres de la sonde"));
-    action("QualiteDonnees")->setText(tr("Qualité des données"));
-    menuMaintenance_->setText(tr(" Maintenance "));
-    menuAide_->setTitle(tr("      ?      "));
-    action("AProposde")->setText(tr("A Propos de ..."));
 }
 
 void TForm_Main::setStartState() {
@@ -833,97 +690,6 @@ void TForm_Main::RepertoireparDefautClick() {
     directory_->setDirectory(QString::fromStdString(session_.settings.DefaultDirectory));
     directory_->show();
     directory_->raise();
-}
-
-void TForm_Main::applyStartupLanguage() {
-    const bool english = session_.settings.english();
-    action("Anglais")->setChecked(!english);
-    action("Francais")->setChecked(english);
-    SetLanguage(action(english ? QStringLiteral("Anglais") : QStringLiteral("Francais")));
-}
-
-void TForm_Main::LanguageClick(QAction* entry) {
-    // A checkable entry ticks itself when clicked: the marks follow the language in force.
-    action("Anglais")->setChecked(languageInForce_ == 2057);
-    action("Francais")->setChecked(languageInForce_ == 1036);
-    if (entry->data().toInt() == languageInForce_)
-        return;
-    setAcceptDrops(false);
-    // The serial port keeps its configured name through a switch (nothing here resets it),
-    // so the port is not opened to restore it: opening it could disturb a probe on the
-    // line, or a GSM call in progress.
-    if (SetLanguage(entry)) {
-        try {
-            IniFile settings(session_.settingsFile());
-            const bool english = entry->data().toInt() == 2057;
-            settings.writeString("LANGUAGE", "language", english ? "anglais" : "francais");
-            settings.save();
-            session_.settings.language = english ? "anglais" : "francais";
-        } catch (const std::exception& error) {
-            showError(this, fromProgramText(std::string(error.what())));
-        }
-        // The editor's fields come back as the settings file keeps them.
-        init_->Load_Parfile();
-    }
-    setAcceptDrops(true);
-}
-
-bool TForm_Main::LoadLanguageModule(int localeId) {
-    const QString base =
-        !languageModuleBase_.isEmpty()           ? languageModuleBase_
-        : !session_.languageModuleBase.empty() ? QString::fromStdString(session_.languageModuleBase.string())
-                                                 : QCoreApplication::applicationFilePath();
-    const char* codes[2] = {localeId == 2057 ? "ENG" : "FRA", localeId == 2057 ? "EN" : "FR"};
-    for (const char* code : codes) {
-        const QString file = base + QLatin1Char('.') + QLatin1String(code);
-        if (!QFileInfo(file).isFile())
-            continue;
-        auto* module = new QTranslator(this);
-        if (!module->load(file)) {
-            delete module;
-            continue;
-        }
-        QCoreApplication::installTranslator(module);
-        delete languageModule_; // the previous module, if any, is released
-        languageModule_ = module;
-        return true;
-    }
-    return false;
-}
-
-bool TForm_Main::SetLanguage(QAction* entry) {
-    const int localeId = entry->data().toInt();
-    if (!LoadLanguageModule(localeId)) {
-        // French is built in: without a French module the built-in texts come back.
-        if (localeId != 1036)
-            return false;
-        delete languageModule_;
-        languageModule_ = nullptr;
-    }
-    languageInForce_ = localeId;
-    useToolkitFrench(this, localeId == 1036);
-    ReloadWindows();
-    UpdateHeaderStrings();
-    UpdateMeasureStrings();
-    action("Anglais")->setData(2057);
-    action("Francais")->setData(1036);
-    action("Anglais")->setChecked(localeId == 2057);
-    action("Francais")->setChecked(localeId == 1036);
-    return true;
-}
-
-void TForm_Main::ReloadWindows() {
-    // Every window retranslates itself on the language change Qt sends it; this one also
-    // returns to its start-up state: charts hidden, the measurement commands disabled and
-    // the plain title. The measurement stays loaded: opening it again shows it.
-    retranslate();
-    setStartState();
-    action("Imprimer")->setVisible(true);
-    chartArea_->hideWindows();
-    if (display_->isVisible())
-        display_->close();
-    qualite_->close();
-    UpdateComStatus();
 }
 
 } // namespace talvex

@@ -155,8 +155,11 @@ private:
     // gives nothing (it has told the user why).
     bool openLoaded(const std::function<std::optional<LoadedFile>(const ProgressCallback&)>& load,
                     const QString& title);
+    // The menu bar and its texts in the language in force (panel_main_menus.cpp).
     void buildMenus();
     void retranslate();
+    // The windows the menus open, and the command of each entry.
+    void wireCommands();
     void setStartState();
     void OuvrirClick();
     void FermerClick();
