@@ -237,3 +237,56 @@ TEST(HugeInput, IsRefusedWithoutBeingReadWhole) {
     }
 }
 
+// A radon coefficient the probe holds as text may be any number: one that makes the
+// activities (or their sum) larger than any number stops the analysis with a message
+// instead of printing INF or null.
+struct HugeCoefficient {
+    const char* name;
+    const char* coefficient;
+    std::string activity, exposure; // the messages
+};
+void PrintTo(const HugeCoefficient& c, std::ostream* out) {
+    *out << c.name;
+}
+class HugeCoefficients
+    : public ::testing::TestWithParam<std::tuple<HugeCoefficient, const char*>> {};
+
+TEST_P(HugeCoefficients, StopTheAnalysisInsteadOfPrintingInf) {
+    const auto& [c, command] = GetParam();
+    ScratchDir scratch;
+    fs::create_directories(scratch / "install");
+    fs::copy_file(fs::path(TALVEX2_SOURCE_DIR) / "packaging/Talvex2.ini",
+                  scratch / "install" / "Talvex2.ini");
+    const fs::path file = scratch / "coefficient.bm2";
+    write_bytes(file, sample_with("02;RN1_C;1.5;", std::string("02;RN1_C;") + c.coefficient + ";"));
+    const std::string word = command;
+    const std::string arguments =
+        quoted(file.string()) +
+        (word == "report" ? " -o " + quoted((scratch / "r.pdf").string()) : " --json");
+    const CliOutput r = run_cli(word, arguments, scratch / "install", scratch.path());
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_THAT(r.err, HasSubstr(word == "activity" ? c.activity : c.exposure));
+    EXPECT_FALSE(fs::exists(scratch / "r.pdf"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Coefficients, HugeCoefficients,
+    ::testing::Combine(
+        ::testing::Values(
+            HugeCoefficient{"each_activity_too_large", "1e308",
+                            "Les coefficients de l'en-tête et la mesure du 02/11/2026 00:00:00 "
+                            "donnent une valeur de Radon 1 (Bq/m³) que le calcul ne peut pas "
+                            "contenir",
+                            "Les coefficients de l'en-tête et la mesure du 02/11/2026 00:00:00 "
+                            "donnent une valeur de Radon 1 (Bq/m³) que le calcul ne peut pas "
+                            "contenir"},
+            HugeCoefficient{"their_sum_too_large", "1e305",
+                            "La moyenne ou la limite de détection de Radon 1 (Bq/m³) dépasse "
+                            "ce que le calcul peut contenir (coefficient et bruit de fond, "
+                            "entrées 02 et 03 de l'en-tête)",
+                            "La moyenne de Radon 1 dépasse ce que le calcul peut contenir"}),
+        ::testing::Values("activity", "exposure", "report")),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+    });
