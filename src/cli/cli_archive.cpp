@@ -244,6 +244,9 @@ int run_archive(const Arguments& arguments) {
             if (i + 1 >= arguments.size())
                 return usage_error(a + " needs a value");
             const std::string& value = arguments[++i];
+            // An empty probe number would list every probe instead of none.
+            if (a == "--probe" && value.empty())
+                return usage_error("--probe needs a probe number");
             (a == "--archive"    ? o.archive
              : a == "--settings" ? o.settings
              : a == "--probe"    ? o.probe
