@@ -637,7 +637,7 @@ class HeaderReader {
                                " caractères");
     }
 
-    const std::string& fileName_;
+    const std::string fileName_;
     size_t pos_ = 0; // where the first line not read starts
     long lines_ = 0;
     bool ended_ = false;

@@ -203,6 +203,9 @@ TEST_P(HostileInputs, AreRefusedAtOnceWithWhatTheFileIs) {
     EXPECT_EQ(status, expectedStatus) << stderrText;
     // The message as the terminal gets it: control bytes escaped, never cut at a NUL.
     EXPECT_THAT(stderrText, HasSubstr(message));
+    if (message != "Fichier Invalide.") {
+        EXPECT_THAT(stderrText, HasSubstr("\nFichier : " + file.string())) << "the file named";
+    }
     EXPECT_THAT(stderrText, Not(HasSubstr(std::string(1, '\0'))));
     EXPECT_THAT(stderrText + stdoutText, Not(HasSubstr("INF")));
     EXPECT_THAT(stderrText + stdoutText, Not(HasSubstr("null")));
