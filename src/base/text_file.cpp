@@ -111,7 +111,8 @@ FileBytes InputFile::rest(std::string_view start) {
         return {};
     auto data = std::make_unique_for_overwrite<char[]>(capacity);
     prefer_large_pages(data.get(), capacity);
-    std::memcpy(data.get(), start.data(), start.size());
+    if (!start.empty())
+        std::memcpy(data.get(), start.data(), start.size());
     const size_t read = start.size() + this->read(data.get() + start.size(), capacity - start.size());
     return {std::move(data), read};
 }
