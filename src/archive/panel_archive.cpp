@@ -374,7 +374,7 @@ void TForm_Archive::addFiles(const QStringList& files) {
         progress.setValue(i);
         QApplication::processEvents();
         try {
-            const PreparedReading reading = prepare_reading(read_file_bytes(file.toStdString()),
+            const PreparedReading reading = prepare_reading(read_bm2_bytes(file.toStdString()),
                                                             display_name(file.toStdString()));
             ReadingSource source;
             source.origin = ReadingOrigin::File;

@@ -2,13 +2,16 @@
 
 #include "base/conversion_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace talvex {
@@ -50,61 +53,80 @@ std::string display_name(const fs::path& file) {
     return file.string();
 }
 
-namespace {
-
-// Opens `file` for a whole read and returns its size, 0 when it has none it can tell;
-// throws the read errors of read_file_bytes.
-std::streamoff open_whole_file(std::ifstream& in, const fs::path& file) {
-    // A folder opens as a stream of unknown length on Linux: said as what it is.
-    std::error_code ec;
-    if (fs::is_directory(file, ec))
-        throw ConversionError(display_name(file), 0,
-                              "Impossible de lire le fichier : c'est un dossier");
-    in.open(file, std::ios::binary);
-    if (!in)
+InputFile::InputFile(const fs::path& file) : file_(file) {
+    // Looked at before it is opened: opening a FIFO waits for a writer, and opening a
+    // serial port or a tape drive acts on the device.
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0)
         throw ConversionError(display_name(file), 0,
                               "Impossible d'ouvrir le fichier : " + system_error_text());
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size <= 0)
-        return 0;
-    in.seekg(0);
-    return size;
+    if (S_ISDIR(status.st_mode))
+        throw ConversionError(display_name(file), 0,
+                              "Impossible de lire le fichier : c'est un dossier");
+    auto refuse_special = [&] {
+        throw ConversionError(display_name(file), 0,
+                              "Impossible de lire le fichier : ce n'est pas un fichier ordinaire");
+    };
+    if (!S_ISREG(status.st_mode))
+        refuse_special();
+    // Without waiting, in case the name was given to a FIFO in between; what was opened is
+    // looked at again.
+    descriptor_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (descriptor_ < 0)
+        throw ConversionError(display_name(file), 0,
+                              "Impossible d'ouvrir le fichier : " + system_error_text());
+    if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor_);
+        descriptor_ = -1;
+        refuse_special();
+    }
+    size_ = static_cast<size_t>(status.st_size);
 }
 
-void check_whole_read(const std::ifstream& in, const fs::path& file) {
-    if (in.bad())
-        throw ConversionError(display_name(file), 0, "Erreur de lecture du fichier");
+InputFile::~InputFile() {
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
 }
 
-} // namespace
+size_t InputFile::read(char* into, size_t count) {
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(descriptor_, into + done, count - done);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw ConversionError(display_name(file_), 0,
+                                  "Erreur de lecture du fichier : " + system_error_text());
+        }
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+FileBytes InputFile::rest(std::string_view start) {
+    const size_t capacity = std::max(size_, start.size());
+    if (capacity == 0)
+        return {};
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    prefer_large_pages(data.get(), capacity);
+    if (!start.empty())
+        std::memcpy(data.get(), start.data(), start.size());
+    const size_t read = start.size() + this->read(data.get() + start.size(), capacity - start.size());
+    return {std::move(data), read};
+}
 
 std::string read_file_bytes(const fs::path& file) {
-    std::ifstream in;
-    const std::streamoff size = open_whole_file(in, file);
-    std::string bytes;
-    if (size > 0) {
-        bytes.resize(static_cast<size_t>(size));
-        in.read(bytes.data(), size);
-        bytes.resize(static_cast<size_t>(in.gcount()));
-    }
-    check_whole_read(in, file);
+    InputFile in(file);
+    std::string bytes(in.size(), '\0');
+    bytes.resize(in.read(bytes.data(), bytes.size()));
     return bytes;
 }
 
 FileBytes read_file_buffer(const fs::path& file) {
-    std::ifstream in;
-    const std::streamoff size = open_whole_file(in, file);
-    if (size == 0) {
-        check_whole_read(in, file);
-        return {};
-    }
-    auto data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size));
-    prefer_large_pages(data.get(), static_cast<size_t>(size));
-    in.read(data.get(), size);
-    const auto read = static_cast<size_t>(in.gcount());
-    check_whole_read(in, file);
-    return {std::move(data), read};
+    InputFile in(file);
+    return in.rest({});
 }
 
 void FileBytes::release_before(size_t offset) {

@@ -15,7 +15,8 @@ namespace talvex {
 
 namespace fs = std::filesystem;
 
-// Reads a whole file; throws ConversionError naming the file when it cannot be read.
+// Reads a whole file; throws ConversionError naming the file when it cannot be read, and
+// refuses what is not a regular file, as InputFile does.
 std::string read_file_bytes(const fs::path& file);
 
 // A whole file read once to be parsed in place and dropped: the buffer is not cleared
@@ -34,6 +35,30 @@ class FileBytes {
 };
 // Reads as read_file_bytes does, with the same errors.
 FileBytes read_file_buffer(const fs::path& file);
+
+// A file opened to be read once, from its start. Only a regular file is opened: a folder,
+// a FIFO, a device or a socket is refused at once, before anything is read (a FIFO would
+// wait for a writer, a device might never end). Throws ConversionError naming the file.
+class InputFile {
+  public:
+    explicit InputFile(const fs::path& file);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // The file's size when it was opened.
+    size_t size() const { return size_; }
+    // Reads the next bytes into `into`, up to `count`; fewer only at the end of the file.
+    size_t read(char* into, size_t count);
+    // The whole file in one buffer: the bytes `start` already read from its start, then the
+    // rest of the file read at once.
+    FileBytes rest(std::string_view start);
+
+  private:
+    fs::path file_;
+    int descriptor_ = -1;
+    size_t size_ = 0;
+};
 
 // Asks the system to back a large block about to be filled with large pages; a hint only,
 // ignored where the system has none.

@@ -11,6 +11,7 @@
 #include "archive/probe_summary.h"
 #include "base/number_parse.h"
 #include "base/text_file.h"
+#include "data/bm2_file.h"
 #include "data/number_text.h"
 #include "display/activity.h"
 
@@ -108,10 +109,12 @@ int run_add(MeasurementArchive& archive, const Options& o) {
         // stops the command.
         PreparedReading reading;
         try {
-            reading = prepare_reading(read_file_bytes(file), display_name(file));
+            reading = prepare_reading(read_bm2_bytes(file), display_name(file));
         } catch (const std::exception& error) {
             failed = true;
-            std::cerr << "talvex2-cli archive: " << file << " refusé : " << error.what() << "\n";
+            // The message may quote the file's bytes.
+            std::cerr << "talvex2-cli archive: "
+                      << terminal_text(file + " refusé : " + error.what()) << "\n";
             continue;
         }
         ReadingSource source;
@@ -241,6 +244,9 @@ int run_archive(const Arguments& arguments) {
             if (i + 1 >= arguments.size())
                 return usage_error(a + " needs a value");
             const std::string& value = arguments[++i];
+            // An empty probe number would list every probe instead of none.
+            if (a == "--probe" && value.empty())
+                return usage_error("--probe needs a probe number");
             (a == "--archive"    ? o.archive
              : a == "--settings" ? o.settings
              : a == "--probe"    ? o.probe

@@ -145,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"nothing_to_export", "export --probe 9 -o /tmp/talvex2-archive-unused.bm2", 1,
                     "aucune mesure de la sonde 9"},
         RefusalCase{"export_without_probe", "export -o x.bm2", 2, "export needs --probe N"},
+        RefusalCase{"empty_probe", "readings --probe ''", 2, "--probe needs a probe number"},
         RefusalCase{"unknown_command", "list", 2, "unknown archive command 'list'"},
         RefusalCase{"bad_date", "readings --from 31/02/2026", 2,
                     "'31/02/2026' n'est pas une date correcte"},
