@@ -286,16 +286,20 @@ int run_archive(const Arguments& arguments) {
     std::int64_t id = 0;
     if (c == "get" && (!parse_integer(o.files.front(), id) || id < 1))
         return usage_error("'" + o.files.front() + "' n'est pas un numéro de lecture");
-    if (!o.output.empty())
-        check_can_write(o.output);
-
     const fs::path settingsFile = settings_file(o.settings);
     const fs::path installDirectory = settings_file("").parent_path();
     std::error_code ec;
     const ArchiveLocation location =
         o.archive.empty() ? archive_location_from_settings(settingsFile, installDirectory)
                           : parse_archive_url(o.archive, installDirectory, fs::current_path(ec));
-    MeasurementArchive archive(location);
+    if (!o.output.empty())
+        check_can_write(o.output);
+    // The driver's own notices are not the program's words: its failures come back as the
+    // archive's errors.
+    keep_toolkit_notices_off_the_terminal("archive");
+    ArchiveOptions options;
+    options.readOnly = c != "add";
+    MeasurementArchive archive(location, options);
 
     if (c == "add")
         return run_add(archive, o);
