@@ -871,4 +871,18 @@ std::int64_t MeasurementArchive::diskSize() {
     return query.next() ? query.value(0).toLongLong() : 0;
 }
 
+std::vector<fs::path> archive_files(const ArchiveLocation& location) {
+    if (location.engine != ArchiveEngine::SQLite)
+        return {};
+    return sqlite_files(location.file);
+}
+
+void refuse_output_in_archive(const ArchiveLocation& location, const fs::path& output) {
+    for (const fs::path& file : archive_files(location))
+        if (same_file(output, file))
+            throw ArchiveError("Le fichier de sortie " + display_name(output) +
+                               " est un fichier de l'archive " + location.printable() +
+                               " : il n'est pas remplacé");
+}
+
 } // namespace talvex

@@ -29,6 +29,14 @@ struct ArchiveOptions {
     bool readOnly = false;
 };
 
+// The files an SQLite archive keeps on disk: its database and the journals SQLite writes
+// beside it ("-wal", "-shm", "-journal"); none on PostgreSQL.
+std::vector<fs::path> archive_files(const ArchiveLocation& location);
+
+// Throws ArchiveError naming the output and the archive when `output` is one of the
+// archive's files (the same file through links, or the name of a journal SQLite would read
+// with it): a file written there would destroy the archive.
+void refuse_output_in_archive(const ArchiveLocation& location, const fs::path& output);
 
 // Where and how a reading came to be archived.
 struct ReadingSource {

@@ -151,6 +151,16 @@ bool LineReader::next(std::string_view& line) {
     return true;
 }
 
+bool same_file(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec))
+        return true;
+    std::error_code ea, eb;
+    const fs::path ca = fs::weakly_canonical(fs::absolute(a, ea), ea);
+    const fs::path cb = fs::weakly_canonical(fs::absolute(b, eb), eb);
+    return !ea && !eb && ca == cb;
+}
+
 fs::path partial_file(const fs::path& destination) {
     fs::path temporary = destination;
     temporary += ".part" + std::to_string(::getpid());

@@ -73,6 +73,9 @@ struct FileToWrite {
 };
 void write_files_together(const std::vector<FileToWrite>& files);
 
+// Whether two paths name one file (through links, "..", or a second name of the same file).
+bool same_file(const fs::path& a, const fs::path& b);
+
 // The temporary file the writes above use beside `destination` ("NAME.partPID").
 fs::path partial_file(const fs::path& destination);
 

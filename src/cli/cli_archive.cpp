@@ -292,8 +292,10 @@ int run_archive(const Arguments& arguments) {
     const ArchiveLocation location =
         o.archive.empty() ? archive_location_from_settings(settingsFile, installDirectory)
                           : parse_archive_url(o.archive, installDirectory, fs::current_path(ec));
-    if (!o.output.empty())
+    if (!o.output.empty()) {
+        refuse_output_in_archive(location, o.output);
         check_can_write(o.output);
+    }
     // The driver's own notices are not the program's words: its failures come back as the
     // archive's errors.
     keep_toolkit_notices_off_the_terminal("archive");
