@@ -181,7 +181,7 @@ int run_probes(MeasurementArchive& archive, const Options& o, const fs::path& se
                       << (p.maintenanceOverdue ? MaintenanceOverdueText : "") << "\t"
                       << cp1252_to_utf8(p.site) << "\n";
     }
-    return std::cout.flush() ? 0 : 1;
+    return flush_results("archive");
 }
 
 int run_readings(MeasurementArchive& archive, const Options& o, const ReadingFilter& filter) {
@@ -216,7 +216,7 @@ int run_readings(MeasurementArchive& archive, const Options& o, const ReadingFil
                       << "\t" << r.storedMeasures << "\t" << r.newMeasures << "\t" << r.heldMeasures
                       << "\t" << r.conflicts << "\t" << r.zeroLines << "\t" << r.sourceFile << "\n";
     }
-    return std::cout.flush() ? 0 : 1;
+    return flush_results("archive");
 }
 
 void write_output(const std::string& output, const std::string& bytes) {

@@ -260,4 +260,48 @@ TEST_P(OutputTargetsOfProbeCommands, AreRefusedAndLeftAsTheyWere) {
 INSTANTIATE_TEST_SUITE_P(Commands, OutputTargetsOfProbeCommands,
                          ::testing::ValuesIn(cases_of(ProbeCommands)), case_name);
 
+// Results sent to a device that takes nothing more (standard output on /dev/full): the
+// command fails and says why, as "check" does, instead of ending in silence.
+struct ResultsCase {
+    const char* name;
+    const char* command;
+    bool givenAnArchive;
+};
+void PrintTo(const ResultsCase& c, std::ostream* out) { *out << c.name; }
+
+class ResultsOnAFullDevice : public ::testing::TestWithParam<ResultsCase> {};
+
+TEST_P(ResultsOnAFullDevice, AreAFailureThatIsTold) {
+    ScratchDir dir;
+    const fs::path home = dir / "home";
+    fs::create_directories(home);
+    // The sample for the analyses, the archive that holds it for the archive's listings.
+    std::string input = " " + quoted(Sample.string());
+    if (GetParam().givenAnArchive) {
+        input = " --archive " + quoted("sqlite:" + (dir / "archive.sqlite").string());
+        ASSERT_EQ(run_cli("archive", "add " + quoted(Sample.string()) + input, home, dir.path())
+                      .status,
+                  0);
+    }
+    const std::string line = "TALVEX2_HOME=" + quoted(home.string()) + " " +
+                             quoted((BinaryDir / "talvex2-cli").string()) + " " +
+                             GetParam().command + input + " >/dev/full 2>" +
+                             quoted((dir / "stderr.txt").string());
+    const int raw = std::system(line.c_str());
+    const std::string errors = read_bytes(dir / "stderr.txt");
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << errors;
+    EXPECT_THAT(errors, HasSubstr("n'ont pas pu être écrits sur la sortie standard : No space "
+                                  "left on device"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ResultsOnAFullDevice,
+    ::testing::Values(ResultsCase{"activity", "activity", false},
+                      ResultsCase{"activity_json", "activity --json", false},
+                      ResultsCase{"exposure", "exposure", false},
+                      ResultsCase{"exposure_json", "exposure --json", false},
+                      ResultsCase{"archive_probes", "archive probes", true},
+                      ResultsCase{"archive_readings", "archive readings --json", true}),
+    CaseName());
+
 } // namespace
