@@ -79,9 +79,12 @@ class LineReader {
     long number_ = 0;
 };
 
-// Writes through a temporary file beside the destination, then renames it over the
-// destination: a reader never sees a half-written file and a failure leaves the old one.
-// Throws ConversionError naming the destination on any failure.
+// The one output routine of every file the program writes: through a temporary file beside
+// the destination, every write and the close checked and the file synced, then renamed over
+// the destination: a reader never sees a half-written file and a failure (a full disk)
+// leaves the old one, the temporary file removed. What stands at the destination and is not
+// a regular file (a device, a FIFO, a socket, through links too) is never replaced.
+// Throws ConversionError naming the destination, with the system's reason, on any failure.
 void write_file_atomically(const fs::path& destination,
                            const std::function<void(std::ostream&)>& writer);
 
@@ -95,12 +98,15 @@ struct FileToWrite {
 };
 void write_files_together(const std::vector<FileToWrite>& files);
 
+// Whether two paths name one file (through links, "..", or a second name of the same file).
+bool same_file(const fs::path& a, const fs::path& b);
+
 // The temporary file the writes above use beside `destination` ("NAME.partPID").
 fs::path partial_file(const fs::path& destination);
 
 // Throws ConversionError naming `destination` when a file cannot be written there (a
-// folder of that name, a missing or read-only folder): checked by creating the temporary
-// file beside it and removing it again.
+// folder of that name, a device, a FIFO or a socket, a missing or read-only folder): checked
+// by creating the temporary file beside it and removing it again.
 void check_can_write(const fs::path& destination);
 
 // Windows-1252 <-> UTF-8, for the window boundary and the built-in French texts.

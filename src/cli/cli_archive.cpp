@@ -184,7 +184,7 @@ int run_probes(MeasurementArchive& archive, const Options& o, const fs::path& se
                       << (p.maintenanceOverdue ? MaintenanceOverdueText : "") << "\t"
                       << cp1252_to_utf8(p.site) << "\n";
     }
-    return std::cout.flush() ? 0 : 1;
+    return flush_results("archive");
 }
 
 int run_readings(MeasurementArchive& archive, const Options& o, const ReadingFilter& filter) {
@@ -219,7 +219,7 @@ int run_readings(MeasurementArchive& archive, const Options& o, const ReadingFil
                       << "\t" << r.storedMeasures << "\t" << r.newMeasures << "\t" << r.heldMeasures
                       << "\t" << r.conflicts << "\t" << r.zeroLines << "\t" << r.sourceFile << "\n";
     }
-    return std::cout.flush() ? 0 : 1;
+    return flush_results("archive");
 }
 
 void write_output(const std::string& output, const std::string& bytes) {
@@ -292,16 +292,22 @@ int run_archive(const Arguments& arguments) {
     std::int64_t id = 0;
     if (c == "get" && (!parse_integer(o.files.front(), id) || id < 1))
         return usage_error("'" + o.files.front() + "' n'est pas un numéro de lecture");
-    if (!o.output.empty())
-        check_can_write(o.output);
-
     const fs::path settingsFile = settings_file(o.settings);
     const fs::path installDirectory = settings_file("").parent_path();
     std::error_code ec;
     const ArchiveLocation location =
         o.archive.empty() ? archive_location_from_settings(settingsFile, installDirectory)
                           : parse_archive_url(o.archive, installDirectory, fs::current_path(ec));
-    MeasurementArchive archive(location);
+    if (!o.output.empty()) {
+        refuse_output_in_archive(location, o.output);
+        check_can_write(o.output);
+    }
+    // The driver's own notices are not the program's words: its failures come back as the
+    // archive's errors.
+    keep_toolkit_notices_off_the_terminal("archive");
+    ArchiveOptions options;
+    options.readOnly = c != "add";
+    MeasurementArchive archive(location, options);
 
     if (c == "add")
         return run_add(archive, o);
