@@ -1906,14 +1906,6 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
         <translation> has been busy with another computer for more than </translation>
     </message>
     <message>
-        <source> s : réessayez plus tard (</source>
-        <translation> s: try again later (</translation>
-    </message>
-    <message>
-        <source> n&apos;est pas une archive de mesures (</source>
-        <translation> is not a measurement archive (</translation>
-    </message>
-    <message>
         <source> n&apos;a pas pu </source>
         <translation> could not </translation>
     </message>
@@ -1944,10 +1936,6 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
     <message>
         <source> n&apos;existe pas</source>
         <translation> does not exist</translation>
-    </message>
-    <message>
-        <source> ne peut pas être ouverte : </source>
-        <translation> cannot be opened: </translation>
     </message>
     <message>
         <source>être ouverte</source>
@@ -2114,6 +2102,66 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
 <byte value="xd"/>Relancer Talvex 2 pour prendre en compte ces modifications.</source>
         <translation>The regional formats have been changed.
 <byte value="xd"/>Start Talvex 2 again to take these changes into account.</translation>
+    </message>
+    <message>
+        <source>Impossible de créer le fichier : c&apos;est un dossier</source>
+        <translation>Cannot create the file: it is a folder</translation>
+    </message>
+    <message>
+        <source>c&apos;est un périphérique, pas un fichier ordinaire</source>
+        <translation>it is a device, not a regular file</translation>
+    </message>
+    <message>
+        <source>c&apos;est un tube nommé (FIFO), pas un fichier ordinaire</source>
+        <translation>it is a named pipe (FIFO), not a regular file</translation>
+    </message>
+    <message>
+        <source>c&apos;est une socket, pas un fichier ordinaire</source>
+        <translation>it is a socket, not a regular file</translation>
+    </message>
+    <message>
+        <source>la connexion à l&apos;archive a été perdue</source>
+        <translation>the connection to the archive was lost</translation>
+    </message>
+    <message>
+        <source> s : réessayez plus tard</source>
+        <translation> s: try again later</translation>
+    </message>
+    <message>
+        <source> n&apos;est pas une archive de mesures</source>
+        <translation> is not a measurement archive</translation>
+    </message>
+    <message>
+        <source> ne peut pas être ouverte</source>
+        <translation> cannot be opened</translation>
+    </message>
+    <message>
+        <source> n&apos;est pas une archive de mesures : le fichier est vide</source>
+        <translation> is not a measurement archive: the file is empty</translation>
+    </message>
+    <message>
+        <source> n&apos;a pas pu être créée</source>
+        <translation> could not be created</translation>
+    </message>
+    <message>
+        <source> n&apos;a pas pu être créée : son journal n&apos;a pas pu être vidé</source>
+        <translation> could not be created: its journal could not be emptied</translation>
+    </message>
+    <message>
+        <source> n&apos;est pas une archive de mesures : la base ne contient pas ses tables</source>
+        <translation> is not a measurement archive: the database does not hold its tables</translation>
+    </message>
+    <message>
+        <source>Le fichier de sortie </source>
+        <translation>The output file </translation>
+    </message>
+    <message>
+        <source> est un fichier de l&apos;archive </source>
+        <translation> is a file of the archive </translation>
+    </message>
+    <message>
+        <source> : il n&apos;est pas remplacé</source>
+        <translation> and is not replaced</translation>
     </message>
 </context>
 <context>
