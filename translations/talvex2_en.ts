@@ -2249,7 +2249,7 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
     </message>
     <message>
         <source> : il n&apos;est pas remplacé</source>
-        <translation>: it is not replaced</translation>
+        <translation> and is not replaced</translation>
     </message>
 </context>
 <context>
