@@ -1142,10 +1142,6 @@ File: </translation>
         <translation>Cannot open the file: </translation>
     </message>
     <message>
-        <source>Erreur de lecture du fichier</source>
-        <translation>Error reading the file</translation>
-    </message>
-    <message>
         <source>Erreur d&apos;écriture du fichier : </source>
         <translation>Error writing the file: </translation>
     </message>
@@ -1906,14 +1902,6 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
         <translation> has been busy with another computer for more than </translation>
     </message>
     <message>
-        <source> s : réessayez plus tard (</source>
-        <translation> s: try again later (</translation>
-    </message>
-    <message>
-        <source> n&apos;est pas une archive de mesures (</source>
-        <translation> is not a measurement archive (</translation>
-    </message>
-    <message>
         <source> n&apos;a pas pu </source>
         <translation> could not </translation>
     </message>
@@ -1944,10 +1932,6 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
     <message>
         <source> n&apos;existe pas</source>
         <translation> does not exist</translation>
-    </message>
-    <message>
-        <source> ne peut pas être ouverte : </source>
-        <translation> cannot be opened: </translation>
     </message>
     <message>
         <source>être ouverte</source>
@@ -2114,6 +2098,158 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
 <byte value="xd"/>Relancer Talvex 2 pour prendre en compte ces modifications.</source>
         <translation>The regional formats have been changed.
 <byte value="xd"/>Start Talvex 2 again to take these changes into account.</translation>
+    </message>
+    <message>
+        <source>Impossible de lire le fichier : ce n&apos;est pas un fichier ordinaire</source>
+        <translation>Cannot read the file: it is not a regular file</translation>
+    </message>
+    <message>
+        <source>Erreur de lecture du fichier : </source>
+        <translation>Error while reading the file: </translation>
+    </message>
+    <message>
+        <source>humidité</source>
+        <translation>humidity</translation>
+    </message>
+    <message>
+        <source>radon 1</source>
+        <translation>radon 1</translation>
+    </message>
+    <message>
+        <source>radon 2</source>
+        <translation>radon 2</translation>
+    </message>
+    <message>
+        <source>radon 3</source>
+        <translation>radon 3</translation>
+    </message>
+    <message>
+        <source>pluviométrie</source>
+        <translation>rainfall</translation>
+    </message>
+    <message>
+        <source> n&apos;est pas un entier utilisable (de 0 à </source>
+        <translation> is not a usable integer (0 to </translation>
+    </message>
+    <message>
+        <source>Fichier illisible : le fichier est vide</source>
+        <translation>Unreadable file: the file is empty</translation>
+    </message>
+    <message>
+        <source>Fichier illisible : l&apos;en-tête ne contient aucune entrée</source>
+        <translation>Unreadable file: the header holds no entry</translation>
+    </message>
+    <message>
+        <source>Fichier illisible : l&apos;en-tête s&apos;arrête à l&apos;entrée </source>
+        <translation>Unreadable file: the header stops at entry </translation>
+    </message>
+    <message>
+        <source>Fichier illisible : il contient un octet nul à la ligne </source>
+        <translation>Unreadable file: it holds a NUL byte on line </translation>
+    </message>
+    <message>
+        <source>Fichier illisible : la ligne </source>
+        <translation>Unreadable file: line </translation>
+    </message>
+    <message>
+        <source> de l&apos;en-tête a plus de </source>
+        <translation> of the header has more than </translation>
+    </message>
+    <message>
+        <source> caractères</source>
+        <translation> characters</translation>
+    </message>
+    <message>
+        <source> et </source>
+        <translation> and </translation>
+    </message>
+    <message>
+        <source>Les coefficients de l&apos;en-tête et la mesure du </source>
+        <translation>The header&apos;s coefficients and the measure of </translation>
+    </message>
+    <message>
+        <source> donnent une valeur de </source>
+        <translation> give a value of </translation>
+    </message>
+    <message>
+        <source> que le calcul ne peut pas contenir</source>
+        <translation> that the calculation cannot hold</translation>
+    </message>
+    <message>
+        <source>La moyenne ou la limite de détection de </source>
+        <translation>The mean or the detection limit of </translation>
+    </message>
+    <message>
+        <source> dépasse ce que le calcul peut contenir (coefficient et bruit de fond, entrées </source>
+        <translation> exceeds what the calculation can hold (coefficient and background, entries </translation>
+    </message>
+    <message>
+        <source>La moyenne de Radon </source>
+        <translation>The mean of Radon </translation>
+    </message>
+    <message>
+        <source> dépasse ce que le calcul peut contenir</source>
+        <translation> exceeds what the calculation can hold</translation>
+    </message>
+    <message>
+        <source>Impossible de créer le fichier : c&apos;est un dossier</source>
+        <translation>Cannot create the file: it is a folder</translation>
+    </message>
+    <message>
+        <source>c&apos;est un périphérique, pas un fichier ordinaire</source>
+        <translation>it is a device, not a regular file</translation>
+    </message>
+    <message>
+        <source>c&apos;est un tube nommé (FIFO), pas un fichier ordinaire</source>
+        <translation>it is a named pipe (FIFO), not a regular file</translation>
+    </message>
+    <message>
+        <source>c&apos;est une socket, pas un fichier ordinaire</source>
+        <translation>it is a socket, not a regular file</translation>
+    </message>
+    <message>
+        <source>la connexion à l&apos;archive a été perdue</source>
+        <translation>the connection to the archive was lost</translation>
+    </message>
+    <message>
+        <source> s : réessayez plus tard</source>
+        <translation> s: try again later</translation>
+    </message>
+    <message>
+        <source> n&apos;est pas une archive de mesures</source>
+        <translation> is not a measurement archive</translation>
+    </message>
+    <message>
+        <source> ne peut pas être ouverte</source>
+        <translation> cannot be opened</translation>
+    </message>
+    <message>
+        <source> n&apos;est pas une archive de mesures : le fichier est vide</source>
+        <translation> is not a measurement archive: the file is empty</translation>
+    </message>
+    <message>
+        <source> n&apos;a pas pu être créée</source>
+        <translation> could not be created</translation>
+    </message>
+    <message>
+        <source> n&apos;a pas pu être créée : son journal n&apos;a pas pu être vidé</source>
+        <translation> could not be created: its journal could not be emptied</translation>
+    </message>
+    <message>
+        <source> n&apos;est pas une archive de mesures : la base ne contient pas ses tables</source>
+        <translation> is not a measurement archive: the database does not hold its tables</translation>
+    </message>
+    <message>
+        <source>Le fichier de sortie </source>
+        <translation>The output file </translation>
+    </message>
+    <message>
+        <source> est un fichier de l&apos;archive </source>
+        <translation> is a file of the archive </translation>
+    </message>
+    <message>
+        <source> : il n&apos;est pas remplacé</source>
+        <translation> and is not replaced</translation>
     </message>
 </context>
 <context>

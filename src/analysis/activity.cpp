@@ -230,6 +230,14 @@ ActivityResult ApplyActivity(const ActivityRequest& request, const ProbeHeader& 
             channel.mean = Moyenne_Av(curve.points, request.start, request.end,
                                       request.withHighlights ? &result.highlights[w][c] : nullptr);
             channel.limit = Calcul_Sd(result.hours, *constants[k - 1], channel.unit);
+            // Values each within a number can still add up past one.
+            if (!std::isfinite(channel.mean.value) || !std::isfinite(channel.limit))
+                throw ConversionError(
+                    "La moyenne ou la limite de détection de " + curve.label +
+                    " dépasse ce que le calcul peut contenir (coefficient et bruit de fond, "
+                    "entrées " +
+                    entry_number(CoefficientEntry[k - 1]) + " et " +
+                    entry_number(BackgroundEntry[k - 1]) + " de l'en-tête)");
         }
     }
     return result;

@@ -2,6 +2,7 @@
 
 #include "base/conversion_error.h"
 #include "base/ini_file.h"
+#include "base/text_tables.h"
 #include "base/text_file.h"
 #include "data/instant.h"
 #include "data/number_text.h"
@@ -42,6 +43,16 @@ std::int64_t raw_integer(double value, double instant, const char* what) {
         throw ConversionError("La valeur brute de " + std::string(what) + " de la mesure du " +
                               format_date_time(instant) + " n'est pas un entier utilisable");
     return static_cast<std::int64_t>(rounded);
+}
+
+// A value no number can hold (coefficients of the header that no probe is given, times a
+// count) would be shown, printed and averaged as INF: the calculation stops, naming the
+// measure and the series.
+[[noreturn, gnu::cold, gnu::noinline]] void refuse_unbounded(int series, double instant) {
+    throw ConversionError("Les coefficients de l'en-tête et la mesure du " +
+                          format_date_time(instant) + " donnent une valeur de " +
+                          french_measure_names()[static_cast<size_t>(series) + 1] +
+                          " que le calcul ne peut pas contenir");
 }
 
 double text_value(double value) {
@@ -297,8 +308,11 @@ void Calcul(Measurement& m, int mask, const ProgressCallback& progress, Calculat
         auto bit = [state](int i) { return static_cast<double>((state >> i) & 1); };
 
         auto store = [&](CalculatedSeries series, double value) {
-            if (kept & (1u << series))
+            if (kept & (1u << series)) {
+                if (!std::isfinite(value)) [[unlikely]]
+                    refuse_unbounded(series, x);
                 out[series][c] = value;
+            }
         };
         store(Calc_Series_Temperature, T);
         store(Calc_Series_Pression, p);

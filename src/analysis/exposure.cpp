@@ -256,6 +256,10 @@ ExposureResult compute_exposure(const Measurement& m, int sensorMask,
         const Sums& s = sums[c];
         channel.measures = measures;
         channel.excluded = excluded;
+        // Values each within a number can still add up past one.
+        if (!std::isfinite(s.all))
+            throw ConversionError("La moyenne de Radon " + std::to_string(channel.channel) +
+                                  " dépasse ce que le calcul peut contenir");
         channel.mean = mean_of(measures, s.all);
         channel.occupied.mean = mean_of(channel.occupied.measures, s.occupied);
         channel.unoccupied.mean = mean_of(channel.unoccupied.measures, s.unoccupied);

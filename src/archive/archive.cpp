@@ -11,12 +11,20 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <map>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace talvex {
 
@@ -76,22 +84,39 @@ struct MeasurementArchive::Impl {
     bool sqlite() const { return location.engine == ArchiveEngine::SQLite; }
     std::string url() const { return location.printable(); }
 
+    // The database's or the server's own reason for a failure, on a line of its own after
+    // the program's sentence; never the toolkit's words ("Unable to fetch row").
+    std::string reasonLine(const QSqlError& error) const {
+        std::string reason = s(error.databaseText().trimmed());
+        if (reason.empty() && db.isValid() && !db.isOpen())
+            reason = "la connexion à l'archive a été perdue";
+        return reason.empty() ? std::string() : "\n" + reason;
+    }
+
     // The engine's own words for a failure, and what it means for the user.
     [[noreturn]] void fail(const QSqlError& error, const std::string& doing) const {
         const QString code = error.nativeErrorCode();
-        const std::string detail = s(error.text().trimmed());
+        const std::string reason = reasonLine(error);
         if ((sqlite() && (code == QLatin1String("5") || code == QLatin1String("6"))) ||
             (!sqlite() && (code == QLatin1String("55P03") || code == QLatin1String("40P01"))))
             throw ArchiveError("L'archive " + url() +
                                " est occupée par un autre poste depuis plus de " +
                                std::to_string(options.lockTimeout.count() / 1000) +
-                               " s : réessayez plus tard (" + detail + ")");
+                               " s : réessayez plus tard" + reason);
         if (sqlite() && code == QLatin1String("26"))
-            throw ArchiveError(url() + " n'est pas une archive de mesures (" + detail + ")");
-        throw ArchiveError("L'archive " + url() + " n'a pas pu " + doing + " : " + detail);
+            throw ArchiveError(url() + " n'est pas une archive de mesures" + reason);
+        throw ArchiveError("L'archive " + url() + " n'a pas pu " + doing + reason);
+    }
+
+    // A connection the server has ended takes no more statements: said as such, without
+    // the toolkit's own complaint on the terminal.
+    void checkConnection(const std::string& doing) const {
+        if (!db.isOpen())
+            throw ArchiveError("L'archive " + url() + " n'a pas pu " + doing + reasonLine({}));
     }
 
     QSqlQuery exec(const QString& sql, const std::string& doing) {
+        checkConnection(doing);
         QSqlQuery query(db);
         query.setForwardOnly(true);
         if (!query.exec(sql))
@@ -100,6 +125,7 @@ struct MeasurementArchive::Impl {
     }
 
     QSqlQuery prepared(const QString& sql, const std::string& doing) {
+        checkConnection(doing);
         QSqlQuery query(db);
         query.setForwardOnly(true);
         if (!query.prepare(sql))
@@ -118,8 +144,8 @@ struct MeasurementArchive::Impl {
 
     // A write transaction: SQLite takes its write lock at once, so that two writers wait
     // for each other instead of failing when the first one commits.
-    void beginWrite() {
-        exec(QLatin1String(sqlite() ? "BEGIN IMMEDIATE" : "BEGIN"), "commencer l'ajout");
+    void beginWrite(const std::string& doing) {
+        exec(QLatin1String(sqlite() ? "BEGIN IMMEDIATE" : "BEGIN"), doing);
     }
     // One consistent view for the queries of a read.
     void beginRead() {
@@ -128,13 +154,19 @@ struct MeasurementArchive::Impl {
     }
     void commit() { exec(QStringLiteral("COMMIT"), "enregistrer l'ajout"); }
     void rollback() noexcept {
+        // A connection that is gone has nothing to roll back (the server did it), and a
+        // statement on it would only make the toolkit complain on the terminal.
+        if (!db.isOpen())
+            return;
         QSqlQuery query(db);
         query.exec(QStringLiteral("ROLLBACK"));
     }
 
-    // Runs `work` in a transaction; any failure rolls it back.
-    template <class Work> auto inTransaction(bool write, Work&& work) {
-        write ? beginWrite() : beginRead();
+    // Runs `work` in a transaction; any failure rolls it back. `doing`: what a write is
+    // for, as a failure to begin it says.
+    template <class Work>
+    auto inTransaction(bool write, Work&& work, const std::string& doing = "commencer l'ajout") {
+        write ? beginWrite(doing) : beginRead();
         try {
             if constexpr (std::is_void_v<decltype(work())>) {
                 work();
@@ -151,7 +183,10 @@ struct MeasurementArchive::Impl {
     }
 
     void open();
-    void checkSchema();
+    void openSqliteFile();
+    void createSqliteFile();
+    // Reads the schema's version; `mayCreate`: makes the schema in a database without one.
+    void checkSchema(bool mayCreate);
     void createSchema();
     std::optional<int> schemaVersion();
     void stage(const std::vector<ArchivedMeasure>& measures);
@@ -217,14 +252,7 @@ void MeasurementArchive::Impl::open() {
                            " de Qt SQL n'est pas installé (paquet " +
                            (sqlite() ? "libqt6sql6-sqlite" : "libqt6sql6-psql") + ")");
     if (sqlite()) {
-        const fs::path folder = location.file.parent_path();
-        std::error_code ec;
-        if (!folder.empty() && !fs::is_directory(folder, ec))
-            throw ArchiveError("L'archive " + url() + " ne peut pas être ouverte : le dossier " +
-                               display_name(folder) + " n'existe pas");
-        db.setDatabaseName(q(location.file.string()));
-        db.setConnectOptions(
-            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options.lockTimeout.count()));
+        openSqliteFile();
     } else {
         if (!location.host.empty())
             db.setHostName(q(location.host));
@@ -236,10 +264,10 @@ void MeasurementArchive::Impl::open() {
         // No password here: libpq reads PGPASSWORD, PGPASSFILE or ~/.pgpass itself.
         db.setConnectOptions(
             QStringLiteral("connect_timeout=%1").arg(options.connectTimeoutSeconds));
+        if (!db.open())
+            throw ArchiveError("L'archive " + url() + " ne peut pas être ouverte" +
+                               reasonLine(db.lastError()));
     }
-    if (!db.open())
-        throw ArchiveError("L'archive " + url() +
-                           " ne peut pas être ouverte : " + s(db.lastError().text().trimmed()));
     if (sqlite()) {
         exec(QStringLiteral("PRAGMA foreign_keys = ON"), "être ouverte");
     } else {
@@ -247,7 +275,123 @@ void MeasurementArchive::Impl::open() {
              "être ouverte");
         exec(QStringLiteral("SET client_min_messages = warning"), "être ouverte");
     }
-    checkSchema();
+    checkSchema(!(sqlite() && options.readOnly));
+}
+
+namespace {
+
+// The file and the journals SQLite keeps beside it.
+std::vector<fs::path> sqlite_files(const fs::path& file) {
+    std::vector<fs::path> files{file};
+    for (const char* journal : {"-wal", "-shm", "-journal"})
+        files.push_back(fs::path(file.string() + journal));
+    return files;
+}
+
+void remove_sqlite_files(const fs::path& file) {
+    for (const fs::path& f : sqlite_files(file)) {
+        std::error_code ignored;
+        fs::remove(f, ignored);
+    }
+}
+
+// Gives `made` the name `file` unless a file has taken that name meanwhile (another program
+// creating the same archive): false then, and `made` is left where it is. Throws the
+// system's reason otherwise.
+bool place_without_replacing(const fs::path& made, const fs::path& file) {
+    if (::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    // A file system that cannot rename without replacing: a second name, then the first
+    // one dropped, which fails the same way when the name is taken.
+    if (errno == EINVAL || errno == ENOSYS) {
+        if (::link(made.c_str(), file.c_str()) == 0) {
+            ::unlink(made.c_str());
+            return true;
+        }
+        if (errno == EEXIST)
+            return false;
+    }
+    throw std::system_error(errno, std::generic_category());
+}
+
+} // namespace
+
+void MeasurementArchive::Impl::openSqliteFile() {
+    const fs::path folder = location.file.parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !fs::is_directory(folder, ec))
+        throw ArchiveError("L'archive " + url() + " ne peut pas être ouverte : le dossier " +
+                           display_name(folder) + " n'existe pas");
+    const QString busyTimeout =
+        QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options.lockTimeout.count());
+    db.setConnectOptions(busyTimeout);
+    struct stat file {};
+    if (::stat(location.file.c_str(), &file) != 0) {
+        if (errno != ENOENT)
+            throw ArchiveError("L'archive " + url() + " ne peut pas être ouverte" + "\n" +
+                               std::strerror(errno));
+        createSqliteFile();
+    } else if (S_ISREG(file.st_mode) && file.st_size == 0) {
+        // SQLite would take it for a new, empty database.
+        throw ArchiveError(url() + " n'est pas une archive de mesures : le fichier est vide");
+    }
+    QString name = q(location.file.string());
+    QStringList connectOptions{busyTimeout};
+    if (options.readOnly) {
+        connectOptions << QStringLiteral("QSQLITE_OPEN_READONLY");
+        // In a folder this program may not write, SQLite cannot make the shared-memory file
+        // its readers need. With no "-wal" beside the file, nobody is writing to it and
+        // every measure is in the file itself: it is read as a file that cannot change.
+        std::error_code missing;
+        const bool journalBeside = fs::exists(location.file.string() + "-wal", missing);
+        if (::access((folder.empty() ? fs::path(".") : folder).c_str(), W_OK) != 0 &&
+            !journalBeside) {
+            connectOptions << QStringLiteral("QSQLITE_OPEN_URI");
+            name = QStringLiteral("file:") +
+                   QString::fromLatin1(QUrl::toPercentEncoding(name, "/")) +
+                   QStringLiteral("?immutable=1");
+        }
+    }
+    db.setDatabaseName(name);
+    db.setConnectOptions(connectOptions.join(QLatin1Char(';')));
+    if (!db.open())
+        throw ArchiveError("L'archive " + url() + " ne peut pas être ouverte" +
+                           reasonLine(db.lastError()));
+}
+
+// A new archive is made whole under a name of its own beside its place, then given its
+// name: no program ever opens a half-made archive, and a creation that fails (a full disk)
+// leaves nothing behind.
+void MeasurementArchive::Impl::createSqliteFile() {
+    const fs::path made = partial_file(location.file);
+    remove_sqlite_files(made); // left by a program with the same number that was stopped
+    try {
+        db.setDatabaseName(q(made.string()));
+        if (!db.open())
+            throw ArchiveError("L'archive " + url() + " n'a pas pu être créée" +
+                               reasonLine(db.lastError()));
+        checkSchema(true);
+        db.close();
+        // The closing puts what the write-ahead log holds into the file, then removes it:
+        // a log left beside it holds part of the archive.
+        std::error_code ec;
+        if (fs::exists(made.string() + "-wal", ec))
+            throw ArchiveError("L'archive " + url() +
+                               " n'a pas pu être créée : son journal n'a pas pu être vidé");
+        if (!place_without_replacing(made, location.file))
+            remove_sqlite_files(made);
+    } catch (const std::system_error& error) {
+        db.close();
+        remove_sqlite_files(made);
+        throw ArchiveError("L'archive " + url() + " n'a pas pu être créée" + "\n" +
+                           error.code().message());
+    } catch (...) {
+        db.close();
+        remove_sqlite_files(made);
+        throw;
+    }
 }
 
 std::optional<int> MeasurementArchive::Impl::schemaVersion() {
@@ -263,10 +407,13 @@ std::optional<int> MeasurementArchive::Impl::schemaVersion() {
     return version;
 }
 
-void MeasurementArchive::Impl::checkSchema() {
+void MeasurementArchive::Impl::checkSchema(bool mayCreate) {
     // A file that is not an SQLite database fails at its first read.
     exec(QLatin1String(sqlite() ? "SELECT count(*) FROM sqlite_master" : "SELECT 1"), "être lue");
     std::optional<int> version = schemaVersion();
+    if (!version && !mayCreate)
+        throw ArchiveError(url() + " n'est pas une archive de mesures : la base ne contient pas "
+                                   "ses tables");
     if (!version) {
         createSchema();
         version = schemaVersion();
@@ -280,11 +427,6 @@ void MeasurementArchive::Impl::checkSchema() {
 }
 
 void MeasurementArchive::Impl::createSchema() {
-    if (sqlite()) {
-        // Readers go on while a reading is added; kept by the file once set.
-        QSqlQuery wal(db);
-        wal.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-    }
     inTransaction(true, [&] {
         // Two programs may open a new archive at once: the second one finds it made.
         if (!sqlite())
@@ -299,7 +441,12 @@ void MeasurementArchive::Impl::createSchema() {
                                s(tables.join(QStringLiteral(", ")).left(200)) + ")");
         for (const QString& statement : schema_statements(sqlite()))
             exec(statement, "être créée");
-    });
+    }, "être créée");
+    if (sqlite()) {
+        // Readers go on while a reading is added; kept by the file once set.
+        QSqlQuery wal(db);
+        wal.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    }
 }
 
 // The reading's measures into a table of this connection, a few hundred rows a statement.
@@ -722,6 +869,20 @@ std::int64_t MeasurementArchive::diskSize() {
     QSqlQuery query =
         d.exec(QStringLiteral("SELECT pg_database_size(current_database())"), "être lue");
     return query.next() ? query.value(0).toLongLong() : 0;
+}
+
+std::vector<fs::path> archive_files(const ArchiveLocation& location) {
+    if (location.engine != ArchiveEngine::SQLite)
+        return {};
+    return sqlite_files(location.file);
+}
+
+void refuse_output_in_archive(const ArchiveLocation& location, const fs::path& output) {
+    for (const fs::path& file : archive_files(location))
+        if (same_file(output, file))
+            throw ArchiveError("Le fichier de sortie " + display_name(output) +
+                               " est un fichier de l'archive " + location.printable() +
+                               " : il n'est pas remplacé");
 }
 
 } // namespace talvex

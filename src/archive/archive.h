@@ -23,7 +23,20 @@ struct ArchiveOptions {
     std::chrono::milliseconds lockTimeout{30000};
     // How long the opening waits for a PostgreSQL server.
     int connectTimeoutSeconds = 10;
+    // Opened only to be read (listings, a reading written back, an export): an SQLite file
+    // is opened read-only, so that an archive the user may only read (a read-only file,
+    // folder or disk) serves them.
+    bool readOnly = false;
 };
+
+// The files an SQLite archive keeps on disk: its database and the journals SQLite writes
+// beside it ("-wal", "-shm", "-journal"); none on PostgreSQL.
+std::vector<fs::path> archive_files(const ArchiveLocation& location);
+
+// Throws ArchiveError naming the output and the archive when `output` is one of the
+// archive's files (the same file through links, or the name of a journal SQLite would read
+// with it): a file written there would destroy the archive.
+void refuse_output_in_archive(const ArchiveLocation& location, const fs::path& output);
 
 // Where and how a reading came to be archived.
 struct ReadingSource {
@@ -97,8 +110,11 @@ class MeasurementArchive {
   public:
     static constexpr int SchemaVersion = 1;
 
-    // Opens the archive, creating its schema on first use. Throws ArchiveError, naming the
-    // URL, when it cannot be opened, is not an archive, or has a newer schema.
+    // Opens the archive, creating its schema on first use. An SQLite archive is created only
+    // where no file exists, made whole beside its place and then put there: a creation that
+    // fails leaves no file, and an existing empty file is not an archive. Throws
+    // ArchiveError, naming the URL, when it cannot be opened, is not an archive, or has a
+    // newer schema.
     explicit MeasurementArchive(const ArchiveLocation& location,
                                 const ArchiveOptions& options = {});
     ~MeasurementArchive();

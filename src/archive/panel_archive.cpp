@@ -343,6 +343,7 @@ void TForm_Archive::ExporterButtonClick() {
         const bool dayOnly = !to.contains(QLatin1Char(' '));
         const ExportResult exported = archive_->exportMeasures(
             probe, whole_seconds(*start), whole_seconds(*end) + (dayOnly ? 86399 : 0));
+        refuse_output_in_archive(archive_->location(), file.toStdString());
         write_file_atomically(file.toStdString(), [&](std::ostream& out) { out << exported.bm2; });
         QApplication::restoreOverrideCursor();
         showInformation(this, tr("%1 mesures de la sonde %2 écrites dans %3.")
@@ -374,7 +375,7 @@ void TForm_Archive::addFiles(const QStringList& files) {
         progress.setValue(i);
         QApplication::processEvents();
         try {
-            const PreparedReading reading = prepare_reading(read_file_bytes(file.toStdString()),
+            const PreparedReading reading = prepare_reading(read_bm2_bytes(file.toStdString()),
                                                             display_name(file.toStdString()));
             ReadingSource source;
             source.origin = ReadingOrigin::File;

@@ -2,6 +2,7 @@
 
 #include "base/conversion_error.h"
 #include "base/ini_file.h"
+#include "base/text_file.h"
 
 #include <cstdlib>
 
@@ -37,8 +38,15 @@ fs::path seeded_folder(const fs::path& folder, const fs::path& shippedSettings) 
     std::error_code ec;
     fs::create_directories(folder, ec);
     const fs::path settings = folder / SettingsFileName;
-    if (!fs::exists(settings, ec) && !shippedSettings.empty() && fs::exists(shippedSettings, ec))
-        fs::copy_file(shippedSettings, settings, ec);
+    if (!fs::exists(settings, ec) && !shippedSettings.empty() && fs::exists(shippedSettings, ec)) {
+        // Written whole or not at all: a copy cut short (a full disk) would be read at every
+        // start. A folder where it cannot be written is told at the first save.
+        try {
+            const std::string shipped = read_file_bytes(shippedSettings);
+            write_file_atomically(settings, [&](std::ostream& out) { out << shipped; });
+        } catch (const ConversionError&) {
+        }
+    }
     return folder;
 }
 } // namespace

@@ -9,12 +9,16 @@ namespace talvex {
 
 class ConversionError : public std::runtime_error {
 public:
-    explicit ConversionError(const std::string& message) : std::runtime_error(message) {}
+    explicit ConversionError(const std::string& message)
+        : std::runtime_error(readable(message)), message_(readable(message)) {}
     ConversionError(const std::string& file, long line, const std::string& message)
-        : std::runtime_error(describe(file, line, message)), file_(file), line_(line) {}
+        : std::runtime_error(describe(file, line, readable(message))), file_(file), line_(line),
+          message_(readable(message)) {}
 
     const std::string& file() const { return file_; }
     long line() const { return line_; }
+    // The message alone, without the file and its line.
+    const std::string& message() const { return message_; }
 
     // The message, then the file and its line on a line of their own.
     static std::string describe(const std::string& file, long line, const std::string& message) {
@@ -28,8 +32,23 @@ public:
     }
 
 private:
+    // A message may quote a file's bytes, and what() ends at the first NUL byte: a NUL is
+    // written \x00, as the terminal's escaping writes every other control byte.
+    static std::string readable(const std::string& message) {
+        if (message.find('\0') == std::string::npos)
+            return message;
+        std::string text;
+        for (const char c : message)
+            if (c == '\0')
+                text += "\\x00";
+            else
+                text += c;
+        return text;
+    }
+
     std::string file_;
     long line_ = 0;
+    std::string message_;
 };
 
 } // namespace talvex

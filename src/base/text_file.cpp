@@ -2,13 +2,17 @@
 
 #include "base/conversion_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <random>
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace talvex {
@@ -50,61 +54,80 @@ std::string display_name(const fs::path& file) {
     return file.string();
 }
 
-namespace {
-
-// Opens `file` for a whole read and returns its size, 0 when it has none it can tell;
-// throws the read errors of read_file_bytes.
-std::streamoff open_whole_file(std::ifstream& in, const fs::path& file) {
-    // A folder opens as a stream of unknown length on Linux: said as what it is.
-    std::error_code ec;
-    if (fs::is_directory(file, ec))
-        throw ConversionError(display_name(file), 0,
-                              "Impossible de lire le fichier : c'est un dossier");
-    in.open(file, std::ios::binary);
-    if (!in)
+InputFile::InputFile(const fs::path& file) : file_(file) {
+    // Looked at before it is opened: opening a FIFO waits for a writer, and opening a
+    // serial port or a tape drive acts on the device.
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0)
         throw ConversionError(display_name(file), 0,
                               "Impossible d'ouvrir le fichier : " + system_error_text());
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size <= 0)
-        return 0;
-    in.seekg(0);
-    return size;
+    if (S_ISDIR(status.st_mode))
+        throw ConversionError(display_name(file), 0,
+                              "Impossible de lire le fichier : c'est un dossier");
+    auto refuse_special = [&] {
+        throw ConversionError(display_name(file), 0,
+                              "Impossible de lire le fichier : ce n'est pas un fichier ordinaire");
+    };
+    if (!S_ISREG(status.st_mode))
+        refuse_special();
+    // Without waiting, in case the name was given to a FIFO in between; what was opened is
+    // looked at again.
+    descriptor_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (descriptor_ < 0)
+        throw ConversionError(display_name(file), 0,
+                              "Impossible d'ouvrir le fichier : " + system_error_text());
+    if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor_);
+        descriptor_ = -1;
+        refuse_special();
+    }
+    size_ = static_cast<size_t>(status.st_size);
 }
 
-void check_whole_read(const std::ifstream& in, const fs::path& file) {
-    if (in.bad())
-        throw ConversionError(display_name(file), 0, "Erreur de lecture du fichier");
+InputFile::~InputFile() {
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
 }
 
-} // namespace
+size_t InputFile::read(char* into, size_t count) {
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(descriptor_, into + done, count - done);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw ConversionError(display_name(file_), 0,
+                                  "Erreur de lecture du fichier : " + system_error_text());
+        }
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+FileBytes InputFile::rest(std::string_view start) {
+    const size_t capacity = std::max(size_, start.size());
+    if (capacity == 0)
+        return {};
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    prefer_large_pages(data.get(), capacity);
+    if (!start.empty())
+        std::memcpy(data.get(), start.data(), start.size());
+    const size_t read = start.size() + this->read(data.get() + start.size(), capacity - start.size());
+    return {std::move(data), read};
+}
 
 std::string read_file_bytes(const fs::path& file) {
-    std::ifstream in;
-    const std::streamoff size = open_whole_file(in, file);
-    std::string bytes;
-    if (size > 0) {
-        bytes.resize(static_cast<size_t>(size));
-        in.read(bytes.data(), size);
-        bytes.resize(static_cast<size_t>(in.gcount()));
-    }
-    check_whole_read(in, file);
+    InputFile in(file);
+    std::string bytes(in.size(), '\0');
+    bytes.resize(in.read(bytes.data(), bytes.size()));
     return bytes;
 }
 
 FileBytes read_file_buffer(const fs::path& file) {
-    std::ifstream in;
-    const std::streamoff size = open_whole_file(in, file);
-    if (size == 0) {
-        check_whole_read(in, file);
-        return {};
-    }
-    auto data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size));
-    prefer_large_pages(data.get(), static_cast<size_t>(size));
-    in.read(data.get(), size);
-    const auto read = static_cast<size_t>(in.gcount());
-    check_whole_read(in, file);
-    return {std::move(data), read};
+    InputFile in(file);
+    return in.rest({});
 }
 
 void FileBytes::release_before(size_t offset) {
@@ -149,6 +172,16 @@ bool LineReader::next(std::string_view& line) {
     return true;
 }
 
+bool same_file(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec))
+        return true;
+    std::error_code ea, eb;
+    const fs::path ca = fs::weakly_canonical(fs::absolute(a, ea), ea);
+    const fs::path cb = fs::weakly_canonical(fs::absolute(b, eb), eb);
+    return !ea && !eb && ca == cb;
+}
+
 fs::path partial_file(const fs::path& destination) {
     fs::path temporary = destination;
     temporary += ".part" + std::to_string(::getpid());
@@ -167,30 +200,118 @@ void remove_quietly(const fs::path& file) {
                           "Impossible de créer le fichier : " + reason);
 }
 
-// Writes the temporary file of `destination`; removes it and throws on any failure.
+// Why a file may not be put at `destination` (through links), empty when it may: a folder,
+// or a node that is not a regular file (a file renamed "over" a device, a FIFO or a socket
+// would take its place instead of being written to it).
+std::string destination_refusal(const fs::path& destination) {
+    struct stat s {};
+    if (::stat(destination.c_str(), &s) != 0 || S_ISREG(s.st_mode))
+        return {};
+    if (S_ISDIR(s.st_mode))
+        return "Impossible de créer le fichier : c'est un dossier";
+    const std::string cannot = "Impossible de remplacer le fichier : ";
+    if (S_ISCHR(s.st_mode) || S_ISBLK(s.st_mode))
+        return cannot + "c'est un périphérique, pas un fichier ordinaire";
+    if (S_ISFIFO(s.st_mode))
+        return cannot + "c'est un tube nommé (FIFO), pas un fichier ordinaire";
+    if (S_ISSOCK(s.st_mode))
+        return cannot + "c'est une socket, pas un fichier ordinaire";
+    return cannot + "ce n'est pas un fichier ordinaire";
+}
+
+// An output stream over a file descriptor whose every write is checked: the first failure
+// is kept with the system's reason, and nothing more is written after it.
+class CheckedFileBuffer : public std::streambuf {
+  public:
+    explicit CheckedFileBuffer(int fd) : fd_(fd), buffer_(std::make_unique<char[]>(Size)) {
+        setp(buffer_.get(), buffer_.get() + Size);
+    }
+    // The system's error number of the first failed write, 0 while none failed.
+    int error() const { return error_; }
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (!drain())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* data, std::streamsize size) override {
+        // A large block goes straight to the file, without a copy through the buffer.
+        if (size < static_cast<std::streamsize>(Size))
+            return std::streambuf::xsputn(data, size);
+        if (!drain() || !writeAll(data, static_cast<size_t>(size)))
+            return 0;
+        return size;
+    }
+    int sync() override { return drain() ? 0 : -1; }
+
+  private:
+    bool drain() {
+        const size_t pending = static_cast<size_t>(pptr() - pbase());
+        setp(buffer_.get(), buffer_.get() + Size);
+        return writeAll(buffer_.get(), pending);
+    }
+    bool writeAll(const char* data, size_t size) {
+        while (error_ == 0 && size > 0) {
+            const ssize_t written = ::write(fd_, data, size);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                error_ = written < 0 ? errno : EIO;
+                break;
+            }
+            data += written;
+            size -= static_cast<size_t>(written);
+        }
+        return error_ == 0;
+    }
+
+    static constexpr size_t Size = 64 * 1024;
+    int fd_;
+    int error_ = 0;
+    std::unique_ptr<char[]> buffer_;
+};
+
+// Writes the temporary file of `destination`, synced to the disk; removes it and throws on
+// any failure, with the system's reason.
 void write_partial(const fs::path& destination, const std::function<void(std::ostream&)>& writer) {
+    if (const std::string refusal = destination_refusal(destination); !refusal.empty())
+        throw ConversionError(display_name(destination), 0, refusal);
     const fs::path temporary = partial_file(destination);
-    std::error_code ec;
-    if (fs::is_directory(destination, ec))
-        cannot_create(destination, "c'est un dossier");
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out)
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
         cannot_create(destination, system_error_text());
+    auto fail = [&](int error) {
+        if (fd >= 0)
+            ::close(fd);
+        remove_quietly(temporary);
+        throw ConversionError(display_name(destination), 0,
+                              "Erreur d'écriture du fichier : " + std::string(std::strerror(error)));
+    };
+    CheckedFileBuffer buffer(fd);
+    std::ostream out(&buffer);
     try {
         writer(out);
     } catch (...) {
-        out.close();
+        ::close(fd);
         remove_quietly(temporary);
         throw;
     }
     out.flush();
-    if (!out) {
-        const std::string reason = system_error_text();
-        out.close();
-        remove_quietly(temporary);
-        throw ConversionError(display_name(destination), 0,
-                              "Erreur d'écriture du fichier : " + reason);
-    }
+    if (buffer.error() != 0 || !out)
+        fail(buffer.error() != 0 ? buffer.error() : EIO);
+    // What the system still holds in memory is on the disk before the file takes the
+    // destination's name: a crash never leaves a short file under that name.
+    if (::fsync(fd) != 0)
+        fail(errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        fail(errno);
 }
 
 void rename_into_place(const fs::path& from, const fs::path& destination) {
@@ -199,6 +320,16 @@ void rename_into_place(const fs::path& from, const fs::path& destination) {
     if (ec)
         throw ConversionError(display_name(destination), 0,
                               "Impossible de remplacer le fichier : " + ec.message());
+}
+
+// The new name in the folder is on the disk too (as far as the file system allows).
+void sync_folder_of(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 } // namespace
@@ -250,6 +381,8 @@ void write_files_together(const std::vector<FileToWrite>& files) {
     }
     for (const auto& kept : keptAside)
         remove_quietly(kept.second);
+    for (const FileToWrite& f : files)
+        sync_folder_of(f.destination);
 }
 
 void check_can_write(const fs::path& destination) {

@@ -15,7 +15,8 @@ namespace talvex {
 
 namespace fs = std::filesystem;
 
-// Reads a whole file; throws ConversionError naming the file when it cannot be read.
+// Reads a whole file; throws ConversionError naming the file when it cannot be read, and
+// refuses what is not a regular file, as InputFile does.
 std::string read_file_bytes(const fs::path& file);
 
 // A whole file read once to be parsed in place and dropped: the buffer is not cleared
@@ -34,6 +35,30 @@ class FileBytes {
 };
 // Reads as read_file_bytes does, with the same errors.
 FileBytes read_file_buffer(const fs::path& file);
+
+// A file opened to be read once, from its start. Only a regular file is opened: a folder,
+// a FIFO, a device or a socket is refused at once, before anything is read (a FIFO would
+// wait for a writer, a device might never end). Throws ConversionError naming the file.
+class InputFile {
+  public:
+    explicit InputFile(const fs::path& file);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // The file's size when it was opened.
+    size_t size() const { return size_; }
+    // Reads the next bytes into `into`, up to `count`; fewer only at the end of the file.
+    size_t read(char* into, size_t count);
+    // The whole file in one buffer: the bytes `start` already read from its start, then the
+    // rest of the file read at once.
+    FileBytes rest(std::string_view start);
+
+  private:
+    fs::path file_;
+    int descriptor_ = -1;
+    size_t size_ = 0;
+};
 
 // Asks the system to back a large block about to be filled with large pages; a hint only,
 // ignored where the system has none.
@@ -54,9 +79,12 @@ class LineReader {
     long number_ = 0;
 };
 
-// Writes through a temporary file beside the destination, then renames it over the
-// destination: a reader never sees a half-written file and a failure leaves the old one.
-// Throws ConversionError naming the destination on any failure.
+// The one output routine of every file the program writes: through a temporary file beside
+// the destination, every write and the close checked and the file synced, then renamed over
+// the destination: a reader never sees a half-written file and a failure (a full disk)
+// leaves the old one, the temporary file removed. What stands at the destination and is not
+// a regular file (a device, a FIFO, a socket, through links too) is never replaced.
+// Throws ConversionError naming the destination, with the system's reason, on any failure.
 void write_file_atomically(const fs::path& destination,
                            const std::function<void(std::ostream&)>& writer);
 
@@ -70,12 +98,15 @@ struct FileToWrite {
 };
 void write_files_together(const std::vector<FileToWrite>& files);
 
+// Whether two paths name one file (through links, "..", or a second name of the same file).
+bool same_file(const fs::path& a, const fs::path& b);
+
 // The temporary file the writes above use beside `destination` ("NAME.partPID").
 fs::path partial_file(const fs::path& destination);
 
 // Throws ConversionError naming `destination` when a file cannot be written there (a
-// folder of that name, a missing or read-only folder): checked by creating the temporary
-// file beside it and removing it again.
+// folder of that name, a device, a FIFO or a socket, a missing or read-only folder): checked
+// by creating the temporary file beside it and removing it again.
 void check_can_write(const fs::path& destination);
 
 // Windows-1252 <-> UTF-8, for the window boundary and the built-in French texts.

@@ -193,7 +193,7 @@ int run_activity(const Arguments& arguments) {
                       << limit_field_text(c) << "\t" << c.mean.points << "\n";
         }
     }
-    return std::cout.flush() ? 0 : 1;
+    return flush_results("activity");
 }
 
 } // namespace talvex::cli

@@ -11,6 +11,7 @@
 #include "archive/probe_summary.h"
 #include "base/number_parse.h"
 #include "base/text_file.h"
+#include "data/bm2_file.h"
 #include "data/instant.h"
 #include "data/number_text.h"
 
@@ -108,10 +109,12 @@ int run_add(MeasurementArchive& archive, const Options& o) {
         // stops the command.
         PreparedReading reading;
         try {
-            reading = prepare_reading(read_file_bytes(file), display_name(file));
+            reading = prepare_reading(read_bm2_bytes(file), display_name(file));
         } catch (const std::exception& error) {
             failed = true;
-            std::cerr << "talvex2-cli archive: " << file << " refusé : " << error.what() << "\n";
+            // The message may quote the file's bytes.
+            std::cerr << "talvex2-cli archive: "
+                      << terminal_text(file + " refusé : " + error.what()) << "\n";
             continue;
         }
         ReadingSource source;
@@ -181,7 +184,7 @@ int run_probes(MeasurementArchive& archive, const Options& o, const fs::path& se
                       << (p.maintenanceOverdue ? MaintenanceOverdueText : "") << "\t"
                       << cp1252_to_utf8(p.site) << "\n";
     }
-    return std::cout.flush() ? 0 : 1;
+    return flush_results("archive");
 }
 
 int run_readings(MeasurementArchive& archive, const Options& o, const ReadingFilter& filter) {
@@ -216,7 +219,7 @@ int run_readings(MeasurementArchive& archive, const Options& o, const ReadingFil
                       << "\t" << r.storedMeasures << "\t" << r.newMeasures << "\t" << r.heldMeasures
                       << "\t" << r.conflicts << "\t" << r.zeroLines << "\t" << r.sourceFile << "\n";
     }
-    return std::cout.flush() ? 0 : 1;
+    return flush_results("archive");
 }
 
 void write_output(const std::string& output, const std::string& bytes) {
@@ -241,6 +244,9 @@ int run_archive(const Arguments& arguments) {
             if (i + 1 >= arguments.size())
                 return usage_error(a + " needs a value");
             const std::string& value = arguments[++i];
+            // An empty probe number would list every probe instead of none.
+            if (a == "--probe" && value.empty())
+                return usage_error("--probe needs a probe number");
             (a == "--archive"    ? o.archive
              : a == "--settings" ? o.settings
              : a == "--probe"    ? o.probe
@@ -286,16 +292,22 @@ int run_archive(const Arguments& arguments) {
     std::int64_t id = 0;
     if (c == "get" && (!parse_integer(o.files.front(), id) || id < 1))
         return usage_error("'" + o.files.front() + "' n'est pas un numéro de lecture");
-    if (!o.output.empty())
-        check_can_write(o.output);
-
     const fs::path settingsFile = settings_file(o.settings);
     const fs::path installDirectory = settings_file("").parent_path();
     std::error_code ec;
     const ArchiveLocation location =
         o.archive.empty() ? archive_location_from_settings(settingsFile, installDirectory)
                           : parse_archive_url(o.archive, installDirectory, fs::current_path(ec));
-    MeasurementArchive archive(location);
+    if (!o.output.empty()) {
+        refuse_output_in_archive(location, o.output);
+        check_can_write(o.output);
+    }
+    // The driver's own notices are not the program's words: its failures come back as the
+    // archive's errors.
+    keep_toolkit_notices_off_the_terminal("archive");
+    ArchiveOptions options;
+    options.readOnly = c != "add";
+    MeasurementArchive archive(location, options);
 
     if (c == "add")
         return run_add(archive, o);

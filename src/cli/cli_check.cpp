@@ -1,6 +1,6 @@
-// talvex2-cli check: what the loader repairs or notices in a measurement file, listed with
-// the file's line numbers for scripts. The file is loaded exactly as the application opens
-// it; nothing is written but standard output.
+// talvex2-cli check: what the loader repairs, notices or refuses in a measurement file,
+// listed with the file's line numbers for scripts. The file is loaded exactly as the
+// application opens it; nothing is written but standard output.
 #include "cli/commands.h"
 
 #include "base/text_file.h"
@@ -47,19 +47,29 @@ const char* CheckUsage =
     "  backwards  instant=DD/MM/YYYY HH:MM:SS previous=DD/MM/YYYY HH:MM:SS previous_line=N\n"
     "             The instant is earlier than the last one read before it, on line N (the\n"
     "             measure is kept as it is).\n"
+    "  refused    (no field)\n"
+    "             The application would refuse to open the file because of this line: its\n"
+    "             header is cut, holds a NUL byte, has no \"MESURES\" line or an entry 00, 45\n"
+    "             or 57 that is not a whole number, a measure number does not read, a raw\n"
+    "             value is not a whole number its field can hold... The loader's message is\n"
+    "             written on standard error. Nothing after this line is read: it is the last\n"
+    "             line before the summary. LINE is 0 when the refusal is about the whole\n"
+    "             file (an empty file, a header without entries or without \"MESURES\").\n"
     "T is the text of the file with every tab, control character, byte above 126 and\n"
     "backslash written as \\xHH (two upper-case hexadecimal digits); V is a decimal number\n"
     "such as 12.5, -3 or 1e+30. The last line is\n"
     "  summary<TAB>findings=N<TAB>break=N<TAB>value=N<TAB>humidity=N<TAB>instant=N<TAB>"
     "backwards=N<TAB>measures=N<TAB>not_listed=N\n"
     "where the kinds count every finding, findings counts the damage (every kind but\n"
-    "humidity), measures is the number of measure lines read, and not_listed the findings\n"
-    "past the first 1000000, counted but not listed.\n"
+    "humidity, and the refusal, which has no count of its own), measures is the number of\n"
+    "measure lines read, and not_listed the findings past the first 1000000, counted but\n"
+    "not listed.\n"
     "\n"
     "Exit status: 0 when the file has no damage (a humidity line alone is not damage), 1\n"
-    "when it has damage, 2 when the file cannot be read or loaded (or the arguments are\n"
-    "wrong, or the output cannot be written): then a message on standard error and nothing\n"
-    "on standard output.\n";
+    "when it has damage or is refused, 2 when the file cannot be read (a missing file, a\n"
+    "folder, a FIFO or a device: only regular files are read; or the arguments are wrong, or\n"
+    "the output cannot be written): then a message on standard error and nothing on\n"
+    "standard output.\n";
 
 int cannot_check(const std::string& message) {
     std::cerr << "talvex2-cli check: " << terminal_text(message) << "\n";
@@ -84,23 +94,27 @@ int run_check(const Arguments& arguments) {
     if (file.empty())
         return cannot_check("no measurement file given\n" + std::string(CheckUsage));
 
-    LoadedFile loaded;
+    CheckedFile checked;
     try {
-        loaded = load_bm2_in_memory(file, {}, KeptTexts::None);
+        checked = check_bm2_file(file);
     } catch (const std::exception& error) {
         return cannot_check(error.what());
     }
+    const Measurement& m = checked.measurement;
     // Written whole at the end, so that a failed write is told and nothing half-listed is
     // taken for a complete list.
     std::ostringstream listing;
-    for (const LoadFinding& finding : loaded.measurement.findings.kept)
+    for (const LoadFinding& finding : m.findings.kept)
         listing << finding_line(finding) << '\n';
-    listing << findings_summary_line(loaded.measurement.findings, loaded.measurement.size())
-            << '\n';
+    if (checked.refusal)
+        listing << refusal_line(checked.refusal->line()) << '\n';
+    listing << findings_summary_line(m.findings, m.size(), checked.refusal ? 1 : 0) << '\n';
+    if (checked.refusal)
+        std::cerr << "talvex2-cli check: " << terminal_text(checked.refusal->what()) << "\n";
     std::cout << listing.str();
     if (!std::cout.flush())
         return cannot_check("la liste n'a pas pu être écrite sur la sortie standard");
-    return loaded.measurement.findings.counts().damage() == 0 ? 0 : 1;
+    return m.findings.counts().damage() == 0 && !checked.refusal ? 0 : 1;
 }
 
 } // namespace talvex::cli

@@ -155,7 +155,7 @@ int run_exposure(const Arguments& arguments) {
     if (const auto refused = tell_warnings_and_refusal("exposure", run))
         return *refused;
     std::cout << (o.json ? json(o, run) : summary(o, run));
-    return std::cout.flush() ? 0 : 1;
+    return flush_results("exposure");
 }
 
 } // namespace talvex::cli

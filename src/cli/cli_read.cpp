@@ -102,7 +102,8 @@ private:
 
 int run_read(const Arguments& arguments) {
     ProbeOptions probe;
-    std::string output, from, to, searchTimeout, since;
+    std::string output, from, to, since;
+    std::optional<std::string> searchTimeout;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         auto value = [&](std::string& into) {
@@ -129,7 +130,7 @@ int run_read(const Arguments& arguments) {
         else if (a == "--since")
             ok = value(since);
         else if (a == "--search-timeout")
-            ok = value(searchTimeout);
+            ok = value(searchTimeout.emplace());
         else {
             std::cerr << "talvex2-cli read: unknown option '" << a << "'\n" << ReadUsage;
             return 2;
@@ -158,8 +159,8 @@ int run_read(const Arguments& arguments) {
     }
 
     std::optional<Micros> searchLimit = std::chrono::seconds(DefaultSearchTimeoutSeconds);
-    if (!searchTimeout.empty() && !(searchLimit = search_timeout(searchTimeout))) {
-        std::cerr << "talvex2-cli read: --search-timeout '" << searchTimeout
+    if (searchTimeout && !(searchLimit = search_timeout(*searchTimeout))) {
+        std::cerr << "talvex2-cli read: --search-timeout '" << *searchTimeout
                   << "' n'est pas un nombre de secondes correct\n";
         return 2;
     }

@@ -40,13 +40,6 @@ const char* ReportUsage =
     "starts after its end, a constant of the detection limit is unusable, or a file cannot be\n"
     "read or written; 2 for wrong arguments.\n";
 
-// The toolkit's own notices (no runtime folder for a headless run, and the like) are not
-// the program's words: only its errors reach stderr.
-void toolkit_errors_only(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::cerr << "talvex2-cli report: " << message.toStdString() << "\n";
-}
-
 } // namespace
 
 int run_report(const Arguments& arguments) {
@@ -61,7 +54,9 @@ int run_report(const Arguments& arguments) {
     // The charts are drawn by widgets that are never shown: no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(toolkit_errors_only);
+    // The toolkit's own notices (no runtime folder for a headless run, and the like) are not
+    // the program's words: only its errors reach stderr.
+    keep_toolkit_notices_off_the_terminal("report");
     int argc = 1;
     char name[] = "talvex2-cli";
     char* argv[] = {name, nullptr};

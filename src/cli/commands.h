@@ -42,6 +42,15 @@ int calculate_with_known_sensors(Measurement& m, const std::filesystem::path& se
 // continuité. Recommencer la lecture. (ligne N)", N the line of the first break.
 std::string continuity_warning(const std::filesystem::path& file, const MeasureLoadReport& report);
 
+// Flushes the results written on standard output: 0 when all of them reached it, else 1
+// after telling why on standard error (a full disk, a closed pipe).
+int flush_results(const char* command);
+
+// From now on the toolkit's own notices (Qt's warnings: a database connection's, a missing
+// runtime folder's) stay off standard error, which carries only the program's words; its
+// critical errors are still told, after "talvex2-cli COMMAND: ".
+void keep_toolkit_notices_off_the_terminal(const char* command);
+
 // The regional formats, prepared the way the application's guard would write them, so that
 // a first start of the application opens straight into its main window.
 int run_regional(const Arguments& arguments);

@@ -21,7 +21,8 @@ int usage_error(const std::string& command, const std::string& message, const ch
 std::optional<int> read_exposure_options(const Arguments& arguments, const std::string& command,
                                          const char* usage, ExposureOptions& o) {
     const bool report = command == "report";
-    std::string from, to, reference;
+    std::string from, to;
+    std::optional<std::string> reference;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         if (a == "--help" || a == "-h") {
@@ -31,7 +32,7 @@ std::optional<int> read_exposure_options(const Arguments& arguments, const std::
         std::string* value = a == "--from"             ? &from
                              : a == "--to"             ? &to
                              : a == "--schedule"       ? &o.schedule
-                             : a == "--reference"      ? &reference
+                             : a == "--reference"      ? &reference.emplace()
                              : a == "--settings"       ? &o.settings
                              : report && a == "-o"     ? &o.output
                              : report && a == "--site" ? &o.site.emplace()
@@ -62,9 +63,11 @@ std::optional<int> read_exposure_options(const Arguments& arguments, const std::
             return usage_error(command, "'" + *text + "' n'est pas une date et heure correcte",
                                usage);
     }
-    if (!reference.empty() && (!parse_decimal(reference, o.reference) || !(o.reference > 0)))
+    // Given empty, it is refused as any other value that is not a level, not taken for
+    // the default.
+    if (reference && (!parse_decimal(*reference, o.reference) || !(o.reference > 0)))
         return usage_error(command,
-                           "--reference '" + reference +
+                           "--reference '" + *reference +
                                "' : le niveau de référence est un nombre de "
                                "Bq/m³ supérieur à 0",
                            usage);

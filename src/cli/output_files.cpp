@@ -26,16 +26,6 @@ extern "C" void remove_partial_files_and_stop(int signal) {
 
 } // namespace
 
-bool same_file(const fs::path& a, const fs::path& b) {
-    std::error_code ec;
-    if (fs::equivalent(a, b, ec))
-        return true;
-    std::error_code ea, eb;
-    const fs::path ca = fs::weakly_canonical(fs::absolute(a, ea), ea);
-    const fs::path cb = fs::weakly_canonical(fs::absolute(b, eb), eb);
-    return !ea && !eb && ca == cb;
-}
-
 void check_outputs(const std::vector<fs::path>& inputs, const std::vector<PlannedOutput>& planned) {
     for (size_t i = 0; i < planned.size(); ++i) {
         const fs::path& output = planned[i].output;

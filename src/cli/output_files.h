@@ -10,9 +10,6 @@ namespace talvex::cli {
 
 namespace fs = std::filesystem;
 
-// Whether two paths name one file (through links, "..", or a second name of the same file).
-bool same_file(const fs::path& a, const fs::path& b);
-
 // A file the command will write, and the input it comes from.
 struct PlannedOutput {
     fs::path output;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 
 namespace talvex {
 
@@ -129,6 +130,38 @@ namespace {
 
 } // namespace
 
+namespace {
+
+// The largest count each raw field of a measure line can hold: the width of its field in
+// the probe's 25-byte record, the wider one where the firmware versions differ (pressure
+// 16 or 24 bits, temperature 32 or 24).
+constexpr double RawFieldLargest[RawSeriesCount] = {
+    16777215,   // pression
+    4294967295, // température
+    255,        // tension pile
+    65535,      // humidité
+    16777215,   // radon 1
+    65535,      // radon 2
+    65535,      // radon 3
+    255,        // pluviométrie
+    255,        // état
+};
+
+[[noreturn, gnu::cold, gnu::noinline]] void refuse_raw_value(const std::string& fileName,
+                                                            long line, int series,
+                                                            std::string_view text) {
+    static const char* const names[RawSeriesCount] = {
+        "pression", "température", "tension pile", "humidité", "radon 1",
+        "radon 2",  "radon 3",     "pluviométrie", "état"};
+    char largest[24];
+    std::snprintf(largest, sizeof largest, "%.0f", RawFieldLargest[series]);
+    throw ConversionError(fileName, line,
+                          "La valeur brute de " + std::string(names[series]) + " " + quoted(text) +
+                              " n'est pas un entier utilisable (de 0 à " + largest + ")");
+}
+
+} // namespace
+
 std::string continuity_notice(const std::string& fileName, const MeasureLoadReport& report) {
     return ConversionError::describe(fileName, report.firstBreakLine, ContinuityWarning);
 }
@@ -192,27 +225,38 @@ void Dispatch_bm2file(const fs::path& bm2, const fs::path& headerFile,
     write_working_pair(split_bm2_text(read_file_bytes(bm2)), headerFile, measureFile);
 }
 
+namespace {
+
+// One header line "ii;key;value;" into the table. Returns the index of the entry it set, or
+// -1 for a line whose index is outside 0..57 (ignored); throws when the index does not read.
+int read_header_line(ProbeHeader& header, std::string_view line, long lineNumber,
+                     const std::string& fileName) {
+    int index = 0;
+    const auto digits = line.substr(0, 2);
+    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size())
+        throw ConversionError(fileName, lineNumber,
+                              quoted(digits) + " n'est pas un index d'en-tête correct");
+    if (index < 0 || index >= HeaderEntryCount)
+        return -1;
+    std::string_view rest = line.size() > 3 ? line.substr(3) : std::string_view{};
+    const size_t keyEnd = std::min(rest.find(';'), rest.size());
+    const std::string_view key = rest.substr(0, keyEnd);
+    rest = keyEnd < rest.size() ? rest.substr(keyEnd + 1) : std::string_view{};
+    const std::string_view value = rest.substr(0, std::min(rest.find(';'), rest.size()));
+    header.set(index, std::string(key), std::string(value));
+    return index;
+}
+
+} // namespace
+
 ProbeHeader parse_header_text(std::string_view text, const std::string& fileName) {
     ProbeHeader header;
     LineReader lines(text);
     std::string_view line;
     lines.next(line); // "HEADER", never interpreted
-    while (lines.next(line)) {
-        int index = 0;
-        const auto digits = line.substr(0, 2);
-        const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-        if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size())
-            throw ConversionError(fileName, lines.lineNumber(),
-                                  quoted(digits) + " n'est pas un index d'en-tête correct");
-        if (index < 0 || index >= HeaderEntryCount)
-            continue;
-        std::string_view rest = line.size() > 3 ? line.substr(3) : std::string_view{};
-        const size_t keyEnd = std::min(rest.find(';'), rest.size());
-        const std::string_view key = rest.substr(0, keyEnd);
-        rest = keyEnd < rest.size() ? rest.substr(keyEnd + 1) : std::string_view{};
-        const std::string_view value = rest.substr(0, std::min(rest.find(';'), rest.size()));
-        header.set(index, std::string(key), std::string(value));
-    }
+    while (lines.next(line))
+        read_header_line(header, line, lines.lineNumber(), fileName);
     return header;
 }
 
@@ -381,9 +425,14 @@ MeasureLoadReport parse_measures(std::string_view text, const std::string& fileN
         for (int s = 0; s < RawSeriesCount; ++s) {
             double value = 0;
             const std::string_view field = next_field(rest);
-            if (parse_decimal(field, value))
+            if (parse_decimal(field, value)) {
+                // A number the probe's record cannot hold (a fraction, a negative, one past
+                // its field's width) would end as INF or as a plausible wrong value.
+                if (!(value >= 0 && value <= RawFieldLargest[s]) ||
+                    static_cast<double>(static_cast<std::int64_t>(value)) != value)
+                    refuse_raw_value(fileName, fileLine, s, field);
                 lastGood[static_cast<size_t>(s)] = value;
-            else
+            } else
                 record_unreadable_value(into.findings, fileLine, s, field,
                                         lastGood[static_cast<size_t>(s)]);
             into.raw[static_cast<size_t>(s)].push_back(lastGood[static_cast<size_t>(s)]);
@@ -482,18 +531,193 @@ void write_bm2_file(const fs::path& destination, const fs::path& headerFile,
 
 namespace {
 
-LoadedFile load_parts(std::string_view bm2, const std::string& fileName,
-                      const ProgressCallback& progress, const ReadPast& readPast) {
+// No probe sends a header line anywhere near this long: a longer one is junk, refused before
+// the rest of the file is read.
+constexpr size_t LongestHeaderLine = 65536;
+
+std::string two_digits(int index) {
+    return (index < 10 ? "0" : "") + std::to_string(index);
+}
+
+// The header part of a ".bm2" file, read line by line as the file's bytes come in: the one
+// reader of it for the loaders and for check. A line is refused as soon as it is whole, and
+// a NUL byte or a line that never ends as soon as they are seen, so that a junk file is
+// refused after its first bytes however large it is.
+class HeaderReader {
+  public:
+    explicit HeaderReader(const std::string& fileName) : fileName_(fileName) {}
+
+    // Reads what it has not read yet of `text`, the file's bytes from its start (all of them
+    // when `atEnd`). True once the header part has ended: at the line "MESURES", or at the
+    // end of the file. Throws ConversionError at the first line refused.
+    bool read(std::string_view text, bool atEnd) {
+        while (!ended_) {
+            const size_t end = text.find('\n', pos_);
+            if (end == std::string_view::npos && !atEnd) {
+                // Not a whole line yet, but what there is of it may be refused already.
+                check_bytes(text.substr(pos_), lines_ + 1);
+                return false;
+            }
+            const size_t next = end == std::string_view::npos ? text.size() : end + 1;
+            std::string_view line = text.substr(pos_, next - pos_);
+            if (line.empty()) {
+                ended_ = true; // the end of the file
+                break;
+            }
+            if (line.back() == '\n')
+                line.remove_suffix(1);
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            ++lines_;
+            if (line == "MESURES") {
+                measureStart = pos_;
+                ended_ = true;
+                break;
+            }
+            check_bytes(line, lines_);
+            // The first line ("HEADER") is never interpreted.
+            if (lines_ > 1) {
+                const int index = read_header_line(header, line, lines_, fileName_);
+                if (index >= 0) {
+                    entryLine_[static_cast<size_t>(index)] = lines_;
+                    lastEntry_ = index;
+                }
+            }
+            pos_ = next;
+        }
+        headerLines = measureStart == std::string_view::npos ? lines_ : lines_ - 1;
+        return true;
+    }
+
+    // The refusals of a header part that has ended, in the order they are told: an empty
+    // file, a header without entries, one cut before its last entry or without its
+    // "MESURES" line, and the entries every reader of the file needs as numbers: the
+    // firmware version (00), the number of measures (45) and the probe type (57).
+    void check_whole(std::string_view text) const {
+        if (text.empty())
+            refuse(0, "Fichier illisible : le fichier est vide");
+        if (lastEntry_ < 0)
+            refuse(0, "Fichier illisible : l'en-tête ne contient aucune entrée");
+        if (entryLine_[entry::ProbeType] == 0)
+            refuse(entryLine_[static_cast<size_t>(lastEntry_)],
+                   "Fichier illisible : l'en-tête s'arrête à l'entrée " + two_digits(lastEntry_));
+        if (measureStart == std::string_view::npos)
+            refuse(0, NoMeasuresLineMessage);
+        for (const int index : {entry::Soft, entry::MeasureCount, entry::ProbeType}) {
+            try {
+                header.integer(index);
+            } catch (const ConversionError& error) {
+                refuse(entryLine_[static_cast<size_t>(index)], error.message());
+            }
+        }
+    }
+
+    ProbeHeader header;
+    // Where the line "MESURES" starts in the text (npos when there is none), and the lines
+    // before it.
+    size_t measureStart = std::string_view::npos;
+    long headerLines = 0;
+
+  private:
+    [[noreturn]] void refuse(long line, const std::string& message) const {
+        throw ConversionError(fileName_, line, message);
+    }
+
+    void check_bytes(std::string_view line, long number) const {
+        if (const size_t nul = line.find('\0'); nul != std::string_view::npos) {
+            // Shown up to a little after the NUL byte, which the message writes \x00.
+            const std::string_view shown = line.substr(0, nul + 8);
+            refuse(number, "Fichier illisible : il contient un octet nul à la ligne " +
+                               std::to_string(number) + " : '" + std::string(shown) +
+                               (shown.size() < line.size() ? "...'" : "'"));
+        }
+        if (line.size() > LongestHeaderLine)
+            refuse(number, "Fichier illisible : la ligne " + std::to_string(number) +
+                               " de l'en-tête a plus de " + std::to_string(LongestHeaderLine) +
+                               " caractères");
+    }
+
+    const std::string fileName_;
+    size_t pos_ = 0; // where the first line not read starts
+    long lines_ = 0;
+    bool ended_ = false;
+    int lastEntry_ = -1;
+    std::array<long, HeaderEntryCount> entryLine_{}; // 0: no line for the entry
+};
+
+// The header is read in pieces until it ends, then the rest of the file at once. The first
+// piece holds the whole header of every file a probe gives.
+constexpr size_t FirstHeaderPiece = size_t{64} << 10;
+constexpr size_t LargestHeaderPiece = size_t{4} << 20;
+
+// Reads the header part of `in` with `header`, piece by piece; returns the bytes read.
+// Throws the header's refusals (`refusal` null) or keeps the first one in `refusal` and
+// returns false in `ended`.
+std::string read_header_part(InputFile& in, HeaderReader& header,
+                             std::optional<ConversionError>* refusal, bool& ended) {
+    std::string start;
+    size_t piece = FirstHeaderPiece;
+    ended = false;
+    while (!ended) {
+        const size_t before = start.size();
+        start.resize(before + piece);
+        const size_t read = in.read(start.data() + before, piece);
+        start.resize(before + read);
+        try {
+            ended = header.read(start, read < piece);
+        } catch (const ConversionError& error) {
+            if (!refusal)
+                throw;
+            refusal->emplace(error);
+            return start;
+        }
+        piece = std::min(piece * 2, LargestHeaderPiece);
+    }
+    return start;
+}
+
+// The header read, the measure text after it parsed into `loaded`. A refusal is thrown
+// (`refusal` null) or kept there, the measures read before it staying in `loaded`.
+void load_measures(std::string_view bm2, const HeaderReader& header, const std::string& fileName,
+                   const ProgressCallback& progress, const ReadPast& readPast, LoadedFile& loaded,
+                   std::optional<ConversionError>* refusal) {
+    try {
+        header.check_whole(bm2);
+        loaded.measurement.header = header.header;
+        // The "MESURES" line of the measure text is line (header lines + 1) of the file.
+        const size_t measureStart = header.measureStart;
+        loaded.report = parse_measures(
+            bm2.substr(measureStart), fileName, loaded.measurement, progress, header.headerLines,
+            readPast ? [&](size_t offset) { readPast(measureStart + offset); } : ReadPast());
+    } catch (const ConversionError& error) {
+        if (!refusal)
+            throw;
+        refusal->emplace(error);
+    }
+}
+
+// load_bm2_in_memory, with check's way of keeping a refusal instead of throwing it.
+LoadedFile load_file(const fs::path& bm2, const ProgressCallback& progress, KeptTexts kept,
+                     std::optional<ConversionError>* refusal) {
+    const std::string fileName = display_name(bm2);
+    InputFile in(bm2);
+    HeaderReader header(fileName);
+    bool ended = false;
+    std::string start = read_header_part(in, header, refusal, ended);
     LoadedFile loaded;
-    // Parsed where it lies, without a copy.
-    const Bm2Parts parts = locate_parts(bm2);
-    loaded.measurement.header = parse_header_text(parts.header, fileName);
-    // The "MESURES" line of the measure text is line (header lines + 1) of the file.
-    const size_t measureStart = static_cast<size_t>(parts.measure.data() - bm2.data());
-    loaded.report = parse_measures(
-        parts.measure.empty() ? "MESURES\r\n" : parts.measure, fileName, loaded.measurement,
-        progress, parts.headerLines,
-        readPast ? [&](size_t offset) { readPast(measureStart + offset); } : ReadPast());
+    if (!ended)
+        return loaded;
+    FileBytes bytes = in.rest(start);
+    std::string().swap(start);
+    if (kept == KeptTexts::WorkingFiles) {
+        load_measures(bytes.view(), header, fileName, progress, {}, loaded, refusal);
+        loaded.texts = split_bm2_text(bytes.view());
+        return loaded;
+    }
+    // Nothing keeps the text: what the parse has passed is given back as it goes, so the
+    // text and the series it becomes are never both held whole.
+    load_measures(bytes.view(), header, fileName, progress,
+                  [&](size_t offset) { bytes.release_before(offset); }, loaded, refusal);
     return loaded;
 }
 
@@ -501,7 +725,10 @@ LoadedFile load_parts(std::string_view bm2, const std::string& fileName,
 
 LoadedFile load_bm2_text(std::string_view bm2, const std::string& fileName,
                          const ProgressCallback& progress, KeptTexts kept) {
-    LoadedFile loaded = load_parts(bm2, fileName, progress, {});
+    HeaderReader header(fileName);
+    header.read(bm2, true);
+    LoadedFile loaded;
+    load_measures(bm2, header, fileName, progress, {}, loaded, nullptr);
     if (kept == KeptTexts::WorkingFiles)
         loaded.texts = split_bm2_text(bm2);
     return loaded;
@@ -509,13 +736,33 @@ LoadedFile load_bm2_text(std::string_view bm2, const std::string& fileName,
 
 LoadedFile load_bm2_in_memory(const fs::path& bm2, const ProgressCallback& progress,
                               KeptTexts kept) {
-    FileBytes bytes = read_file_buffer(bm2);
-    if (kept == KeptTexts::WorkingFiles)
-        return load_bm2_text(bytes.view(), display_name(bm2), progress, kept);
-    // Nothing keeps the text: what the parse has passed is given back as it goes, so the
-    // text and the series it becomes are never both held whole.
-    return load_parts(bytes.view(), display_name(bm2), progress,
-                      [&](size_t offset) { bytes.release_before(offset); });
+    return load_file(bm2, progress, kept, nullptr);
+}
+
+CheckedFile check_bm2_file(const fs::path& bm2) {
+    CheckedFile checked;
+    Measurement& m = checked.measurement;
+    m = std::move(load_file(bm2, {}, KeptTexts::None, &checked.refusal).measurement);
+    if (checked.refusal) {
+        // The measures read whole before the refused line: that line may have begun.
+        size_t whole = m.instants.size();
+        for (const auto& series : m.raw)
+            whole = std::min(whole, series.size());
+        m.instants.resize(whole);
+        for (auto& series : m.raw)
+            series.resize(whole);
+    }
+    return checked;
+}
+
+std::string read_bm2_bytes(const fs::path& bm2) {
+    InputFile in(bm2);
+    HeaderReader header(display_name(bm2));
+    bool ended = false;
+    const std::string start = read_header_part(in, header, nullptr, ended);
+    const FileBytes bytes = in.rest(start);
+    header.check_whole(bytes.view());
+    return std::string(bytes.view());
 }
 
 void commit_working_files(const SplitText& texts, const WorkingFiles& files) {

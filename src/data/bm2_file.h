@@ -2,6 +2,7 @@
 // splitting, loading into the in-memory model, and writing back.
 #pragma once
 
+#include "base/conversion_error.h"
 #include "base/text_file.h"
 #include "base/working_files.h"
 #include "data/measurement.h"
@@ -24,6 +25,9 @@ struct MeasureLoadReport {
 };
 
 inline constexpr const char* ContinuityWarning = "Erreur de continuité. Recommencer la lecture.";
+// A file with no line "MESURES" after its header, refused by every reader of ".bm2" files.
+inline constexpr const char* NoMeasuresLineMessage =
+    "Ligne \"MESURES\" introuvable : ce n'est pas un fichier de mesures";
 // The warning for a file whose numbering breaks, naming it and the line of the first break.
 std::string continuity_notice(const std::string& fileName, const MeasureLoadReport& report);
 
@@ -80,6 +84,10 @@ void write_bm2_file(const fs::path& destination, const fs::path& headerFile,
 // series and bounds, and the two working-file texts. Errors name the ".bm2" file and its
 // own line numbers. Opening a file loads it this way and writes the working files only
 // once the load (and the calculation) succeeded, so a bad file leaves everything as it was.
+// The header part is read and checked before the rest of the file is read: a file that is
+// empty, holds a NUL byte in its header, has a header cut before its last entry (57) or no
+// "MESURES" line, or whose entries 00, 45 or 57 are not whole numbers, is refused; so is a
+// raw value that is not a whole number the probe's record can hold.
 struct LoadedFile {
     Measurement measurement;
     MeasureLoadReport report;
@@ -94,5 +102,20 @@ LoadedFile load_bm2_text(std::string_view bm2, const std::string& fileName,
                          const ProgressCallback& progress = {},
                          KeptTexts kept = KeptTexts::WorkingFiles);
 void commit_working_files(const SplitText& texts, const WorkingFiles& files);
+
+// A ".bm2" file loaded as load_bm2_in_memory loads it, for "talvex2-cli check": a refusal of
+// what the file holds does not end it but is kept, with the measures and findings read
+// before it. A file that cannot be read at all (missing, not a regular file, a read error)
+// still throws ConversionError.
+struct CheckedFile {
+    Measurement measurement;
+    std::optional<ConversionError> refusal;
+};
+CheckedFile check_bm2_file(const fs::path& bm2);
+
+// The bytes of a ".bm2" file, its header read and checked first as load_bm2_in_memory
+// reads it, for a caller that keeps the file's bytes (the archive). Throws the loader's
+// refusals of the header.
+std::string read_bm2_bytes(const fs::path& bm2);
 
 } // namespace talvex

@@ -140,16 +140,21 @@ std::string finding_line(const LoadFinding& f) {
     return line;
 }
 
-std::string findings_summary_line(const LoadFindings& findings, size_t measures) {
+std::string findings_summary_line(const LoadFindings& findings, size_t measures,
+                                  long refusals) {
     const FindingCounts counts = findings.counts();
     std::string line = "summary";
-    field(line, "findings", std::to_string(counts.damage()));
+    field(line, "findings", std::to_string(counts.damage() + refusals));
     for (int k = 0; k < FindingKindCount; ++k)
         field(line, finding_keyword(static_cast<FindingKind>(k)),
               std::to_string(counts.byKind[static_cast<size_t>(k)]));
     field(line, "measures", std::to_string(measures));
     field(line, "not_listed", std::to_string(findings.notKept.total));
     return line;
+}
+
+std::string refusal_line(long line) {
+    return std::to_string(line) + "\trefused";
 }
 
 } // namespace talvex

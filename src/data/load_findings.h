@@ -97,7 +97,12 @@ const char* raw_series_keyword(int series);
 std::string finding_line(const LoadFinding& finding);
 // The closing line: "summary<TAB>findings=N<TAB>break=N<TAB>value=N<TAB>humidity=N<TAB>
 // instant=N<TAB>backwards=N<TAB>measures=N<TAB>not_listed=N", every finding counted, kept
-// or not; findings= counts the damage only (the humidity lines are not in it).
-std::string findings_summary_line(const LoadFindings& findings, size_t measures);
+// or not; findings= counts the damage only (the humidity lines are not in it), and the
+// `refusals` of the file (the loader's refusal that ended the load, at most one).
+std::string findings_summary_line(const LoadFindings& findings, size_t measures,
+                                  long refusals = 0);
+// The line of a load that the loader refused there: "LINE<TAB>refused", LINE being 0 when
+// the refusal is about the file as a whole.
+std::string refusal_line(long line);
 
 } // namespace talvex

@@ -1,6 +1,7 @@
 #include "data/merge.h"
 
 #include "base/conversion_error.h"
+#include "data/bm2_file.h"
 #include "data/text_conversion.h"
 #include "base/text_file.h"
 
@@ -20,7 +21,9 @@ size_t after_measures_line(std::string_view text, const std::string& name) {
     while (lines.next(line))
         if (line == MeasuresLine)
             return lines.offset();
-    throw ConversionError(name, 0, "Ligne \"MESURES\" introuvable : ce n'est pas un fichier de mesures");
+    if (text.empty())
+        throw ConversionError(name, 0, "Fichier illisible : le fichier est vide");
+    throw ConversionError(name, 0, NoMeasuresLineMessage);
 }
 
 // Copies the lines of `text`, each ended with CR LF whatever it had.
@@ -51,11 +54,15 @@ void merge_bm2_files(const std::vector<fs::path>& sources, const fs::path& desti
     if (sources.empty())
         throw ConversionError("Aucun fichier à fusionner");
     // A source that cannot be read or has no measure part stops the merge before the
-    // destination is replaced: the partial output is thrown away.
+    // destination is replaced: the partial output is thrown away. Each file is read once:
+    // the last one's text, whose header comes first, is kept for its own measures.
     write_file_atomically(destination, [&](std::ostream& out) {
-        write_header_part(out, read_file_bytes(sources.back()), display_name(sources.back()));
+        const std::string last = read_file_bytes(sources.back());
+        write_header_part(out, last, display_name(sources.back()));
         for (size_t i = 0; i < sources.size(); ++i) {
-            const std::string text = read_file_bytes(sources[i]);
+            const bool isLast = i + 1 == sources.size();
+            const std::string read = isLast ? std::string() : read_file_bytes(sources[i]);
+            const std::string& text = isLast ? last : read;
             const size_t start = after_measures_line(text, display_name(sources[i]));
             copy_lines(out, std::string_view(text).substr(start));
             if (progress)

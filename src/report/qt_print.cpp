@@ -1,6 +1,8 @@
 #include "report/qt_print.h"
 
+#include "base/conversion_error.h"
 #include "base/qt_messages.h"
+#include "base/qt_output_device.h"
 #include "base/text_file.h"
 #include "data/measurement.h"
 #include "display/qt_chart.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -59,26 +62,32 @@ void PrintCommand::printJob() {
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(QStringLiteral("Pelinor HR"));
     QString failure;
-    {
-        QPainter painter;
-        try {
-            if (!painter.begin(&printer)) {
-                const QString file = printer.outputFileName();
-                throw std::runtime_error(
-                    (file.isEmpty() ? tr("Impression impossible : l'imprimante n'a pas accepté le document")
-                                    : tr("Impression impossible : le fichier %1 n'a pas pu être écrit").arg(file))
-                        .toStdString());
-            }
-            printPage(painter);
-            if (!painter.end())
-                throw std::runtime_error(tr("Impression impossible : le document n'a pas pu être terminé").toStdString());
-        } catch (const std::exception& error) {
-            if (painter.isActive()) {
-                printer.abort();
-                painter.end();
-            }
-            failure = QString::fromStdString(error.what());
+    const QString file =
+        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    try {
+        if (file.isEmpty()) {
+            printOn(printer,
+                    tr("Impression impossible : l'imprimante n'a pas accepté le document"),
+                    [&printer] { printer.abort(); });
+        } else {
+            // Printed to a PDF file: written as every other file of the program, complete or
+            // not at all, the old file kept on failure.
+            write_file_atomically(file.toStdString(), [&](std::ostream& out) {
+                StreamDevice device(out);
+                QPdfWriter writer(&device);
+                writer.setPageLayout(printer.pageLayout());
+                writer.setResolution(printer.resolution());
+                writer.setTitle(printer.docName());
+                writer.setCreator(printer.creator());
+                printOn(writer,
+                        tr("Impression impossible : le fichier %1 n'a pas pu être écrit").arg(file),
+                        [] {});
+            });
         }
+    } catch (const ConversionError& error) {
+        failure = fromProgramText(std::string(error.what()));
+    } catch (const std::exception& error) {
+        failure = QString::fromStdString(error.what());
     }
     // Whatever happened: the user's orientation back, the charts as they were on screen.
     printer.setPageOrientation(chosen);
@@ -92,8 +101,25 @@ void PrintCommand::printJob() {
         mainWindow_->setEnabled(true);
 }
 
-void PrintCommand::printPage(QPainter& painter) {
-    QPrinter& printer = *printer_;
+void PrintCommand::printOn(QPaintDevice& device, const QString& refused,
+                           const std::function<void()>& abort) {
+    QPainter painter;
+    try {
+        if (!painter.begin(&device))
+            throw std::runtime_error(refused.toStdString());
+        printPage(painter, device);
+        if (!painter.end())
+            throw std::runtime_error(tr("Impression impossible : le document n'a pas pu être terminé").toStdString());
+    } catch (...) {
+        if (painter.isActive()) {
+            abort();
+            painter.end();
+        }
+        throw;
+    }
+}
+
+void PrintCommand::printPage(QPainter& painter, QPaintDevice& device) {
     const Measurement& m = *session_.current;
     const DisplayCurves& drawn = charts_.displayed();
     const auto& shown = session_.display.WindowShown;
@@ -101,8 +127,8 @@ void PrintCommand::printPage(QPainter& painter) {
     const QFont font10 = page_font(10);
     painter.setFont(font10);
     PageRequest request;
-    request.width = printer.width();
-    request.height = printer.height();
+    request.width = device.width();
+    request.height = device.height();
     request.lineHeight = painter.fontMetrics().height();
     for (int w = 0; w < CurveWindowCount; ++w) {
         request.windows[w] = shown[w];
@@ -135,7 +161,7 @@ void PrintCommand::printPage(QPainter& painter) {
             text_at(painter, x, legend.text.y, label);
         }
     }
-    const int dpi = printer.resolution();
+    const int dpi = device.logicalDpiX();
     auto print = [&](Chart& chart, const PrintRect& rect) {
         if (!render_chart(painter, chart, to_rect(rect), dpi))
             throw std::runtime_error(

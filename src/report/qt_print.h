@@ -8,11 +8,13 @@
 #include "base/session.h"
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <memory>
 
 class QPainter;
+class QPaintDevice;
 class QPrinter;
 class QWidget;
 
@@ -41,7 +43,11 @@ public:
     TForm_Print* form() const { return form_; }
 
 private:
-    void printPage(QPainter& painter);
+    // The page painted on `device` (the printer, or a PDF file's writer): `refused` is the
+    // failure when the device does not take the page; `abort` cancels a job the device has
+    // begun when the painting fails.
+    void printOn(QPaintDevice& device, const QString& refused, const std::function<void()>& abort);
+    void printPage(QPainter& painter, QPaintDevice& device);
 
     Session& session_;
     ChartArea& charts_;

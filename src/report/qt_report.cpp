@@ -2,6 +2,7 @@
 
 #include "analysis/activity.h"
 #include "base/conversion_error.h"
+#include "base/qt_output_device.h"
 #include "data/instant.h"
 #include "data/load_findings.h"
 #include "data/measurement.h"
@@ -293,36 +294,25 @@ void write_measurement_report(const fs::path& destination, const MeasurementRepo
     check_can_write(destination);
     const std::string cannotWrite =
         ReportTexts::tr("Le rapport n'a pas pu être écrit").toStdString();
-    const fs::path partial = partial_file(destination);
-    try {
-        {
-            QPdfWriter writer(QString::fromStdString(partial.string()));
-            writer.setPageSize(QPageSize(QPageSize::A4));
-            writer.setPageOrientation(QPageLayout::Portrait);
-            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-            writer.setResolution(300);
-            writer.setTitle(ReportTexts::tr("Rapport de mesure du radon"));
-            writer.setCreator(QStringLiteral("Talvex 2"));
-            QPainter painter;
-            if (!painter.begin(&writer))
-                throw ConversionError(display_name(destination), 0, cannotWrite);
-            ReportPainter pages(writer, painter, report, figures);
-            pages.firstPage();
-            writer.newPage();
-            pages.secondPage();
-            if (!painter.end())
-                throw ConversionError(display_name(destination), 0, cannotWrite);
-        }
-        std::error_code renamed;
-        fs::rename(partial, destination, renamed);
-        if (renamed)
-            throw ConversionError(display_name(destination), 0,
-                                  cannotWrite + " : " + renamed.message());
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        throw;
-    }
+    write_file_atomically(destination, [&](std::ostream& out) {
+        StreamDevice device(out);
+        QPdfWriter writer(&device);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageOrientation(QPageLayout::Portrait);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(300);
+        writer.setTitle(ReportTexts::tr("Rapport de mesure du radon"));
+        writer.setCreator(QStringLiteral("Talvex 2"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw ConversionError(display_name(destination), 0, cannotWrite);
+        ReportPainter pages(writer, painter, report, figures);
+        pages.firstPage();
+        writer.newPage();
+        pages.secondPage();
+        if (!painter.end())
+            throw ConversionError(display_name(destination), 0, cannotWrite);
+    });
 }
 
 } // namespace talvex

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace talvex;
@@ -497,3 +498,61 @@ INSTANTIATE_TEST_SUITE_P(
                     window.OuvrirTexte(read_bytes(file.toStdString()), file);
                 }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file the loader refuses is refused by "Ouvrir" with the loader's own message, and the
+// measurement shown stays: a count no probe can store never reaches the charts as INF, a
+// FIFO never blocks the window.
+struct RefusedOpen {
+    const char* name;
+    std::function<QString(const fs::path& folder)> make;
+    QString message;
+};
+class OpenRefused : public OpenCommands, public ::testing::WithParamInterface<RefusedOpen> {};
+
+TEST_P(OpenRefused, ShowsTheLoadersMessageAndKeepsTheShownFile) {
+    ASSERT_TRUE(window->OuvrirFichier(sample("first.bm2")));
+    window->displayOptions()->close();
+    const auto shown = session.current;
+    const QString file = GetParam().make(dir.path());
+    auto error = answerNextMessageBox(QStringLiteral("OK"));
+    EXPECT_FALSE(window->OuvrirFichier(file));
+    EXPECT_EQ(error->icon, QMessageBox::Critical);
+    EXPECT_TRUE(error->text.contains(GetParam().message)) << error->text.toStdString();
+    EXPECT_FALSE(error->text.contains(QStringLiteral("INF")));
+    EXPECT_EQ(session.current, shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenRefused,
+    ::testing::Values(
+        RefusedOpen{"count_1e308",
+                    [](const fs::path& folder) {
+                        write_bytes(folder / "big.bm2",
+                                    sample_header_text({{45, "2"}}) +
+                                        crlf_lines({"MESURES",
+                                                    "1 5/3/19 14:0 100 200 150 300 10 11 12 1 64 ",
+                                                    "2 5/3/19 15:0 101 201 151 301 1e308 14 15 0 0 "}));
+                        return QString::fromStdString((folder / "big.bm2").string());
+                    },
+                    QStringLiteral("La valeur brute de radon 1 '1e308' n'est pas un entier "
+                                   "utilisable (de 0 à 16777215)\nFichier : ")},
+        RefusedOpen{"cut_header",
+                    [](const fs::path& folder) {
+                        const std::string header = sample_header_text();
+                        write_bytes(folder / "cut.bm2", header.substr(0, header.find("\r\n13;") + 2));
+                        return QString::fromStdString((folder / "cut.bm2").string());
+                    },
+                    QStringLiteral("l'en-tête s'arrête à l'entrée 12")},
+        RefusedOpen{"fifo",
+                    [](const fs::path& folder) {
+                        EXPECT_EQ(::mkfifo((folder / "fifo.bm2").c_str(), 0600), 0);
+                        return QString::fromStdString((folder / "fifo.bm2").string());
+                    },
+                    QStringLiteral("ce n'est pas un fichier ordinaire")},
+        RefusedOpen{"fifo_named_as_a_capture",
+                    [](const fs::path& folder) {
+                        EXPECT_EQ(::mkfifo((folder / "fifo.txt").c_str(), 0600), 0);
+                        return QString::fromStdString((folder / "fifo.txt").string());
+                    },
+                    QStringLiteral("ce n'est pas un fichier ordinaire")}),
+    CaseName());

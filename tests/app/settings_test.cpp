@@ -99,6 +99,24 @@ TEST(InstallDirectory, OverrideThenMachineStoreThenSeededUserFolder) {
     EXPECT_EQ(read_bytes(dir / "override" / "Talvex2.ini"), read_bytes(dir / "shipped.ini"));
 }
 
+// The settings a first start puts in the user's folder are written as every file of the
+// program: on a disk too full for the whole file, none is left cut short for every later
+// start to read.
+TEST(InstallDirectory, SettingsThatDoNotFitAreNotLeftCutShort) {
+    ScratchDir dir;
+    SmallFileSystem small(dir / "petit", 300 * 1024);
+    if (!small.available())
+        GTEST_SKIP() << small.why();
+    write_bytes(dir / "shipped.ini", crlf_lines({"[SENSORS]", "type3=255"}));
+    fs::create_directories(small / "home");
+    small.fill();
+    Locations where;
+    where.installOverride = (small / "home").string();
+    EXPECT_EQ(resolve_install_directory(where, dir / "shipped.ini"), small / "home");
+    EXPECT_FALSE(fs::exists(small / "home" / "Talvex2.ini"));
+    EXPECT_TRUE(fs::is_empty(small / "home"));
+}
+
 struct GuardCase {
     const char* name;
     RegionalFormats system;

@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using namespace talvex;
 using namespace talvex::testing;
 using ::testing::ElementsAreArray;
@@ -286,8 +288,8 @@ TEST_P(ArchiveOnEachEngine, AFailedAddLeavesNothingOfTheReading) {
 }
 
 TEST_P(ArchiveOnEachEngine, ALockHeldPastTheWaitIsSaidWithTheUrl) {
-    SideConnection holder(fresh->location);
     { MeasurementArchive created(fresh->location); }
+    SideConnection holder(fresh->location);
     const PreparedReading reading = prepared(ReadingSpec{});
     if (GetParam().engine == ArchiveEngine::SQLite) {
         holder.exec("BEGIN IMMEDIATE");
@@ -448,6 +450,86 @@ TEST(ArchiveSqlite, AMissingFolderIsSaidWithTheUrl) {
     EXPECT_THAT([&] { MeasurementArchive archive(where); },
                 ::testing::ThrowsMessage<ArchiveError>(
                     HasSubstr("sqlite:/nonexistent-folder/archive.sqlite")));
+}
+
+// A file of no bytes is what a creation cut short leaves, or any program that merely opened
+// the name: SQLite would take it for a new database, the program does not.
+TEST(ArchiveSqlite, AnEmptyFileIsNotAnArchiveAndIsLeftAlone) {
+    ScratchDir dir;
+    write_bytes(dir / "archive.sqlite", "");
+    ArchiveLocation where;
+    where.file = dir / "archive.sqlite";
+    EXPECT_THAT([&] { MeasurementArchive archive(where); },
+                ::testing::ThrowsMessage<ArchiveError>(
+                    HasSubstr("archive.sqlite n'est pas une archive de mesures")));
+    EXPECT_EQ(fs::file_size(dir / "archive.sqlite"), 0u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// An archive made on a disk too full to hold it: the failure says so, and nothing is left
+// that a later command would take for an archive.
+TEST(ArchiveSqlite, ACreationThatFailsLeavesNoFile) {
+    ScratchDir dir;
+    SmallFileSystem small(dir / "petit", 300 * 1024);
+    if (!small.available())
+        GTEST_SKIP() << small.why();
+    small.fill();
+    ArchiveLocation where;
+    where.file = small / "archive.sqlite";
+    try {
+        MeasurementArchive archive(where);
+        ADD_FAILURE() << "created on a full disk";
+    } catch (const ArchiveError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("n'a pas pu être créée"));
+        EXPECT_THAT(error.what(), HasSubstr("\ndatabase or disk is full"));
+    }
+    for (const auto& entry : fs::directory_iterator(small.path()))
+        EXPECT_EQ(entry.path().filename(), "remplissage");
+}
+
+// A server that drops the connection (stopped, restarted, the program's session ended):
+// the program's sentence, then the server's reason on a line of its own, and nothing of
+// the toolkit's, neither in the message nor on the terminal.
+std::vector<std::string> toolkitNotices;
+void keep_notice(QtMsgType, const QMessageLogContext&, const QString& message) {
+    toolkitNotices.push_back(message.toStdString());
+}
+
+TEST(ArchivePostgresql, AConnectionCutByTheServerIsToldInTheProgramsWords) {
+    FreshArchive fresh(ArchiveEngine::PostgreSQL);
+    if (!fresh.available)
+        GTEST_SKIP() << fresh.skipReason;
+    MeasurementArchive archive(fresh.location);
+    archive.add(prepared(ReadingSpec{}), from_file());
+    {
+        SideConnection side(fresh.location);
+        side.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+                  "current_database() AND pid <> pg_backend_pid()");
+    }
+    toolkitNotices.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keep_notice);
+    std::vector<std::string> messages;
+    ReadingSpec later;
+    later.first = 11;
+    for (const auto& command : std::vector<std::function<void()>>{
+             [&] { archive.probes(); }, [&] { archive.readings(); },
+             [&] { archive.add(prepared(later), from_file()); }}) {
+        try {
+            command();
+            ADD_FAILURE() << "worked on a connection the server ended";
+        } catch (const ArchiveError& error) {
+            messages.push_back(error.what());
+        }
+    }
+    qInstallMessageHandler(previous);
+    for (const std::string& message : messages) {
+        EXPECT_THAT(message, ::testing::StartsWith("L'archive " + fresh.url() + " n'a pas pu "));
+        EXPECT_THAT(message, HasSubstr("\n"));
+        EXPECT_THAT(message, Not(HasSubstr("Unable to"))) << message;
+        EXPECT_THAT(message, Not(HasSubstr("QPSQL"))) << message;
+    }
+    EXPECT_THAT(messages.front(), HasSubstr("\nFATAL:  terminating connection"));
+    EXPECT_THAT(toolkitNotices, ::testing::IsEmpty());
 }
 
 // ---- PostgreSQL: the password conventions ----

@@ -159,6 +159,35 @@ TEST_F(ArchiveWindow, ExporterWritesThePeriodChosen) {
                                         measure_line(13, 60, 10 + 13 % 13)}));
 }
 
+// "Exporter" onto the archive's own database, or a file beside it that SQLite reads with it,
+// would destroy the archive: refused, and the archive still opens with its reading.
+TEST_F(ArchiveWindow, ExporterRefusesTheArchivesOwnFiles) {
+    {
+        MeasurementArchive direct(parse_archive_url("", dir.path()));
+        direct.add(prepared(ReadingSpec{}), from_file());
+    }
+    const fs::path database = dir / "archive.sqlite";
+    fs::create_symlink(database, dir / "lien.bm2");
+    const std::string before = read_bytes(database);
+    for (const fs::path& target : {database, dir / "lien.bm2", dir / "archive.sqlite-wal"}) {
+        openArchive();
+        archive->choosePeriod = [](QString&, QString&) { return true; };
+        archive->chooseExportFile = [&](const QString&) {
+            return QString::fromStdString(target.string());
+        };
+        auto box = answerNextMessageBox(QStringLiteral("OK"));
+        archive->ExporterButton->click();
+        EXPECT_EQ(box->icon, QMessageBox::Warning) << target;
+        EXPECT_THAT(box->text.toStdString(), HasSubstr("est un fichier de l'archive")) << target;
+        archive->FermerButton->click();
+        // Checked before the window opens it again: it could not.
+        ASSERT_TRUE(read_bytes(database) == before) << target;
+        ASSERT_FALSE(fs::exists(dir / "archive.sqlite-wal")) << target;
+    }
+    MeasurementArchive reopened(parse_archive_url("", dir.path()));
+    EXPECT_EQ(reopened.readings().size(), 1u);
+}
+
 TEST_F(ArchiveWindow, TheEachReadingBoxIsKeptInTheSettings) {
     openArchive();
     EXPECT_FALSE(archive->CheckBoxEachReading->isChecked());

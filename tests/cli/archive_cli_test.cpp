@@ -8,6 +8,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <unistd.h>
+
 using namespace talvex;
 using namespace talvex::testing;
 using ::testing::HasSubstr;
@@ -145,6 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"nothing_to_export", "export --probe 9 -o /tmp/talvex2-archive-unused.bm2", 1,
                     "aucune mesure de la sonde 9"},
         RefusalCase{"export_without_probe", "export -o x.bm2", 2, "export needs --probe N"},
+        RefusalCase{"empty_probe", "readings --probe ''", 2, "--probe needs a probe number"},
         RefusalCase{"unknown_command", "list", 2, "unknown archive command 'list'"},
         RefusalCase{"bad_date", "readings --from 31/02/2026", 2,
                     "'31/02/2026' n'est pas une date correcte"},
@@ -200,5 +204,117 @@ TEST(ArchiveCommand, ReadingsOfTheSimulatedProbeJoinIntoItsCompleteReading) {
     EXPECT_EQ(measure_lines(read_bytes(dir / "export.bm2")), measure_lines(read_bytes(all)));
     EXPECT_EQ(read_bytes(dir / "export.bm2"), read_bytes(all));
 }
+
+// An archive the user may only read (on a read-only disk, in a folder or as a file they may
+// not write): the commands that only read it work, and an add is refused with the program's
+// sentence first and the file's reason on a line of its own, none of the toolkit's words.
+enum class ReadOnlyBy { Disk, Folder, File };
+struct ReadOnlyCase {
+    const char* name;
+    ReadOnlyBy by;
+};
+void PrintTo(const ReadOnlyCase& c, std::ostream* out) { *out << c.name; }
+
+class ReadOnlyArchive : public ::testing::TestWithParam<ReadOnlyCase> {
+  protected:
+    void SetUp() override {
+        fs::create_directories(home);
+        fs::create_directories(dir / "sorties");
+        fs::permissions(dir / "sorties", fs::perms::all);
+        const ReadOnlyBy by = GetParam().by;
+        if (by == ReadOnlyBy::Disk) {
+            small.emplace(dir / "lecture-seule", 1 << 20);
+            if (!small->available())
+                GTEST_SKIP() << small->why();
+        } else {
+            fs::create_directories(dir / "lecture-seule");
+            // Root may write whatever the permissions say: the commands then run as nobody.
+            if (::geteuid() == 0) {
+                if (std::system(("setpriv " + AsNobody + " test -x " +
+                                 quoted((BinaryDir / "talvex2-cli").string()))
+                                    .c_str()) != 0)
+                    GTEST_SKIP() << "nobody cannot run the built talvex2-cli here";
+                runAs = "setpriv " + AsNobody + " ";
+            }
+        }
+        archive = "--archive " + quoted("sqlite:" + database().string());
+        const CliOutput added = run("add " + quoted(Sample.string()), false);
+        ASSERT_EQ(added.status, 0) << added.err;
+        fs::permissions(home, fs::perms::all);
+        before = read_bytes(database());
+        if (by == ReadOnlyBy::Disk) {
+            ASSERT_TRUE(small->makeReadOnly());
+        } else {
+            fs::permissions(database(), fs::perms::owner_read | fs::perms::group_read |
+                                            fs::perms::others_read);
+            fs::permissions(dir / "lecture-seule",
+                            by == ReadOnlyBy::Folder ? fs::perms::owner_read | fs::perms::owner_exec |
+                                                           fs::perms::group_read | fs::perms::group_exec |
+                                                           fs::perms::others_read | fs::perms::others_exec
+                                                     : fs::perms::all);
+        }
+    }
+    fs::path database() const { return dir / "lecture-seule" / "archive.sqlite"; }
+    // Runs "talvex2-cli archive ARGUMENTS" on the archive, as the user who may only read it.
+    CliOutput run(const std::string& arguments, bool asReader = true) {
+        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+        const std::string line = "TALVEX2_HOME=" + quoted(home.string()) + " " +
+                                 (asReader ? runAs : std::string()) +
+                                 quoted((BinaryDir / "talvex2-cli").string()) + " archive " +
+                                 arguments + " " + archive + " >" + quoted(out.string()) + " 2>" +
+                                 quoted(err.string());
+        const int raw = std::system(line.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_bytes(out), read_bytes(err)};
+    }
+
+    static inline const std::string AsNobody = "--reuid=nobody --regid=nogroup --clear-groups";
+    ScratchDir dir;
+    fs::path home = dir / "home";
+    std::optional<SmallFileSystem> small;
+    std::string archive, runAs, before;
+};
+
+TEST_P(ReadOnlyArchive, ServesTheCommandsThatOnlyReadIt) {
+    CliOutput r = run("probes");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("\n0142\t3\t2.4\t1\t"));
+    r = run("readings");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("\n1\t0142\t"));
+    const fs::path copy = dir / "sorties" / "copie.bm2";
+    r = run("get 1 -o " + quoted(copy.string()));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_bytes(copy), read_bytes(Sample));
+    r = run("export --probe 0142 -o " + quoted((dir / "sorties" / "export.bm2").string()));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("672 mesures de la sonde 0142"));
+    EXPECT_EQ(read_bytes(database()), before);
+}
+
+TEST_P(ReadOnlyArchive, RefusesAnAddInTheProgramsWords) {
+    write_bytes(dir / "autre.bm2", reading_text(ReadingSpec{}));
+    const CliOutput r = run("add " + quoted((dir / "autre.bm2").string()));
+    EXPECT_EQ(r.status, 1);
+    const std::vector<std::string> lines = [&] {
+        std::vector<std::string> l;
+        for (size_t start = 0, end; (end = r.err.find('\n', start)) != std::string::npos;
+             start = end + 1)
+            l.push_back(r.err.substr(start, end - start));
+        return l;
+    }();
+    ASSERT_EQ(lines.size(), 2u) << r.err;
+    EXPECT_THAT(lines[0], ::testing::StartsWith("talvex2-cli archive: L'archive sqlite:" +
+                                                database().string() + " n'a pas pu "));
+    EXPECT_THAT(lines[1], ::testing::MatchesRegex(".*(readonly|read-only|unable to open).*"));
+    EXPECT_THAT(r.err, Not(HasSubstr("Unable to")));
+    EXPECT_THAT(r.err, Not(HasSubstr("QSql")));
+    EXPECT_EQ(read_bytes(database()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReadOnlyArchive,
+                         ::testing::Values(ReadOnlyCase{"read_only_disk", ReadOnlyBy::Disk},
+                                           ReadOnlyCase{"read_only_folder", ReadOnlyBy::Folder},
+                                           ReadOnlyCase{"read_only_file", ReadOnlyBy::File}),
+                         CaseName());
 
 } // namespace

@@ -101,12 +101,63 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CheckRefused,
     ::testing::Values(
         RefusedCase{"MissingFile", "/nonexistent/probe.bm2", "/nonexistent/probe.bm2"},
-        RefusedCase{"UnreadableMeasureNumber", "FILE",
-                    "'8x' n'est pas un numéro de mesure correct"},
-        RefusedCase{"BadMeasureNumberNamesItsLine", "FILE", "ligne 62"},
+        RefusedCase{"Folder", "/", "c'est un dossier"},
+        RefusedCase{"Device", "/dev/null", "ce n'est pas un fichier ordinaire"},
         RefusedCase{"NoFile", "", "no measurement file given"},
         RefusedCase{"TwoFiles", "a.bm2 b.bm2", "one measurement file only"},
         RefusedCase{"UnknownOption", "--settings x.ini FILE", "unknown option '--settings'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the application refuses to open is damage too: listed at its line after what was
+// read before it, counted in findings=, with the loader's message on stderr and exit 1.
+struct LoaderRefusal {
+    const char* name;
+    std::vector<std::string> measures;
+    std::string listing;
+    std::string message;
+};
+class CheckListsRefusals : public CheckCli, public ::testing::WithParamInterface<LoaderRefusal> {};
+
+TEST_P(CheckListsRefusals, AfterTheFindingsBeforeThem) {
+    std::string measures;
+    for (const std::string& line : GetParam().measures)
+        measures += line + "\r\n";
+    const fs::path f = scratch / "refused.bm2";
+    write_bytes(f, sample_header_text({{46, "60"}}) + measures);
+    const CliOutput r = check(quoted(f.string()));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, GetParam().listing);
+    EXPECT_EQ(r.err, "talvex2-cli check: " + GetParam().message + "\nFichier : " + f.string() +
+                         ", ligne 62\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckListsRefusals,
+    ::testing::Values(
+        LoaderRefusal{"UnreadableMeasureNumber",
+                      {"MESURES", "7 5/3/19 14:0 1 2 3 4 5 6 7 8 9 ",
+                       "8x 5/3/19 15:0 1 2 3 4 5 6 7 8 9 "},
+                      "62\trefused\n"
+                      "summary\tfindings=1\tbreak=0\tvalue=0\thumidity=0\tinstant=0\t"
+                      "backwards=0\tmeasures=1\tnot_listed=0\n",
+                      "'8x' n'est pas un numéro de mesure correct"},
+        LoaderRefusal{"CountNoProbeCanStore",
+                      {"MESURES", "7 5/3/19 14:0 1 2 3 4 ? 6 7 8 9 ",
+                       "8 5/3/19 15:0 1 2 3 4 1e26 6 7 8 9 "},
+                      "61\tvalue\tcolumn=8\tseries=radon1\ttext=?\treplaced_by=0\n"
+                      "62\trefused\n"
+                      "summary\tfindings=2\tbreak=0\tvalue=1\thumidity=0\tinstant=0\t"
+                      "backwards=0\tmeasures=1\tnot_listed=0\n",
+                      "La valeur brute de radon 1 '1e26' n'est pas un entier utilisable (de 0 à "
+                      "16777215)"},
+        LoaderRefusal{"FractionOfACount",
+                      {"MESURES", "7 5/3/19 14:0 1 2 3 4 5 6 7 8 9 ",
+                       "8 5/3/19 15:0 1 2 3 4 5 6.5 7 8 9 "},
+                      "62\trefused\n"
+                      "summary\tfindings=1\tbreak=0\tvalue=0\thumidity=0\tinstant=0\t"
+                      "backwards=0\tmeasures=1\tnot_listed=0\n",
+                      "La valeur brute de radon 2 '6.5' n'est pas un entier utilisable (de 0 à "
+                      "65535)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CheckCli, HelpDefinesTheOutputAndTheExitStatus) {
@@ -114,6 +165,7 @@ TEST_F(CheckCli, HelpDefinesTheOutputAndTheExitStatus) {
     EXPECT_EQ(r.status, 0);
     for (const char* part : {"LINE<TAB>KIND<TAB>KEY=VALUE", "break      from=N to=N missing=N",
                              "summary<TAB>findings=N", "Exit status: 0",
+                             "refused    (no field)",
                              "not counted in findings=\n             and does not change the exit "
                              "status"})
         EXPECT_THAT(r.out, HasSubstr(part));

@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         AbsurdEntry{"digital_coefficients",
                     {{"22;PRESS_B0;", "22;PRESS_B0;-9223372036854775807;x"},
                      {"23;PRESS_B1;", "23;PRESS_B1;9223372036854775807;x"},
-                     {"\r\n1 31/12/24 22:0 6465444 8077636 ", "\r\n1 31/12/24 22:0 6465444 9000000000000000000 "}},
+                     {"\r\n1 31/12/24 22:0 6465444 8077636 ", "\r\n1 31/12/24 22:0 6465444 4294967295 "}},
                     "entrée 23"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -169,6 +169,8 @@ TEST_F(ExposureCli, RefusalsExitWithAMessageAndNothingOnStandardOutput) {
         {sampleArgument + " --schedule 'lu-vx 08:00-18:00'", 2, "'lu-vx'"},
         {sampleArgument + " --reference 0", 2, "--reference '0'"},
         {sampleArgument + " --reference abc", 2, "--reference 'abc'"},
+        {sampleArgument + " --reference ''", 2, "--reference ''"},
+        {sampleArgument + " --schedule ''", 2, "L'horaire d'occupation est vide"},
         {sampleArgument + " --from '31/11/2026 00:00:00'", 2,
          "n'est pas une date et heure correcte"},
         {sampleArgument + " --site Lyon", 2, "unknown option '--site'"},

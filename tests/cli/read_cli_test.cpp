@@ -118,6 +118,9 @@ TEST(ReadCommand, IntervalSearchIsBoundedByTheOption) {
 
     EXPECT_EQ(probe.read({"--search-timeout", "soon", "-o", out.string()}, &errors), 2);
     EXPECT_THAT(errors, ::testing::HasSubstr("soon"));
+    // Given empty, refused as well, not taken for the default.
+    EXPECT_EQ(probe.read({"--search-timeout", "", "-o", out.string()}, &errors), 2);
+    EXPECT_THAT(errors, ::testing::HasSubstr("--search-timeout ''"));
 }
 
 TEST(ReadCommand, IntervalWithoutMeasuresIsToldWithoutAFile) {

@@ -180,6 +180,7 @@ TEST_F(ReportCli, RefusalsAndFailuresWriteNoFile) {
         {sampleArgument + " -o " + quoted((scratch / "missing" / "r.pdf").string()), 1,
          "missing/r.pdf"},
         {sampleArgument + " --schedule 'lu 8-18'" + to, 2, "'8-18'"},
+        {sampleArgument + " --reference ''" + to, 2, "--reference ''"},
         {sampleArgument + " --json" + to, 2, "unknown option '--json'"},
         {sampleArgument, 2, "no report file given"},
     };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <unistd.h>
 
 using namespace talvex;
@@ -521,6 +522,9 @@ const std::string Measures =
 struct FileShape {
     const char* name;
     std::string bytes;
+    // What a ".bm2" file has that no pair of working files has: a file without entries or
+    // without its "MESURES" line is refused, where its working-file texts would load empty.
+    const char* refusal = nullptr;
 };
 
 class FileShapes : public ::testing::TestWithParam<FileShape> {};
@@ -533,8 +537,15 @@ TEST_P(FileShapes, ReadFromDiskAsTheirWorkingFileTextsRead) {
     const Loaded expected = load_through_texts(GetParam().bytes, dir / "f.bm2");
     for (KeptTexts kept : {KeptTexts::WorkingFiles, KeptTexts::None}) {
         SCOPED_TRACE(kept == KeptTexts::None ? "texts not kept" : "texts kept");
+        if (GetParam().refusal) {
+            EXPECT_THAT(load_from_disk(dir / "f.bm2", kept).error,
+                        ::testing::HasSubstr(GetParam().refusal));
+            continue;
+        }
         expect_same_load(load_from_disk(dir / "f.bm2", kept), expected);
     }
+    if (GetParam().refusal)
+        return;
     if (expected.error.empty()) {
         const LoadedFile kept = load_bm2_in_memory(dir / "f.bm2");
         const SplitText texts = split_bm2_text(GetParam().bytes);
@@ -551,8 +562,10 @@ INSTANTIATE_TEST_SUITE_P(
         FileShape{"no line end after the last measure",
                   without_last_line_end(sample_header_text({{45, "7"}}) + Measures)},
         FileShape{"measures last without line end", sample_header_text({{45, "0"}}) + "MESURES"},
-        FileShape{"no measure section", sample_header_text({{45, "0"}})},
-        FileShape{"measure section first", Measures},
+        FileShape{"no measure section", sample_header_text({{45, "0"}}),
+                  "Ligne \"MESURES\" introuvable"},
+        FileShape{"measure section first", Measures,
+                  "Fichier illisible : l'en-tête ne contient aucune entrée"},
         FileShape{"a second MESURES line is a measure line",
                   sample_header_text({{45, "2"}}) +
                       crlf_lines({"MESURES", "1 5/3/19 14:0 1 2 3 4 5 6 7 8 9 ", "MESURES"})},
@@ -588,4 +601,182 @@ TEST(Bm2File, ALargeFileReadFromDiskLoadsAsItsTextsWhileReleased) {
     ASSERT_EQ(expected.m.findings.kept.size(),
               7u); // three breaks, two values, an instant, the humidity
     expect_same_load(load_from_disk(dir / "big.bm2", KeptTexts::None), expected);
+}
+
+// The header part of a ".bm2" file, read before the rest of it: what every reader of the
+// file would refuse is refused there, with a message that says what the file is and the
+// line it is about (0 for the file as a whole).
+namespace {
+
+std::string header_until(const std::string& prefix) {
+    const std::string header = sample_header_text({{45, "1"}});
+    return header.substr(0, header.find("\r\n" + prefix) + 2);
+}
+
+const std::string OneMeasure = crlf_lines({"MESURES", "1 5/3/19 14:0 1 2 3 4 5 6 7 8 9 "});
+
+// The message of a refusal without the file and the line that follow it.
+std::string message_of(const ConversionError& e) {
+    const std::string text = e.what();
+    return text.substr(0, text.find("\nFichier : "));
+}
+
+struct HeaderRefusal {
+    const char* name;
+    std::string bytes;
+    std::string message;
+    long line;
+};
+class HeaderRefusals : public ::testing::TestWithParam<HeaderRefusal> {};
+
+} // namespace
+
+TEST_P(HeaderRefusals, SayWhatTheFileIsAndWhere) {
+    ScratchDir dir;
+    write_bytes(dir / "f.bm2", GetParam().bytes);
+    for (const bool fromDisk : {false, true}) {
+        SCOPED_TRACE(fromDisk ? "from disk" : "in memory");
+        try {
+            if (fromDisk)
+                load_bm2_in_memory(dir / "f.bm2");
+            else
+                load_bm2_text(GetParam().bytes, display_name(dir / "f.bm2"));
+            FAIL() << "expected a refusal";
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(message_of(e), GetParam().message);
+            EXPECT_EQ(e.line(), GetParam().line);
+            EXPECT_EQ(e.file(), display_name(dir / "f.bm2"));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HeaderRefusals,
+    ::testing::Values(
+        HeaderRefusal{"empty", "", "Fichier illisible : le fichier est vide", 0},
+        HeaderRefusal{"header_line_alone", "HEADER\r\n",
+                      "Fichier illisible : l'en-tête ne contient aucune entrée", 0},
+        HeaderRefusal{"carriage_returns", std::string(300, '\r'),
+                      "Fichier illisible : l'en-tête ne contient aucune entrée", 0},
+        HeaderRefusal{"nul_bytes", std::string(300, '\0'),
+                      "Fichier illisible : il contient un octet nul à la ligne 1 : "
+                      "'\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00...'",
+                      1},
+        HeaderRefusal{"cut_before_entry_13", header_until("13;"),
+                      "Fichier illisible : l'en-tête s'arrête à l'entrée 12", 14},
+        HeaderRefusal{"cut_inside_entry_40",
+                      header_until("41;").substr(0, header_until("41;").size() - 3),
+                      "Fichier illisible : l'en-tête s'arrête à l'entrée 40", 42},
+        HeaderRefusal{"entries_stop_before_45_then_measures", header_until("13;") + OneMeasure,
+                      "Fichier illisible : l'en-tête s'arrête à l'entrée 12", 14},
+        HeaderRefusal{"no_mesures_line", sample_header_text({{45, "1"}}),
+                      "Ligne \"MESURES\" introuvable : ce n'est pas un fichier de mesures", 0},
+        HeaderRefusal{"nul_in_a_value",
+                      sample_header_text({{1, std::string("01\0 42", 6)}, {45, "1"}}) + OneMeasure,
+                      "Fichier illisible : il contient un octet nul à la ligne 3 : "
+                      "'01;#PROBE;01\\x00 42;'",
+                      3},
+        HeaderRefusal{"firmware_not_a_number",
+                      sample_header_text({{0, "2.4"}, {45, "1"}}) + OneMeasure,
+                      "'2.4' n'est pas une valeur numérique correcte (entrée 00 de l'en-tête)", 2},
+        HeaderRefusal{"count_empty", sample_header_text({{45, ""}}) + OneMeasure,
+                      "'' n'est pas une valeur numérique correcte (entrée 45 de l'en-tête)", 47},
+        HeaderRefusal{"probe_type_not_a_number",
+                      sample_header_text({{45, "1"}, {57, "\x1b[31m"}}) + OneMeasure,
+                      "'\x1b[31m' n'est pas une valeur numérique correcte (entrée 57 de l'en-tête)",
+                      59},
+        HeaderRefusal{"endless_first_line", std::string(70000, 'H') + "\r\n" + OneMeasure,
+                      "Fichier illisible : la ligne 1 de l'en-tête a plus de 65536 caractères",
+                      1}),
+    CaseName());
+
+// The NUL byte stays in the message as \x00: what() is never cut at it.
+TEST(HeaderRefusals, MessageGoesOnPastANulByte) {
+    try {
+        load_bm2_text(sample_header_text({{57, std::string("3\0x", 3)}, {45, "1"}}) + OneMeasure,
+                      "f.bm2");
+        FAIL() << "expected a refusal";
+    } catch (const ConversionError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("3\\x00x;'\nFichier : f.bm2, ligne 59"));
+    }
+}
+
+// A raw count is a whole number as wide as its field of the probe's record: the largest
+// one loads, one more (or a fraction, a negative, a number no record holds) is refused
+// where it is read, naming the line; a field that is no number at all is still repaired.
+namespace {
+
+struct RawValueCase {
+    const char* name;
+    int field; // 4 to 12
+    const char* largest;
+    const char* tooLarge;
+    const char* series;
+};
+class RawValues : public ::testing::TestWithParam<RawValueCase> {};
+
+// Measure `number` (not 2: the first humidity would be replaced) with `value` in `field`.
+std::string line_with(int field, const std::string& value, const std::string& number) {
+    std::vector<std::string> fields = {number, "5/3/19", "14:0", "1", "2", "3", "4", "5", "6",
+                                       "7", "8", "9"};
+    fields[static_cast<size_t>(field - 1)] = value;
+    std::string line;
+    for (const std::string& f : fields)
+        line += f + " ";
+    return line;
+}
+
+} // namespace
+
+TEST_P(RawValues, AreWholeNumbersTheirFieldCanHold) {
+    const RawValueCase& c = GetParam();
+    const std::string header = sample_header_text({{45, "2"}});
+    const LoadedFile loaded = load_bm2_text(
+        header + crlf_lines({"MESURES", line_with(c.field, c.largest, "7"),
+                             line_with(c.field, c.largest, "8")}),
+        "f");
+    EXPECT_EQ(loaded.measurement.raw[static_cast<size_t>(c.field - 4)][0],
+              std::strtod(c.largest, nullptr));
+    for (const std::string& bad : {std::string(c.tooLarge), std::string("12.5"),
+                                  std::string("-3"), std::string("1e308")}) {
+        SCOPED_TRACE(bad);
+        try {
+            load_bm2_text(header + crlf_lines({"MESURES", line_with(c.field, "1", "7"),
+                                               line_with(c.field, bad, "8")}),
+                          "f");
+            FAIL() << "expected a refusal";
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(message_of(e), "La valeur brute de " + std::string(c.series) + " '" + bad +
+                                       "' n'est pas un entier utilisable (de 0 à " + c.largest +
+                                       ")");
+            EXPECT_EQ(e.line(), 62);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, RawValues,
+    ::testing::Values(RawValueCase{"pressure", 4, "16777215", "16777216", "pression"},
+                      RawValueCase{"temperature", 5, "4294967295", "4294967296", "température"},
+                      RawValueCase{"battery", 6, "255", "256", "tension pile"},
+                      RawValueCase{"humidity", 7, "65535", "65536", "humidité"},
+                      RawValueCase{"radon1", 8, "16777215", "1e26", "radon 1"},
+                      RawValueCase{"radon2", 9, "65535", "65536", "radon 2"},
+                      RawValueCase{"radon3", 10, "65535", "65536", "radon 3"},
+                      RawValueCase{"rain", 11, "255", "256", "pluviométrie"},
+                      RawValueCase{"state", 12, "255", "256", "état"}),
+    CaseName());
+
+// What is not a regular file is refused before it is opened: a FIFO would wait for a
+// writer, a device never end.
+TEST(Bm2File, ADeviceIsRefusedAsNotARegularFile) {
+    for (const char* device : {"/dev/zero", "/dev/null"}) {
+        try {
+            load_bm2_in_memory(device);
+            FAIL() << device;
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(message_of(e),
+                      "Impossible de lire le fichier : ce n'est pas un fichier ordinaire");
+        }
+    }
 }

@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {}},
         FindingsCase{"HumidityReplacedAtTheFirstLine",
                      {"1 5/3/19 14:0 100 200 150 999 10 11 12 1 64 ",
-                      "2 5/3/19 15:0 101 201 151 301.5 13 14 15 0 0 "},
-                     {"61\thumidity\tread=999\treplaced_by=301.5"}},
+                      "2 5/3/19 15:0 101 201 151 301 13 14 15 0 0 "},
+                     {"61\thumidity\tread=999\treplaced_by=301"}},
         // Measure 4 is missing: line 64 and every later line become zero points.
         FindingsCase{"BreakZeroesTheRest",
                      {"1 5/3/19 14:0 100 200 150 300 10 11 12 1 0 ",

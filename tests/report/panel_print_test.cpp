@@ -125,6 +125,28 @@ TEST_F(Printing, AFailedJobIsReportedAndRestoresTheOrientation) {
     EXPECT_TRUE(window->isEnabled());
 }
 
+// Printed to a PDF file on a full disk: the job fails and says why, the older file is kept
+// whole, nothing of the new one is left.
+TEST_F(Printing, APdfThatCannotBeWrittenWholeKeepsTheOldFile) {
+    SmallFileSystem small(dir / "petit", 300 * 1024);
+    if (!small.available())
+        GTEST_SKIP() << small.why();
+    pdf = small / "page.pdf";
+    write_bytes(pdf, "ancienne page");
+    small.fill();
+    answerCommentWindow(QStringLiteral("Cave"));
+    auto seen = answerNextMessageBox(QStringLiteral("OK"));
+    window->action("Imprimer")->trigger();
+    ASSERT_TRUE(seen->shown);
+    EXPECT_EQ(seen->icon, QMessageBox::Critical);
+    EXPECT_TRUE(seen->text.contains(QStringLiteral("No space left on device"))) << seen->text.toStdString();
+    EXPECT_EQ(read_bytes(pdf), "ancienne page");
+    for (const auto& entry : fs::directory_iterator(small.path()))
+        EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
+    EXPECT_EQ(print->printer().pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_TRUE(window->isEnabled());
+}
+
 TEST_F(Printing, ClosingTheCommentWindowOrCancellingTheDialogPrintsNothing) {
     answerCommentWindow(QStringLiteral("Grenier"), false);
     window->action("Imprimer")->trigger();

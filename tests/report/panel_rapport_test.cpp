@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
 using namespace talvex;
 using namespace talvex::testing;
 
@@ -139,6 +141,56 @@ TEST_F(Rapport, RefusalsKeepTheDialogOpenAndWriteNothing) {
     EXPECT_EQ(read_bytes(sample.toStdString()), original);
     EXPECT_FALSE(fs::exists(dir / "rapport.pdf"));
 }
+
+// The report goes through the program's one output routine: what cannot be written whole
+// replaces nothing, and the user is told why while the dialog stays open.
+struct UnwritableCase {
+    const char* name;
+    bool fullDisk; // else a FIFO stands where the report goes
+    const char* said;
+};
+void PrintTo(const UnwritableCase& c, std::ostream* out) { *out << c.name; }
+
+class RapportUnwritable : public Rapport, public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(RapportUnwritable, LeavesWhatStoodThereAndSaysWhy) {
+    SmallFileSystem small(dir / "petit", 300 * 1024);
+    fs::path target = dir / "tube.pdf";
+    if (GetParam().fullDisk) {
+        if (!small.available())
+            GTEST_SKIP() << small.why();
+        target = small / "rapport.pdf";
+        write_bytes(target, "ancien rapport");
+        small.fill();
+    } else {
+        ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+    }
+    destination = QString::fromStdString(target.string());
+    std::shared_ptr<SeenBox> told;
+    bool stillOpen = false;
+    withDialog([&] {
+        told = answerNextMessageBox(QStringLiteral("OK"));
+        form->EnregistrerButton->click();
+        stillOpen = form->isVisible();
+    });
+    ASSERT_TRUE(told->shown);
+    EXPECT_EQ(told->icon, QMessageBox::Critical);
+    EXPECT_TRUE(told->text.contains(QString::fromUtf8(GetParam().said))) << told->text.toStdString();
+    EXPECT_TRUE(stillOpen);
+    if (GetParam().fullDisk) {
+        EXPECT_EQ(read_bytes(target), "ancien rapport");
+    } else {
+        EXPECT_TRUE(fs::is_fifo(target));
+    }
+    for (const auto& entry : fs::directory_iterator(target.parent_path()))
+        EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, RapportUnwritable,
+    ::testing::Values(UnwritableCase{"full_disk", true, "No space left on device"},
+                      UnwritableCase{"fifo", false, "c'est un tube nommé (FIFO)"}),
+    CaseName());
 
 TEST_F(Rapport, FollowsTheLanguageOfTheInterface) {
     fs::copy_file(fs::path(TALVEX2_BINARY_DIR) / "qm" / "talvex2_en.qm", dir / "talvex2.ENG");

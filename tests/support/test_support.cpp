@@ -3,8 +3,12 @@
 #include "data/bm2_file.h"
 #include "data/standard_header.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <sys/mount.h>
+#include <unistd.h>
 #include <stdexcept>
 #include <random>
 #include <sstream>
@@ -84,6 +88,40 @@ std::string output_of(const std::string& command) {
         pclose(pipe);
     }
     return text;
+}
+
+SmallFileSystem::SmallFileSystem(const fs::path& folder, size_t bytes) : folder_(folder) {
+    fs::create_directories(folder_);
+    if (::geteuid() != 0) {
+        why_ = "only root may mount a small file system for the test";
+        return;
+    }
+    const std::string options = "size=" + std::to_string(bytes);
+    if (::mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+        why_ = std::string("the machine refuses to mount a tmpfs: ") + std::strerror(errno);
+        return;
+    }
+    mounted_ = true;
+}
+
+SmallFileSystem::~SmallFileSystem() {
+    if (mounted_)
+        ::umount2(folder_.c_str(), MNT_DETACH);
+}
+
+void SmallFileSystem::fill() {
+    std::FILE* filler = std::fopen((folder_ / "remplissage").c_str(), "wb");
+    if (!filler)
+        return;
+    const std::string block(4096, 'x');
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size())
+        ;
+    std::fclose(filler);
+}
+
+bool SmallFileSystem::makeReadOnly() {
+    return mounted_ &&
+           ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
 } // namespace talvex::testing

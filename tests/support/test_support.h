@@ -44,6 +44,32 @@ std::string small_bm2_text();
 // 672, become zero points from 26/11/2026 23:00 on.
 void write_sample_without_measure_600(const fs::path& file);
 
+// A file system of its own, mounted on a new folder for the test's life: a tmpfs of `bytes`
+// (a disk that fills up), which may be made read-only after the test has put its files in it.
+// Only root may mount one: available() is false elsewhere, or where the machine refuses, and
+// why() then says why for a GTEST_SKIP. Declare it after the ScratchDir that holds `folder`:
+// it is unmounted before the folder is removed.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const fs::path& folder, size_t bytes);
+    ~SmallFileSystem();
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    bool available() const { return mounted_; }
+    const std::string& why() const { return why_; }
+    const fs::path& path() const { return folder_; }
+    fs::path operator/(const std::string& name) const { return folder_ / name; }
+    // Fills it up: from now on a write of one more byte fails as on a full disk.
+    void fill();
+    // From now on nothing in it can be written, not even by root. False when refused.
+    bool makeReadOnly();
+
+private:
+    fs::path folder_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
 // The name of a parameterised case as GoogleTest accepts it: every character that is not a
 // letter or a digit becomes '_'. Used as INSTANTIATE_TEST_SUITE_P's name generator.
 struct CaseName {
