@@ -1,7 +1,6 @@
 #include "archive/probe_summary.h"
 
 #include "analysis/calculation.h"
-#include "config/parameter_fields.h"
 
 #include <ctime>
 
@@ -74,12 +73,10 @@ ProbeSummary summarize_probe(const ProbeRow& row, const std::filesystem::path& s
     if (row.last)
         p.last = instant_from_seconds(*row.last);
     p.battery = battery_volts(row, settingsFile);
-    const std::string lastMaintenance =
-        h.value(entry::LastMaintMonth) + "/" + h.value(entry::LastMaintYear);
     try {
         // An interval of 0 years gives the month itself, as the editor shows it.
-        p.lastMaintenance = next_maint(lastMaintenance, "0");
-        p.nextMaintenance = next_maint(lastMaintenance, h.value(entry::MaintInterval));
+        p.lastMaintenance = maintenance_month(h, "0");
+        p.nextMaintenance = maintenance_month(h, h.value(entry::MaintInterval));
         const int month = std::stoi(p.nextMaintenance.substr(0, 2));
         const int year = std::stoi(p.nextMaintenance.substr(3));
         p.maintenanceOverdue = today.year > year || (today.year == year && today.month >= month);

@@ -92,41 +92,6 @@ ParameterFields designed_parameter_fields() {
     return fields;
 }
 
-std::string comment_to_entry(const std::string& memo) {
-    std::string entry;
-    for (size_t i = 0; i < memo.size(); ++i) {
-        if (memo[i] == '\r' && i + 1 < memo.size() && memo[i + 1] == '\n')
-            ++i;
-        // A lone CR or LF would end the line in a file or a frame as well.
-        entry += memo[i] == '\r' || memo[i] == '\n' ? '\t' : memo[i];
-    }
-    return entry;
-}
-
-namespace {
-
-bool shown_version(const std::string& text) { return text.size() == 3 && text[1] == '.'; }
-
-} // namespace
-
-std::string firmware_version_text(const std::string& soft) {
-    if (shown_version(soft))
-        return soft;
-    return soft.size() >= 2 ? std::string{soft[0], '.', soft[1]} : soft;
-}
-
-std::string firmware_version_entry(const std::string& shown) {
-    return shown_version(shown) ? std::string{shown[0], shown[2]} : shown;
-}
-
-std::string comment_from_entry(const std::string& entry) {
-    std::string memo = entry;
-    for (char& c : memo)
-        if (c == '\t')
-            c = '\n';
-    return memo;
-}
-
 void Display_Probe_Parameters(const ProbeHeader& header, ParameterFields& fields) {
     using namespace field;
     fields[pic_param] = firmware_version_text(header.value(entry::Soft));

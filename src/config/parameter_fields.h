@@ -72,14 +72,4 @@ struct FieldAccess {
 };
 FieldAccess AccessControl(bool maintenance, bool gsmLink, bool gsmOrCable, bool programmed);
 
-// The firmware version as the editor's "Version Soft" shows entry 0: "24" is "2.4" (an
-// entry already written so stays "2.4"); and back as the probe writes it: "2.4" is "24".
-std::string firmware_version_text(const std::string& soft);
-std::string firmware_version_entry(const std::string& shown);
-
-// The comment as a header entry or a file keeps it (one line, a tab for each line break)
-// and as the memo shows it (lines separated by "\n").
-std::string comment_to_entry(const std::string& memo);
-std::string comment_from_entry(const std::string& entry);
-
 } // namespace talvex

@@ -49,5 +49,19 @@ private:
 // the interval in years. Throws ConversionError when either is not a complete date/number,
 // or when the year would fall outside 1 to 9999.
 std::string next_maint(const std::string& lastMaintenance, const std::string& intervalYears);
+// The same from the header's last maintenance (entries 39 and 38): `intervalYears` "0" gives
+// the last maintenance's own month, entry 40 the next maintenance.
+std::string maintenance_month(const ProbeHeader& header, const std::string& intervalYears);
+
+// The firmware version as the parameter editor's "Version Soft" shows entry 0: "24" is
+// "2.4" (an entry already written so stays "2.4"); and back as the probe writes it: "2.4"
+// is "24".
+std::string firmware_version_text(const std::string& soft);
+std::string firmware_version_entry(const std::string& shown);
+
+// The comment as a header entry or a file keeps it (one line, a tab for each line break)
+// and as the editor's memo shows it (lines separated by "\n").
+std::string comment_to_entry(const std::string& memo);
+std::string comment_from_entry(const std::string& entry);
 
 } // namespace talvex

@@ -102,9 +102,7 @@ void tell_stop(ProbeLink& link, const ReadingHooks& hooks, const DownloadResult&
 std::string maintenance_notice(const ProbeHeader& header, bool english) {
     std::string next;
     try {
-        next = next_maint(header.value(entry::LastMaintMonth) + "/" +
-                              header.value(entry::LastMaintYear),
-                          header.value(entry::MaintInterval));
+        next = maintenance_month(header, header.value(entry::MaintInterval));
     } catch (const ConversionError&) {
         return {};
     }

@@ -13,10 +13,9 @@ namespace {
 
 // "mm/yyyy" of the last maintenance and of the next, or empty when the header's dates do
 // not read: the report still goes out, without them.
-std::string maintenance_month(const ProbeHeader& header, const std::string& years) {
+std::string maintenance_month_or_none(const ProbeHeader& header, const std::string& years) {
     try {
-        return next_maint(
-            header.value(entry::LastMaintMonth) + "/" + header.value(entry::LastMaintYear), years);
+        return maintenance_month(header, years);
     } catch (const ConversionError&) {
         return {};
     }
@@ -45,8 +44,8 @@ ProbeIdentity probe_identity(const ProbeHeader& header) {
     probe.firmware = parse_integer(soft, version) && version >= 0
                          ? std::to_string(version / 10) + "." + std::to_string(version % 10)
                          : cp1252_to_utf8(soft);
-    probe.lastMaintenance = maintenance_month(header, "0");
-    probe.nextMaintenance = maintenance_month(header, header.value(entry::MaintInterval));
+    probe.lastMaintenance = maintenance_month_or_none(header, "0");
+    probe.nextMaintenance = maintenance_month_or_none(header, header.value(entry::MaintInterval));
     std::string comment = cp1252_to_utf8(header.value(entry::Comment));
     std::string joined;
     size_t start = 0;

@@ -184,11 +184,4 @@ INSTANTIATE_TEST_SUITE_P(
         // "Câble uniquement": no schedule whatever the level.
         AccessCase{true, false, false, true, {true, true, false, false}}));
 
-TEST(Comment, LineBreaksBecomeTabsAndBack) {
-    EXPECT_EQ(comment_to_entry("Cave\r\nNord"), "Cave\tNord");
-    EXPECT_EQ(comment_to_entry("Cave\nNord\rSud"), "Cave\tNord\tSud");
-    EXPECT_EQ(comment_from_entry("Cave\tNord"), "Cave\nNord");
-    EXPECT_EQ(comment_from_entry(comment_to_entry("a\n\nb")), "a\n\nb");
-}
-
 } // namespace
