@@ -1,0 +1,173 @@
+// Adding a reading: its measures staged on the connection, then kept once per probe and
+// instant, with the conflicts and counts of the add.
+#include "archive/archive_connection.h"
+#include "data/bm2_file.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+
+namespace talvex {
+
+using namespace archive_sql;
+
+// The reading's measures into a table of this connection, a few hundred rows a statement.
+void MeasurementArchive::Impl::stage(const std::vector<ArchivedMeasure>& measures) {
+    exec(QStringLiteral(
+             "CREATE TEMP TABLE IF NOT EXISTS staging (number BIGINT NOT NULL, "
+             "instant BIGINT NOT NULL, %1, line %2 NOT NULL, PRIMARY KEY (instant, number))")
+             .arg(QString::fromLatin1(RawColumns)
+                          .replace(QStringLiteral(","),
+                                   QLatin1String(sqlite() ? " REAL," : " DOUBLE PRECISION,")) +
+                      QLatin1String(sqlite() ? " REAL" : " DOUBLE PRECISION"),
+                  QLatin1String(sqlite() ? "BLOB" : "BYTEA")),
+         "préparer l'ajout");
+    exec(QStringLiteral("DELETE FROM staging"), "préparer l'ajout");
+    auto statement = [&](int rows) {
+        QString row = QStringLiteral("(?");
+        for (int c = 1; c < StagedColumns; ++c)
+            row += QStringLiteral(", ?");
+        row += QLatin1Char(')');
+        QStringList all;
+        for (int r = 0; r < rows; ++r)
+            all << row;
+        return prepared(QStringLiteral("INSERT INTO staging (number, instant, %1, line) VALUES %2")
+                            .arg(QString::fromLatin1(RawColumns), all.join(QStringLiteral(", "))),
+                        "préparer l'ajout");
+    };
+    QSqlQuery full = statement(StagedRowsPerStatement);
+    const size_t total = measures.size();
+    for (size_t start = 0; start < total; start += StagedRowsPerStatement) {
+        const int rows = static_cast<int>(std::min<size_t>(StagedRowsPerStatement, total - start));
+        QSqlQuery partial = rows == StagedRowsPerStatement ? QSqlQuery() : statement(rows);
+        QSqlQuery& query = rows == StagedRowsPerStatement ? full : partial;
+        int at = 0;
+        for (size_t i = start; i < start + static_cast<size_t>(rows); ++i) {
+            const ArchivedMeasure& m = measures[i];
+            query.bindValue(at++, QVariant::fromValue<qlonglong>(m.number));
+            query.bindValue(at++, QVariant::fromValue<qlonglong>(m.instant));
+            for (double value : m.raw)
+                query.bindValue(at++, value);
+            query.bindValue(at++, bytes_of(m.line));
+        }
+        if (!query.exec())
+            fail(query.lastError(), "préparer l'ajout");
+    }
+}
+
+AddResult MeasurementArchive::add(const PreparedReading& reading, const ReadingSource& source) {
+    Impl& d = *impl_;
+    AddResult result;
+    result.probe = reading.probe;
+    result.zeroLines = reading.zeroLines;
+    return d.inTransaction(true, [&]() -> AddResult {
+        const std::string doing = "ajouter " + reading.fileName;
+        std::optional<ArchiveInstant> first, last;
+        std::optional<std::int64_t> lastNumber;
+        for (const ArchivedMeasure& m : reading.measures) {
+            if (!first || m.instant < *first)
+                first = m.instant;
+            if (!last || m.instant > *last || (m.instant == *last && m.number > *lastNumber)) {
+                last = m.instant;
+                lastNumber = m.number;
+            }
+        }
+        auto nullable = [](const auto& value) {
+            return value ? QVariant::fromValue<qlonglong>(*value)
+                         : QVariant(QMetaType(QMetaType::LongLong));
+        };
+        auto text = [](const std::string& t) {
+            return t.empty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(q(t));
+        };
+        // The uniqueness of the bytes decides, also against another program adding the same
+        // file at this moment: the second one waits, then finds it.
+        QSqlQuery inserted =
+            d.run(QStringLiteral(
+                      "INSERT INTO readings (sha256, probe, bytes, archived_at, source_file, "
+                      "origin, link, "
+                      "measure_lines, stored_measures, zero_lines, first_instant, last_instant, "
+                      "last_number) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                      "ON CONFLICT (sha256) DO NOTHING RETURNING id"),
+                  {q(reading.sha256), q(cp1252_to_utf8(reading.probe)), bytes_of(reading.bytes),
+                   QVariant::fromValue<qlonglong>(source.archivedAt), text(source.sourceFile),
+                   text(origin_keyword(source.origin)), text(link_keyword(source.link)),
+                   QVariant::fromValue<qlonglong>(reading.measureLines),
+                   QVariant::fromValue<qlonglong>(static_cast<long long>(reading.measures.size())),
+                   QVariant::fromValue<qlonglong>(reading.zeroLines), nullable(first),
+                   nullable(last), nullable(lastNumber)},
+                  doing);
+        if (!inserted.next()) {
+            QSqlQuery existing = d.run(QStringLiteral("SELECT id FROM readings WHERE sha256 = ?"),
+                                       {q(reading.sha256)}, doing);
+            result.alreadyArchived = true;
+            result.readingId = existing.next() ? existing.value(0).toLongLong() : 0;
+            return result;
+        }
+        result.readingId = inserted.value(0).toLongLong();
+        inserted.finish();
+        const QVariant id = QVariant::fromValue<qlonglong>(result.readingId);
+        const QVariant probe = q(cp1252_to_utf8(reading.probe));
+
+        QString entries;
+        QVariantList entryValues;
+        for (int e = 0; e < HeaderEntryCount; ++e) {
+            entries += e == 0 ? QStringLiteral("(?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?)");
+            entryValues << id << e << q(cp1252_to_utf8(reading.header.key(e)))
+                        << q(cp1252_to_utf8(reading.header.value(e)));
+        }
+        d.run(QStringLiteral("INSERT INTO header_entries (reading_id, entry, key, value) VALUES ") +
+                  entries,
+              entryValues, doing);
+
+        d.stage(reading.measures);
+        // In key order, so that two programs adding overlapping readings take the keys'
+        // locks in the same order and never wait for each other in a circle.
+        const QString columns = QString::fromLatin1(RawColumns);
+        QSqlQuery fresh =
+            d.run(QStringLiteral(
+                      "INSERT INTO measures (probe, number, instant, %1, line) "
+                      "SELECT ?, number, instant, %1, line FROM staging WHERE true "
+                      "ORDER BY instant, number ON CONFLICT (probe, instant, number) DO NOTHING")
+                      .arg(columns),
+                  {probe}, doing);
+        result.newMeasures = fresh.numRowsAffected();
+        const QString match = QStringLiteral(
+            "FROM staging s JOIN measures m ON m.probe = ? AND m.instant = s.instant "
+            "AND m.number = s.number");
+        QSqlQuery held =
+            d.run(QStringLiteral("INSERT INTO reading_measures (reading_id, measure_id) "
+                                 "SELECT ?, m.id ") +
+                      match + QStringLiteral(" WHERE m.line = s.line"),
+                  {id, probe}, doing);
+        result.heldMeasures = held.numRowsAffected() - result.newMeasures;
+        QSqlQuery conflicting =
+            d.run(QStringLiteral("INSERT INTO conflicts (reading_id, measure_id, line) "
+                                 "SELECT ?, m.id, s.line ") +
+                      match + QStringLiteral(" WHERE m.line <> s.line"),
+                  {id, probe}, doing);
+        result.conflictCount = conflicting.numRowsAffected();
+        if (result.conflictCount > 0) {
+            QSqlQuery listed =
+                d.run(QStringLiteral("SELECT s.number, s.instant, m.line, s.line ") + match +
+                          QStringLiteral(" WHERE m.line <> s.line ORDER BY s.instant, "
+                                         "s.number LIMIT %1")
+                              .arg(ListedConflicts),
+                      {probe}, doing);
+            while (listed.next())
+                result.conflicts.push_back(
+                    {listed.value(0).toLongLong(), listed.value(1).toLongLong(),
+                     string_of(listed.value(2)), string_of(listed.value(3))});
+        }
+        d.run(
+            QStringLiteral("UPDATE readings SET new_measures = ?, held_measures = ?, conflicts = ? "
+                           "WHERE id = ?"),
+            {QVariant::fromValue<qlonglong>(result.newMeasures),
+             QVariant::fromValue<qlonglong>(result.heldMeasures),
+             QVariant::fromValue<qlonglong>(result.conflictCount), id},
+            doing);
+        d.exec(QStringLiteral("DELETE FROM staging"), doing);
+        return result;
+    });
+}
+
+} // namespace talvex

@@ -1,0 +1,304 @@
+// The archive's schema: opening or creating the database (an SQLite file made whole
+// before it is named), the schema's version, and the archive's own files.
+#include "archive/archive_connection.h"
+#include "base/text_file.h"
+
+#include <QSqlDriver>
+#include <QUrl>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace talvex {
+
+using namespace archive_sql;
+
+namespace {
+
+// The schema, with the engines' own words for a key, a blob and a double.
+QStringList schema_statements(bool sqlite) {
+    const QString id = QLatin1String(sqlite ? "INTEGER PRIMARY KEY" : "BIGSERIAL PRIMARY KEY");
+    const QString blob = QLatin1String(sqlite ? "BLOB" : "BYTEA");
+    const QString real = QLatin1String(sqlite ? "REAL" : "DOUBLE PRECISION");
+    QString raw;
+    for (const QString& column : QString::fromLatin1(RawColumns).split(QStringLiteral(", ")))
+        raw += column + QLatin1Char(' ') + real + QStringLiteral(" NOT NULL, ");
+    return {
+        QStringLiteral("CREATE TABLE archive_info (name TEXT PRIMARY KEY, value TEXT NOT NULL)"),
+        QStringLiteral(
+            "CREATE TABLE readings (id %1, sha256 TEXT NOT NULL UNIQUE, probe TEXT NOT NULL, "
+            "bytes %2 NOT NULL, archived_at BIGINT NOT NULL, source_file TEXT, origin TEXT, "
+            "link TEXT, measure_lines BIGINT NOT NULL, stored_measures BIGINT NOT NULL, "
+            "zero_lines BIGINT NOT NULL, new_measures BIGINT NOT NULL DEFAULT 0, "
+            "held_measures BIGINT NOT NULL DEFAULT 0, conflicts BIGINT NOT NULL DEFAULT 0, "
+            "first_instant BIGINT, last_instant BIGINT, last_number BIGINT)")
+            .arg(id, blob),
+        // The listings read the readings through this index alone, never their rows (whose
+        // bytes come first).
+        QStringLiteral("CREATE INDEX readings_probe ON readings (probe, last_instant, "
+                       "first_instant, last_number)"),
+        QStringLiteral(
+            "CREATE TABLE header_entries (reading_id BIGINT NOT NULL REFERENCES readings (id), "
+            "entry INTEGER NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, "
+            "PRIMARY KEY (reading_id, entry))"),
+        // The key orders a probe's measures by instant: the same index keeps them unique
+        // and finds a period.
+        QStringLiteral(
+            "CREATE TABLE measures (id %1, probe TEXT NOT NULL, number BIGINT NOT NULL, "
+            "instant BIGINT NOT NULL, %2line %3 NOT NULL, UNIQUE (probe, instant, number))")
+            .arg(id, raw, blob),
+        QStringLiteral(
+            "CREATE TABLE reading_measures (reading_id BIGINT NOT NULL REFERENCES readings (id), "
+            "measure_id BIGINT NOT NULL REFERENCES measures (id), "
+            "PRIMARY KEY (reading_id, measure_id))%1")
+            .arg(QLatin1String(sqlite ? " WITHOUT ROWID" : "")),
+        QStringLiteral(
+            "CREATE TABLE conflicts (reading_id BIGINT NOT NULL REFERENCES readings (id), "
+            "measure_id BIGINT NOT NULL REFERENCES measures (id), line %1 NOT NULL, "
+            "PRIMARY KEY (reading_id, measure_id))")
+            .arg(blob),
+        QStringLiteral("INSERT INTO archive_info (name, value) VALUES ('schema_version', '%1')")
+            .arg(MeasurementArchive::SchemaVersion),
+    };
+}
+
+} // namespace
+
+void MeasurementArchive::Impl::open() {
+    const char* driver = sqlite() ? "QSQLITE" : "QPSQL";
+    db = QSqlDatabase::addDatabase(QLatin1String(driver), connection);
+    if (!db.isValid())
+        throw ArchiveError(std::string("L'archive ") + url() +
+                           " ne peut pas être ouverte : le pilote " + driver +
+                           " de Qt SQL n'est pas installé (paquet " +
+                           (sqlite() ? "libqt6sql6-sqlite" : "libqt6sql6-psql") + ")");
+    if (sqlite()) {
+        openSqliteFile();
+    } else {
+        if (!location.host.empty())
+            db.setHostName(q(location.host));
+        if (location.port != 0)
+            db.setPort(location.port);
+        db.setDatabaseName(q(location.database));
+        if (!location.user.empty())
+            db.setUserName(q(location.user));
+        // No password here: libpq reads PGPASSWORD, PGPASSFILE or ~/.pgpass itself.
+        db.setConnectOptions(
+            QStringLiteral("connect_timeout=%1").arg(options.connectTimeoutSeconds));
+        if (!db.open())
+            throw ArchiveError("L'archive " + url() + " ne peut pas être ouverte" +
+                               reasonLine(db.lastError()));
+    }
+    if (sqlite()) {
+        exec(QStringLiteral("PRAGMA foreign_keys = ON"), "être ouverte");
+    } else {
+        exec(QStringLiteral("SET lock_timeout = %1").arg(options.lockTimeout.count()),
+             "être ouverte");
+        exec(QStringLiteral("SET client_min_messages = warning"), "être ouverte");
+    }
+    checkSchema(!(sqlite() && options.readOnly));
+}
+
+namespace {
+
+// The file and the journals SQLite keeps beside it.
+std::vector<fs::path> sqlite_files(const fs::path& file) {
+    std::vector<fs::path> files{file};
+    for (const char* journal : {"-wal", "-shm", "-journal"})
+        files.push_back(fs::path(file.string() + journal));
+    return files;
+}
+
+void remove_sqlite_files(const fs::path& file) {
+    for (const fs::path& f : sqlite_files(file)) {
+        std::error_code ignored;
+        fs::remove(f, ignored);
+    }
+}
+
+// Gives `made` the name `file` unless a file has taken that name meanwhile (another program
+// creating the same archive): false then, and `made` is left where it is. Throws the
+// system's reason otherwise.
+bool place_without_replacing(const fs::path& made, const fs::path& file) {
+    if (::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    // A file system that cannot rename without replacing: a second name, then the first
+    // one dropped, which fails the same way when the name is taken.
+    if (errno == EINVAL || errno == ENOSYS) {
+        if (::link(made.c_str(), file.c_str()) == 0) {
+            ::unlink(made.c_str());
+            return true;
+        }
+        if (errno == EEXIST)
+            return false;
+    }
+    throw std::system_error(errno, std::generic_category());
+}
+
+} // namespace
+
+void MeasurementArchive::Impl::openSqliteFile() {
+    const fs::path folder = location.file.parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !fs::is_directory(folder, ec))
+        throw ArchiveError("L'archive " + url() + " ne peut pas être ouverte : le dossier " +
+                           display_name(folder) + " n'existe pas");
+    const QString busyTimeout =
+        QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options.lockTimeout.count());
+    db.setConnectOptions(busyTimeout);
+    struct stat file {};
+    if (::stat(location.file.c_str(), &file) != 0) {
+        if (errno != ENOENT)
+            throw ArchiveError("L'archive " + url() + " ne peut pas être ouverte" + "\n" +
+                               std::strerror(errno));
+        createSqliteFile();
+    } else if (S_ISREG(file.st_mode) && file.st_size == 0) {
+        // SQLite would take it for a new, empty database.
+        throw ArchiveError(url() + " n'est pas une archive de mesures : le fichier est vide");
+    }
+    QString name = q(location.file.string());
+    QStringList connectOptions{busyTimeout};
+    if (options.readOnly) {
+        connectOptions << QStringLiteral("QSQLITE_OPEN_READONLY");
+        // In a folder this program may not write, SQLite cannot make the shared-memory file
+        // its readers need. With no "-wal" beside the file, nobody is writing to it and
+        // every measure is in the file itself: it is read as a file that cannot change.
+        std::error_code missing;
+        const bool journalBeside = fs::exists(location.file.string() + "-wal", missing);
+        if (::access((folder.empty() ? fs::path(".") : folder).c_str(), W_OK) != 0 &&
+            !journalBeside) {
+            connectOptions << QStringLiteral("QSQLITE_OPEN_URI");
+            name = QStringLiteral("file:") +
+                   QString::fromLatin1(QUrl::toPercentEncoding(name, "/")) +
+                   QStringLiteral("?immutable=1");
+        }
+    }
+    db.setDatabaseName(name);
+    db.setConnectOptions(connectOptions.join(QLatin1Char(';')));
+    if (!db.open())
+        throw ArchiveError("L'archive " + url() + " ne peut pas être ouverte" +
+                           reasonLine(db.lastError()));
+}
+
+// A new archive is made whole under a name of its own beside its place, then given its
+// name: no program ever opens a half-made archive, and a creation that fails (a full disk)
+// leaves nothing behind.
+void MeasurementArchive::Impl::createSqliteFile() {
+    const fs::path made = partial_file(location.file);
+    remove_sqlite_files(made); // left by a program with the same number that was stopped
+    try {
+        db.setDatabaseName(q(made.string()));
+        if (!db.open())
+            throw ArchiveError("L'archive " + url() + " n'a pas pu être créée" +
+                               reasonLine(db.lastError()));
+        checkSchema(true);
+        db.close();
+        // The closing puts what the write-ahead log holds into the file, then removes it:
+        // a log left beside it holds part of the archive.
+        std::error_code ec;
+        if (fs::exists(made.string() + "-wal", ec))
+            throw ArchiveError("L'archive " + url() +
+                               " n'a pas pu être créée : son journal n'a pas pu être vidé");
+        if (!place_without_replacing(made, location.file))
+            remove_sqlite_files(made);
+    } catch (const std::system_error& error) {
+        db.close();
+        remove_sqlite_files(made);
+        throw ArchiveError("L'archive " + url() + " n'a pas pu être créée" + "\n" +
+                           error.code().message());
+    } catch (...) {
+        db.close();
+        remove_sqlite_files(made);
+        throw;
+    }
+}
+
+std::optional<int> MeasurementArchive::Impl::schemaVersion() {
+    if (!db.tables(QSql::Tables).contains(QStringLiteral("archive_info")))
+        return std::nullopt;
+    QSqlQuery query = exec(
+        QStringLiteral("SELECT value FROM archive_info WHERE name = 'schema_version'"), "être lue");
+    bool number = false;
+    const int version = query.next() ? query.value(0).toString().toInt(&number) : 0;
+    if (!number || version < 1)
+        throw ArchiveError(
+            url() + " n'est pas une archive de mesures : sa version de schéma est illisible");
+    return version;
+}
+
+void MeasurementArchive::Impl::checkSchema(bool mayCreate) {
+    // A file that is not an SQLite database fails at its first read.
+    exec(QLatin1String(sqlite() ? "SELECT count(*) FROM sqlite_master" : "SELECT 1"), "être lue");
+    std::optional<int> version = schemaVersion();
+    if (!version && !mayCreate)
+        throw ArchiveError(url() + " n'est pas une archive de mesures : la base ne contient pas "
+                                   "ses tables");
+    if (!version) {
+        createSchema();
+        version = schemaVersion();
+    }
+    if (*version > MeasurementArchive::SchemaVersion)
+        throw ArchiveError("L'archive " + url() + " a un schéma de version " +
+                           std::to_string(*version) +
+                           ", plus récent que celui que connaît ce programme (version " +
+                           std::to_string(MeasurementArchive::SchemaVersion) +
+                           ") : mettez Talvex 2 à jour pour l'utiliser");
+}
+
+void MeasurementArchive::Impl::createSchema() {
+    inTransaction(true, [&] {
+        // Two programs may open a new archive at once: the second one finds it made.
+        if (!sqlite())
+            exec(QStringLiteral("SELECT pg_advisory_xact_lock(7412031)"), "être créée");
+        const QStringList tables = db.tables(QSql::Tables);
+        if (tables.contains(QStringLiteral("archive_info")))
+            return;
+        if (!tables.isEmpty())
+            throw ArchiveError(url() +
+                               " n'est pas une archive de mesures : la base contient déjà "
+                               "d'autres tables (" +
+                               s(tables.join(QStringLiteral(", ")).left(200)) + ")");
+        for (const QString& statement : schema_statements(sqlite()))
+            exec(statement, "être créée");
+    }, "être créée");
+    if (sqlite()) {
+        // Readers go on while a reading is added; kept by the file once set.
+        QSqlQuery wal(db);
+        wal.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    }
+}
+
+MeasurementArchive::MeasurementArchive(const ArchiveLocation& location,
+                                       const ArchiveOptions& options)
+    : impl_(std::make_unique<Impl>(location, options)) {
+    impl_->open();
+}
+
+MeasurementArchive::~MeasurementArchive() = default;
+
+const ArchiveLocation& MeasurementArchive::location() const {
+    return impl_->location;
+}
+
+std::vector<fs::path> archive_files(const ArchiveLocation& location) {
+    if (location.engine != ArchiveEngine::SQLite)
+        return {};
+    return sqlite_files(location.file);
+}
+
+void refuse_output_in_archive(const ArchiveLocation& location, const fs::path& output) {
+    for (const fs::path& file : archive_files(location))
+        if (same_file(output, file))
+            throw ArchiveError("Le fichier de sortie " + display_name(output) +
+                               " est un fichier de l'archive " + location.printable() +
+                               " : il n'est pas remplacé");
+}
+
+} // namespace talvex
