@@ -50,6 +50,30 @@ inline CliOutput run_cli(const std::string& command, const std::string& argument
     return r;
 }
 
+// Whether this talvex2-cli has the report command: a build without the application's
+// windows has none.
+inline bool cli_has_report() {
+    static const bool has = [] {
+        ScratchDir scratch;
+        return run_cli("--help", "", scratch.path(), scratch.path()).out.find("\n  report ") !=
+               std::string::npos;
+    }();
+    return has;
+}
+inline constexpr const char* NoReport =
+    "talvex2-cli was built without the application's windows: no report";
+
+// The shell's cap on a command's memory, in MB: the address space in a plain build; under
+// AddressSanitizer, whose shadow memory alone reserves terabytes of it, the resident size.
+inline std::string memory_cap(int megabytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    return "export ASAN_OPTIONS=\"$ASAN_OPTIONS:hard_rss_limit_mb=" + std::to_string(megabytes) +
+           "\";";
+#else
+    return "ulimit -v " + std::to_string(megabytes * 1000) + ";";
+#endif
+}
+
 // A child process with its stdout and stderr on pipes.
 class Child {
 public:

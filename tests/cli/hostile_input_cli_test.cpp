@@ -150,6 +150,8 @@ TEST_P(HostileInputs, AreRefusedAtOnceWithWhatTheFileIs) {
     fs::copy_file(fs::path(TALVEX2_SOURCE_DIR) / "packaging/Talvex2.ini", home / "Talvex2.ini");
 
     std::string name = command.name;
+    if (name == "report" && !cli_has_report())
+        GTEST_SKIP() << NoReport;
     std::unique_ptr<FreshArchive> archive;
     if (name == "archive_postgresql") {
         archive = std::make_unique<FreshArchive>(talvex::ArchiveEngine::PostgreSQL);
@@ -229,7 +231,7 @@ TEST(HugeInput, IsRefusedWithoutBeingReadWhole) {
     for (const std::string command : {"check", "activity", "archive add"}) {
         SCOPED_TRACE(command);
         const std::vector<std::string> args = {
-            "-c", "ulimit -v 400000 && exec " + quoted((BinaryDir / "talvex2-cli").string()) + " " +
+            "-c", memory_cap(400) + " exec " + quoted((BinaryDir / "talvex2-cli").string()) + " " +
                       command + " " + quoted(file.string()) +
                       (command == "archive add"
                            ? " --archive " + quoted("sqlite:" + (scratch / "a.sqlite").string())
@@ -263,6 +265,8 @@ TEST_P(HugeCoefficients, StopTheAnalysisInsteadOfPrintingInf) {
     const fs::path file = scratch / "coefficient.bm2";
     write_bytes(file, sample_with("02;RN1_C;1.5;", std::string("02;RN1_C;") + c.coefficient + ";"));
     const std::string word = command;
+    if (word == "report" && !cli_has_report())
+        GTEST_SKIP() << NoReport;
     const std::string arguments =
         quoted(file.string()) +
         (word == "report" ? " -o " + quoted((scratch / "r.pdf").string()) : " --json");

@@ -142,6 +142,8 @@ class OutputTargets : public ::testing::TestWithParam<Case> {
   protected:
     void SetUp() override {
         const auto& [command, target] = GetParam();
+        if (std::string(command.name) == "report" && !cli_has_report())
+            GTEST_SKIP() << NoReport;
         place.dir = dir.path();
         place.folder = dir / "sorties";
         place.archive = dir / "archive.sqlite";

@@ -72,9 +72,8 @@ class ReportCli : public ::testing::Test {
     }
 
     void SetUp() override {
-        if (run_cli("--help", "", home, scratch.path()).out.find("\n  report ") ==
-            std::string::npos)
-            GTEST_SKIP() << "talvex2-cli was built without the application's windows: no report";
+        if (!cli_has_report())
+            GTEST_SKIP() << NoReport;
     }
 
     CliOutput run(const std::string& command, const std::string& arguments) {

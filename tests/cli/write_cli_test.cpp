@@ -1,6 +1,7 @@
 // talvex2-cli write --dry-run: a saved parameter file printed as the frames a write sends,
 // nothing on stdout when a field is refused, and the arguments that are refused.
 #include "app/access_codes.h"
+#include "cli/cli_process.h"
 #include "config/parameter_file.h"
 #include "data/standard_header.h"
 #include "support/test_support.h"
@@ -17,14 +18,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
-CliRun write_cli(const ScratchDir& dir, const std::string& arguments) {
+CliOutput write_cli(const ScratchDir& dir, const std::string& arguments) {
     const std::string command = quoted(std::string(TALVEX2_BINARY_DIR) + "/talvex2-cli") +
                                 " write " + arguments + " >" + quoted((dir / "out").string()) +
                                 " 2>" + quoted((dir / "err").string());
@@ -47,7 +41,7 @@ fs::path saved_parameters(const ScratchDir& dir) {
 
 TEST(WriteCommand, DryRunPrintsTheFramesInSendingOrder) {
     ScratchDir dir;
-    const CliRun r = write_cli(dir, "--dry-run " + quoted(saved_parameters(dir).string()));
+    const CliOutput r = write_cli(dir, "--dry-run " + quoted(saved_parameters(dir).string()));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "La sonde ne peut pas recevoir 59 minutes : la période envoyée sera de 60 "
                      "minutes.\n");
@@ -119,7 +113,7 @@ TEST(WriteCommand, ARefusedFieldPrintsNoFrame) {
     IniFile edited(file);
     edited.writeString(ParameterSection, "flash_param_44", "Cave;Nord");
     edited.save();
-    const CliRun r = write_cli(dir, "--dry-run " + quoted(file.string()));
+    const CliOutput r = write_cli(dir, "--dry-run " + quoted(file.string()));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_THAT(r.err, HasSubstr("« Commentaires » : Cave;Nord"));
@@ -143,7 +137,7 @@ TEST(WriteCommand, DryRunRefusesWhatTheWriteRefuses) {
         IniFile edited(file);
         edited.writeString(ParameterSection, c.key, c.value);
         edited.save();
-        const CliRun r = write_cli(dir, "--dry-run " + quoted(file.string()));
+        const CliOutput r = write_cli(dir, "--dry-run " + quoted(file.string()));
         EXPECT_EQ(r.status, 1) << c.key;
         EXPECT_EQ(r.out, "") << c.key;
         EXPECT_THAT(r.err, HasSubstr(c.said)) << c.key;
@@ -166,20 +160,12 @@ TEST(WriteCommand, FailuresAreNeverSuccesses) {
                "octet nul à la ligne 3\nFichier : "},
           Case{quoted(file.string()), "--dry-run"}, Case{"--dry-run", "Usage"},
           Case{"--dry-run --port /dev/null " + quoted(file.string()), "--port"}}) {
-        const CliRun r = write_cli(dir, c.arguments);
+        const CliOutput r = write_cli(dir, c.arguments);
         EXPECT_NE(r.status, 0) << c.arguments;
         EXPECT_EQ(r.out, "") << c.arguments;
         EXPECT_THAT(r.err, HasSubstr(c.said)) << c.arguments;
     }
 }
-
-// The cap on the command's memory: the address space in a plain build; under
-// AddressSanitizer, whose shadow memory alone reserves terabytes of it, the resident size.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr const char* MemoryCap = "ASAN_OPTIONS=\"$ASAN_OPTIONS:hard_rss_limit_mb=2000\"";
-#else
-constexpr const char* MemoryCap = "ulimit -v 2000000;";
-#endif
 
 // What would block or fill the memory is refused at once: a FIFO as the parameter file is
 // not opened, and the password line is read a few hundred bytes at most.
@@ -196,7 +182,7 @@ TEST(WriteCommand, AFifoOrAnEndlessPasswordLineIsRefusedAtOnce) {
     for (const Case& c :
          {Case{"timeout 20 " + cli + " write --dry-run " + quoted(fifo.string()),
                "ce n'est pas un fichier ordinaire"},
-          Case{std::string(MemoryCap) + " HOME=" + quoted(dir.path().string()) +
+          Case{memory_cap(2000) + " HOME=" + quoted(dir.path().string()) +
                    " XDG_CONFIG_HOME=" + quoted(dir.path().string()) + " timeout 20 " + cli +
                    " write --port /dev/null --password-stdin " + quoted(file.string()) +
                    " </dev/zero",
