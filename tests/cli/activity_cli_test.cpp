@@ -53,7 +53,8 @@ TEST_F(ActivityCli, TextOutputOfTheWholeFile) {
                      "Radon 1\t141 Bq/m³\t2 Bq/m³\t672\n"
                      "Radon 2\t148 Bq/m³\t2 Bq/m³\t672\n"
                      "Radon 3\t0 Bq/m³\t0 Bq/m³\t672\n");
-    EXPECT_EQ(r.err, "");
+    // Channel 3 has a coefficient of 0: what it shows is no result, and stderr says so.
+    EXPECT_EQ(r.err, "talvex2-cli activity: Radon 3 : voie non étalonnée, aucun résultat.\n");
 }
 
 TEST_F(ActivityCli, JsonOutputKeepsTheValuesUnrounded) {
@@ -67,7 +68,7 @@ TEST_F(ActivityCli, JsonOutputKeepsTheValuesUnrounded) {
         "{\"channel\": 2, \"unit\": \"Bq/m³\", \"mean\": 148.2797619047619, \"limit\": "
         "2.03324557991493, \"points\": 672, \"below_limit\": false}, {\"channel\": 3, "
         "\"unit\": \"Bq/m³\", \"mean\": 0, \"limit\": 0, \"points\": 672, \"below_limit\": "
-        "false}], \"warnings\": []}\n");
+        "false}], \"warnings\": [\"Radon 3 : voie non étalonnée, aucun résultat.\"]}\n");
 
     // A period of 2 days 12 h 30 min in Bq/l: 60 whole hours, 61 hourly measures.
     r = activity(sampleArgument +
@@ -80,7 +81,7 @@ TEST_F(ActivityCli, JsonOutputKeepsTheValuesUnrounded) {
               "{\"channel\": 2, \"unit\": \"Bq/l\", \"mean\": 0.1924918032786885, \"limit\": "
               "0.002682942514265824, \"points\": 61, \"below_limit\": false}, {\"channel\": 3, "
               "\"unit\": \"Bq/l\", \"mean\": 0, \"limit\": 0, \"points\": 61, \"below_limit\": "
-              "false}], \"warnings\": []}\n");
+              "false}], \"warnings\": [\"Radon 3 : voie non étalonnée, aucun résultat.\"]}\n");
 }
 
 TEST_F(ActivityCli, AMeanBelowTheLimitAndAPeriodWithoutMeasures) {
