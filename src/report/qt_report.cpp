@@ -83,6 +83,11 @@ class ReportPainter {
             request.firstPageLines += noticeLines() + 2;
             painter_.setFont(page_font(BodyPoints, false));
         }
+        painter_.setFont(page_font(TablePoints, false));
+        for (size_t c = 0; c < result_.channels.size(); ++c)
+            meanLines_ = std::max(meanLines_, static_cast<int>(meanCell(c).size()));
+        request.firstPageLines += meanLines_ - 1;
+        painter_.setFont(page_font(BodyPoints, false));
         page_ = report_layout(request);
     }
 
@@ -104,9 +109,7 @@ class ReportPainter {
             cell(c, ReportTexts::tr("Radon %1").arg(result_.channels[c].channel));
         y_ += page_.lineStep;
         painter_.setFont(page_font(TablePoints, false));
-        row(ReportTexts::tr("Moyenne"), [&](size_t c) {
-            return mean_report_text(figures_.channels[c], limit_texts());
-        });
+        meanRow();
         row(ReportTexts::tr("Limite de détection (Sd)"),
             [&](size_t c) { return limit_field_text(figures_.channels[c].activity); });
         row(ReportTexts::tr("Moyenne pendant l'occupation"),
@@ -200,6 +203,30 @@ class ReportPainter {
         painter_.drawText(QRect(page_.left, y_, width, lines * page_.lineStep), Qt::TextWordWrap,
                           words);
         y_ += lines * page_.lineStep;
+    }
+
+    // A channel's mean with its uncertainty, on two lines when its column is too narrow for
+    // one: the coverage factor "(k = 2)" goes under the figure.
+    QStringList meanCell(size_t c) const {
+        const QString words = text(mean_report_text(figures_.channels[c], limit_texts()));
+        const int width = page_.columnWidth - page_.lineStep / 2;
+        const qsizetype at = words.lastIndexOf(QStringLiteral(" ("));
+        if (painter_.fontMetrics().horizontalAdvance(words) <= width || at < 0)
+            return {words};
+        return {words.left(at), words.mid(at + 1)};
+    }
+    void meanRow() {
+        text_at(painter_, page_.left, y_, ReportTexts::tr("Moyenne"));
+        for (size_t c = 0; c < result_.channels.size(); ++c) {
+            const QStringList lines = meanCell(c);
+            const int top = y_;
+            for (const QString& words : lines) {
+                cell(c, words);
+                y_ += page_.lineStep;
+            }
+            y_ = top;
+        }
+        y_ += meanLines_ * page_.lineStep;
     }
 
     // The notice's text inside its frame: half a line of margin on each side.
@@ -320,6 +347,8 @@ class ReportPainter {
     const ProbeIdentity probe_;
     QStringList identification_, conclusions_;
     QString notice_;
+    // The lines of the means' row.
+    int meanLines_ = 1;
     ReportLayout page_;
     int y_ = 0;
 };

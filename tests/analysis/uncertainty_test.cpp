@@ -5,6 +5,7 @@
 #include "analysis/calculation.h"
 #include "analysis/exposure.h"
 #include "data/bm2_file.h"
+#include "data/instant.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -69,15 +70,16 @@ const Case Cases[] = {
     // u(r) = sqrt(200 / 4) = 7.0710678; U = 2 x 2 x 7.0710678 = 28.284271.
     {"HalfHourPeriod", "0", "30", {50, 55, 45, 50}, {0, 0, 0, 0}, sensor::Radon1, 0, 200,
      28.284271247461902},
-    // Humidity factors h / 100: 2 4 2 4, their mean F = 3. Activities 100 x 2 / 2 = 100,
-    // 120 x 2 / 4 = 60, 90 x 2 / 2 = 90, 90 x 2 / 4 = 45: A = 73.75. N = 400, u(r) = 5;
+    // Humidity factors h / 100: 2 2 4 4 (the loader gives the first measure the second's
+    // humidity), their mean F = 3. Activities 100 x 2 / 2 = 100, 90 x 2 / 2 = 90,
+    // 120 x 2 / 4 = 60, 90 x 2 / 4 = 45: A = 73.75. N = 400, u(r) = 5;
     // counting term C u(r) / F = 10 / 3 = 3.333333; A u_cal = 7.375;
     // u = sqrt(11.111111 + 54.390625) = sqrt(65.501736) = 8.0933143, U = 16.186629.
-    {"HumidityFactor", "0", "60", {100, 120, 90, 90}, {200, 400, 200, 400},
+    {"HumidityFactor", "0", "60", {100, 90, 120, 90}, {200, 200, 400, 400},
      sensor::Radon1 | sensor::Humidity | sensor::HumidityCorrection, 10, 73.75, 16.186629},
     // The same measures without the correction: the factors are not used. Activities
-    // 200 240 180 180, A = 200; u = sqrt(100 + 400), U = 44.721360.
-    {"HumidityWithoutCorrection", "0", "60", {100, 120, 90, 90}, {200, 400, 200, 400},
+    // 200 180 240 180, A = 200; u = sqrt(100 + 400), U = 44.721360.
+    {"HumidityWithoutCorrection", "0", "60", {100, 90, 120, 90}, {200, 200, 400, 400},
      sensor::Radon1 | sensor::Humidity, 10, 200, 44.721359549995796},
 };
 

@@ -220,5 +220,6 @@ TEST_F(ActivityCli, APeriodBeforeTheZeroPointsHasNoWarning) {
                                  " --from '02/11/2026 00:00:00' --to '26/11/2026 22:00:00' --json");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "talvex2-cli activity: " + file.string() +
-                         ": Erreur de continuité. Recommencer la lecture. (ligne 660)\n");
+                         ": Erreur de continuité. Recommencer la lecture. (ligne 660)\n"
+                         "talvex2-cli activity: Radon 3 : voie non étalonnée, aucun résultat.\n");
 }

@@ -143,10 +143,14 @@ TEST_F(ReportCli, HoldsTheProbeThePeriodAndEveryFigureAsExposurePrintsIt) {
     EXPECT_THAT(text, HasSubstr("Radon 1 : moyenne de "));
 }
 
-// The text of the report with every run of blanks and line breaks made one blank: a
-// sentence reads whole wherever the page wraps it.
+// The text of the report with every run of blanks and line breaks made one blank and the
+// ligature pdftotext reads for "fi" written as two letters: a sentence reads whole wherever
+// the page wraps it.
 std::string flat(const std::string& text) {
-    return std::regex_replace(text, std::regex("\\s+"), " ");
+    std::string letters = text;
+    for (size_t at = letters.find("\uFB01"); at != std::string::npos; at = letters.find("\uFB01"))
+        letters.replace(at, 3, "fi");
+    return std::regex_replace(letters, std::regex("\\s+"), " ");
 }
 
 TEST_F(ReportCli, SaysWhereAFigureIsNoResultAndGivesTheUncertainty) {
