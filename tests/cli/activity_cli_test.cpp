@@ -205,10 +205,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ZeroPointFile{"numbering_break", write_sample_without_measure_600,
                       {"FILE: Erreur de continuité. Recommencer la lecture. (ligne 660)",
+                       "Radon 3 : voie non étalonnée, aucun résultat.",
                        "Attention : 72 point(s) à zéro placé(s) au chargement entrent dans les "
                        "moyennes."}},
         ZeroPointFile{"unreadable_instants", write_sample_with_unreadable_dates,
-                      {"Attention : 200 point(s) à zéro placé(s) au chargement entrent dans les "
+                      {"Radon 3 : voie non étalonnée, aucun résultat.",
+                       "Attention : 200 point(s) à zéro placé(s) au chargement entrent dans les "
                        "moyennes."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
