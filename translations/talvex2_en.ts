@@ -260,7 +260,7 @@
     </message>
     <message>
         <source>Radon %1 : voie non étalonnée, aucun résultat.</source>
-        <translation>Radon %1: channel not calibrated, no result.</translation>
+        <translation>Radon %1 channel not calibrated, no result.</translation>
     </message>
     <message>
         <source>La mesure a duré %1, moins que la durée minimale de %2 heures : le résultat n&apos;est qu&apos;indicatif, la concentration du radon variant d&apos;un jour à l&apos;autre.</source>
@@ -268,7 +268,7 @@
     </message>
     <message>
         <source>Maintenance de la sonde dépassée depuis %1 : le résultat est à confirmer.</source>
-        <translation>Probe maintenance overdue since %1: the result is to be confirmed.</translation>
+        <translation>Probe maintenance overdue since %1 – the result is to be confirmed.</translation>
     </message>
 </context>
 <context>
@@ -2293,7 +2293,7 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
     </message>
     <message>
         <source> : voie non étalonnée, aucun résultat.</source>
-        <translation>: channel not calibrated, no result.</translation>
+        <translation> channel not calibrated, no result.</translation>
     </message>
     <message>
         <source>Maintenance de la sonde dépassée depuis </source>
@@ -2301,7 +2301,7 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
     </message>
     <message>
         <source> : le résultat est à confirmer.</source>
-        <translation>: the result is to be confirmed.</translation>
+        <translation> – the result is to be confirmed.</translation>
     </message>
 </context>
 <context>

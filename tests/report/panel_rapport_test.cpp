@@ -209,8 +209,8 @@ TEST_F(Rapport, FollowsTheLanguageOfTheInterface) {
     for (const char* expected :
          {"Radon measurement report", "Probe no. 0142, type 3,", "Site: Cave Nord, Site de Lyon",
           "Occupancy schedule: mo-fr 08:00-18:00",
-          "Mean while occupied 195 Bq/m³ 205 Bq/m³", "Radon 3: channel not calibrated, no result.",
-          "Probe maintenance overdue since 06/2026: the result is to be",
+          "Mean while occupied 195 Bq/m³ 205 Bq/m³", "Radon 3 channel not calibrated, no result.",
+          "Probe maintenance overdue since 06/2026 – the result is to be",
           "Radon 1: mean of 141 Bq/m³, below the reference level of 300 Bq/m³.",
           "of Radon 1: mean of each hour, on weekdays and at the weekend", "Numbering break: 0",
           "page 2 / 2"})
