@@ -258,6 +258,18 @@
         <source>Le rapport n&apos;a pas pu être écrit</source>
         <translation>The report could not be written</translation>
     </message>
+    <message>
+        <source>Radon %1 : voie non étalonnée, aucun résultat.</source>
+        <translation>Radon %1 channel not calibrated, no result.</translation>
+    </message>
+    <message>
+        <source>La mesure a duré %1, moins que la durée minimale de %2 heures : le résultat n&apos;est qu&apos;indicatif, la concentration du radon variant d&apos;un jour à l&apos;autre.</source>
+        <translation>The measurement lasted %1, less than the minimum duration of %2 hours: the result is indicative only, as the radon concentration varies from one day to the next.</translation>
+    </message>
+    <message>
+        <source>Maintenance de la sonde dépassée depuis %1 : le résultat est à confirmer.</source>
+        <translation>Probe maintenance overdue since %1 – the result is to be confirmed.</translation>
+    </message>
 </context>
 <context>
     <name>FileFilters</name>
@@ -2250,6 +2262,46 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
     <message>
         <source> : il n&apos;est pas remplacé</source>
         <translation> and is not replaced</translation>
+    </message>
+    <message>
+        <source>Les comptages bruts de la mesure ne sont pas chargés</source>
+        <translation>The raw counts of the measurement are not loaded</translation>
+    </message>
+    <message>
+        <source>Aucune voie radon de la sonde n&apos;est étalonnée : il n&apos;y a aucun résultat</source>
+        <translation>No radon channel of the probe is calibrated: there is no result</translation>
+    </message>
+    <message>
+        <source>L&apos;incertitude de la moyenne de Radon </source>
+        <translation>The uncertainty of the mean of Radon </translation>
+    </message>
+    <message>
+        <source> dépasse ce que le calcul peut contenir (coefficient, bruit de fond, période et facteur d&apos;humidité de l&apos;en-tête)</source>
+        <translation> exceeds what the calculation can hold (coefficient, background, period and humidity factor of the header)</translation>
+    </message>
+    <message>
+        <source>&apos; n&apos;est pas un nombre supérieur ou égal à 0 (section </source>
+        <translation>&apos; is not a number of 0 or more (section </translation>
+    </message>
+    <message>
+        <source>, clé </source>
+        <translation>, key </translation>
+    </message>
+    <message>
+        <source>Radon </source>
+        <translation>Radon </translation>
+    </message>
+    <message>
+        <source> : voie non étalonnée, aucun résultat.</source>
+        <translation> channel not calibrated, no result.</translation>
+    </message>
+    <message>
+        <source>Maintenance de la sonde dépassée depuis </source>
+        <translation>Probe maintenance overdue since </translation>
+    </message>
+    <message>
+        <source> : le résultat est à confirmer.</source>
+        <translation> – the result is to be confirmed.</translation>
     </message>
 </context>
 <context>

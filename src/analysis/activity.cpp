@@ -174,6 +174,15 @@ double Calcul_Sd(long long hours, const DetectionConstants& k, std::string_view 
     return unit == "Bq/l" ? limit / 1000 : limit;
 }
 
+double mean_uncertainty(const CountingTerms& n, const DetectionConstants& k, double mean,
+                        double relativeCalibration) {
+    const double rateUncertainty =
+        std::sqrt(n.counts / (n.hours * n.hours) + k.background / k.backgroundTime);
+    const double counting = k.coefficient * rateUncertainty / n.humidityFactor;
+    const double calibration = mean * relativeCalibration;
+    return std::sqrt(counting * counting + calibration * calibration);
+}
+
 std::string mean_field_text(const ChannelActivity& result, const ActivityTexts& texts) {
     if (result.mean.points == 0)
         return texts.noPoint;

@@ -88,6 +88,18 @@ DetectionConstants detection_constants(const ProbeHeader& header, int channel,
 // 2 C (1/T + sqrt(1/T^2 + (1/T + 1/Tb) B)), divided by 1000 when the unit is "Bq/l".
 double Calcul_Sd(long long hours, const DetectionConstants& constants, std::string_view unit);
 
+// What the uncertainty of a mean is counted from: the channel's raw counts N over the
+// measures used, their counting time T in hours (n measures of P minutes: n P / 60) and the
+// mean humidity factor F of those measures (1 without the humidity correction).
+struct CountingTerms {
+    double counts = 0, hours = 0, humidityFactor = 1;
+};
+// The standard uncertainty u of a mean activity A (in the unit of C) with the constants of
+// the detection limit and the relative calibration uncertainty u_cal (0.1 for 10 %):
+// net rate r = N/T - B, u(r) = sqrt(N/T² + B/Tb), u = sqrt((C u(r) / F)² + (A u_cal)²).
+double mean_uncertainty(const CountingTerms& counting, const DetectionConstants& constants,
+                        double mean, double relativeCalibration);
+
 // The fixed texts of the result fields (the window gives them in the language in force).
 struct ActivityTexts {
     std::string belowLimit = "< Sd";

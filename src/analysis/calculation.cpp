@@ -187,6 +187,17 @@ double read_gsm_filter_factor(const IniFile& settings) {
     return settings.readFloat("GSM FILTER", "Factor", 2.5);
 }
 
+HumidityCoefficients humidity_coefficients(const ProbeHeader& header) {
+    return {header.decimal(33), header.decimal(34), header.decimal(35), header.decimal(36),
+            header.decimal(37)};
+}
+
+double humidity_factor(const HumidityCoefficients& k, double T, double h) {
+    const double FT = (k.a2 + k.b2 * T + k.c2 * T * T) * h / 100;
+    const double factor = k.a3 * FT + k.b3;
+    return factor == 0 ? 1.0 : factor;
+}
+
 void Calcul(Measurement& m, int mask, const ProgressCallback& progress, CalculatedSet kept) {
     const size_t n = m.raw[Raw_Series_Pression].size();
     for (auto& series : m.calculated)
@@ -271,10 +282,8 @@ void Calcul(Measurement& m, int mask, const ProgressCallback& progress, Calculat
         double humidityFactor = 1.0;
         if (mask & sensor::Humidity) {
             h = text_value(k.hum[31] * raw[Raw_Series_Humidite][c] + k.hum[32]);
-            const double FT = (k.hum[33] + k.hum[34] * T + k.hum[35] * T * T) * h / 100;
-            humidityFactor = k.hum[36] * FT + k.hum[37];
-            if (humidityFactor == 0)
-                humidityFactor = 1.0;
+            humidityFactor = humidity_factor(
+                {k.hum[33], k.hum[34], k.hum[35], k.hum[36], k.hum[37]}, T, h);
         }
 
         double activity[3] = {0, 0, 0};

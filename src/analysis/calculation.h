@@ -48,6 +48,17 @@ SensorMaskResult lookup_sensor_mask(const std::filesystem::path& settingsFile,
 // The factor of the GSM spike filter ("GSM FILTER"/"Factor", default 2.5).
 double read_gsm_filter_factor(const IniFile& settings);
 
+// The humidity factor of one acquisition from its temperature T and humidity h as the
+// calculation stores them: FT = (A2 + B2 T + C2 T²) h / 100, factor = A3 FT + B3 (entries 33
+// to 37), 1 when that is 0. Under bit 11 of the sensor mask the radon activities are
+// divided by it.
+struct HumidityCoefficients {
+    double a2 = 0, b2 = 0, c2 = 0, a3 = 0, b3 = 1;
+};
+// Throws ConversionError naming the entry when one does not read.
+HumidityCoefficients humidity_coefficients(const ProbeHeader& header);
+double humidity_factor(const HumidityCoefficients& k, double temperature, double humidity);
+
 // Rebuilds the eighteen calculated series of `measurement` from its raw series and header,
 // one point per raw point, every value rounded to 15 significant digits. `progress` receives
 // the percentage of acquisitions done (when it changes). Throws ConversionError naming the

@@ -1,6 +1,8 @@
 #include "analysis/exposure.h"
 
 #include "analysis/activity.h"
+#include "analysis/calculation.h"
+#include "analysis/result_checks.h"
 #include "base/conversion_error.h"
 #include "data/instant.h"
 #include "data/number_text.h"
@@ -186,23 +188,44 @@ ExposureResult compute_exposure(const Measurement& m, int sensorMask,
     for (int k = 1; k <= 3; ++k) {
         if (!(sensorMask & (1 << (k - 1))))
             continue;
+        if (!channel_calibrated(m.header, k)) {
+            result.uncalibrated.push_back(k);
+            continue;
+        }
         result.channels.emplace_back();
         result.channels.back().channel = k;
     }
     if (result.channels.empty()) {
-        result.check = ExposureCheck::NoRadonChannel;
+        result.check = result.uncalibrated.empty() ? ExposureCheck::NoRadonChannel
+                                                   : ExposureCheck::NoCalibratedChannel;
         return result;
     }
+    for (const ChannelExposure& c : result.channels)
+        if (m.raw[static_cast<size_t>(Raw_Series_Radon1 + c.channel - 1)].size() != m.size())
+            throw ConversionError("Les comptages bruts de la mesure ne sont pas chargés");
+    // The factor each activity was divided by, for the uncertainty's counting term.
+    const bool humidityCorrected =
+        (sensorMask & sensor::HumidityCorrection) && (sensorMask & sensor::Humidity);
+    HumidityCoefficients humidity;
+    if (humidityCorrected) {
+        if (m.calculated[Calc_Series_Temperature].size() != m.size() ||
+            m.calculated[Calc_Series_Humidite].size() != m.size())
+            throw ConversionError("Les valeurs de la mesure ne sont pas calculées");
+        humidity = humidity_coefficients(m.header);
+    }
+    double factorSum = 0;
 
     struct Sums {
-        double all = 0, occupied = 0, unoccupied = 0;
+        double all = 0, occupied = 0, unoccupied = 0, counts = 0;
         size_t above = 0;
         std::array<double, HoursPerDay> weekday{}, weekend{};
     };
     std::vector<Sums> sums(result.channels.size());
-    std::vector<const std::vector<double>*> values;
-    for (const ChannelExposure& c : result.channels)
+    std::vector<const std::vector<double>*> values, counts;
+    for (const ChannelExposure& c : result.channels) {
         values.push_back(&radon_activities(m, c.channel));
+        counts.push_back(&m.raw[static_cast<size_t>(Raw_Series_Radon1 + c.channel - 1)]);
+    }
 
     size_t measures = 0;
     bool anyMeasure = false;
@@ -228,11 +251,15 @@ ExposureResult compute_exposure(const Measurement& m, int sensorMask,
         const int weekday = weekday_of(instant);
         const size_t hour = static_cast<size_t>(t.seconds / 3600);
         const bool occupied = request.schedule.occupied(weekday, t.seconds);
+        if (humidityCorrected)
+            factorSum += humidity_factor(humidity, m.calculated[Calc_Series_Temperature][i],
+                                         m.calculated[Calc_Series_Humidite][i]);
         for (size_t c = 0; c < result.channels.size(); ++c) {
             ChannelExposure& channel = result.channels[c];
             Sums& s = sums[c];
             const double v = (*values[c])[i];
             s.all += v;
+            s.counts += (*counts[c])[i];
             if (!channel.maxValue || v > *channel.maxValue) {
                 channel.maxValue = v;
                 channel.maxInstant = instant;
@@ -261,6 +288,9 @@ ExposureResult compute_exposure(const Measurement& m, int sensorMask,
             throw ConversionError("La moyenne de Radon " + std::to_string(channel.channel) +
                                   " dépasse ce que le calcul peut contenir");
         channel.mean = mean_of(measures, s.all);
+        channel.counts = s.counts;
+        if (humidityCorrected && measures > 0)
+            channel.humidityFactor = factorSum / static_cast<double>(measures);
         channel.occupied.mean = mean_of(channel.occupied.measures, s.occupied);
         channel.unoccupied.mean = mean_of(channel.unoccupied.measures, s.unoccupied);
         if (channel.occupied.mean && channel.mean && *channel.mean != 0)
@@ -289,8 +319,30 @@ std::string exposure_refusal(ExposureCheck check) {
         return "Le type de sonde n'a aucune voie radon";
     case ExposureCheck::NoMeasure:
         return "Aucune mesure dans la période";
+    case ExposureCheck::NoCalibratedChannel:
+        return "Aucune voie radon de la sonde n'est étalonnée : il n'y a aucun résultat";
     }
     return {};
+}
+
+double expanded_uncertainty(const ChannelExposure& c, const ProbeHeader& header,
+                            double calibrationPercent, const HeaderLabelTable& labels) {
+    const DetectionConstants constants = detection_constants(header, c.channel, labels);
+    const double period = header.decimal(entry::Period);
+    const CountingTerms counting{c.counts, static_cast<double>(c.measures) * period / 60,
+                                 c.humidityFactor};
+    const double u =
+        mean_uncertainty(counting, constants, c.mean.value_or(0), calibrationPercent / 100);
+    if (!std::isfinite(u) || !(counting.hours > 0))
+        throw ConversionError("L'incertitude de la moyenne de Radon " +
+                              std::to_string(c.channel) +
+                              " dépasse ce que le calcul peut contenir (coefficient, bruit de "
+                              "fond, période et facteur d'humidité de l'en-tête)");
+    return 2 * u;
+}
+
+std::string mean_with_uncertainty_text(double mean, double expanded) {
+    return format_whole_number(mean) + " ± " + format_whole_number(expanded) + " Bq/m³ (k = 2)";
 }
 
 std::string concentration_text(const std::optional<double>& value) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "analysis/curve_processing.h"
+#include "base/text_tables.h"
 #include "data/measurement.h"
 
 #include <array>
@@ -86,23 +87,49 @@ struct ChannelExposure {
     // The fraction of the measures strictly above the reference level, 0 to 1.
     std::optional<double> aboveReference;
     HourlyProfile profile;
+    // What the uncertainty of the mean is counted from: the sum of the channel's raw counts
+    // over the measures, and the mean humidity factor of those measures (1 unless the
+    // probe type divides the activities by it).
+    double counts = 0;
+    double humidityFactor = 1;
 };
 
-enum class ExposureCheck { Valid, StartAfterEnd, NoRadonChannel, NoMeasure };
+enum class ExposureCheck {
+    Valid,
+    StartAfterEnd,
+    NoRadonChannel,
+    NoMeasure,
+    NoCalibratedChannel
+};
 
 struct ExposureResult {
     ExposureCheck check = ExposureCheck::Valid;
-    // The channels of the probe type, in order.
+    // The calibrated channels of the probe type, in order.
     std::vector<ChannelExposure> channels;
+    // The channels of the probe type left out for want of a calibration coefficient: they
+    // give no result (channel_calibrated in analysis/result_checks.h).
+    std::vector<int> uncalibrated;
     // The instants of the first and the last measure of the period.
     double first = 0, last = 0;
 };
 
-// The analysis of `measurement` (calculated) for the radon channels of `sensorMask`.
-// Nothing is computed when the period starts after its end or the probe type has no radon
-// channel; with no measure in the period the channels are given with their excluded points.
+// The analysis of `measurement` (calculated) for the calibrated radon channels of
+// `sensorMask`. Nothing is computed when the period starts after its end, the probe type has
+// no radon channel or none of them is calibrated; with no measure in the period the channels
+// are given with their excluded points. Under the humidity correction (bit 11 with the
+// humidity sensor) the calculated temperature and humidity series must be there too.
 ExposureResult compute_exposure(const Measurement& measurement, int sensorMask,
                                 const ExposureRequest& request);
+
+// The expanded uncertainty U = 2u of a channel's mean (mean_uncertainty in
+// analysis/activity.h), with the constants of its detection limit read from the header as
+// detection_constants reads them, T = n P / 60 hours from the period P (entry 46), and the
+// calibration uncertainty in percent. Throws ConversionError as detection_constants does,
+// and when a constant makes the figure no number.
+double expanded_uncertainty(const ChannelExposure& channel, const ProbeHeader& header,
+                            double calibrationPercent, const HeaderLabelTable& labels);
+// "152 ± 31 Bq/m³ (k = 2)": the mean and U each in whole Bq/m³, halves to even.
+std::string mean_with_uncertainty_text(double mean, double expanded);
 
 // The refusal of a check that is not Valid, in the program's words; empty for Valid.
 std::string exposure_refusal(ExposureCheck check);

@@ -1,6 +1,7 @@
 #include "archive/probe_summary.h"
 
 #include "analysis/calculation.h"
+#include "analysis/result_checks.h"
 
 #include <ctime>
 
@@ -77,9 +78,7 @@ ProbeSummary summarize_probe(const ProbeRow& row, const std::filesystem::path& s
         // An interval of 0 years gives the month itself, as the editor shows it.
         p.lastMaintenance = maintenance_month(h, "0");
         p.nextMaintenance = maintenance_month(h, h.value(entry::MaintInterval));
-        const int month = std::stoi(p.nextMaintenance.substr(0, 2));
-        const int year = std::stoi(p.nextMaintenance.substr(3));
-        p.maintenanceOverdue = today.year > year || (today.year == year && today.month >= month);
+        p.maintenanceOverdue = maintenance_overdue(p.nextMaintenance, today.year, today.month);
     } catch (const std::exception&) {
         p.nextMaintenance.clear();
     }

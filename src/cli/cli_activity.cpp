@@ -6,6 +6,7 @@
 
 #include "analysis/activity.h"
 #include "analysis/calculation.h"
+#include "analysis/result_checks.h"
 #include "base/conversion_error.h"
 #include "base/text_file.h"
 #include "data/bm2_file.h"
@@ -36,7 +37,9 @@ const char* ActivityUsage =
     "the warnings also written on stderr. A file whose measure numbers break is averaged\n"
     "with zero points in place of the lines after the break: it is named on stderr with\n"
     "the line of the break. A line whose instant does not read is such a zero point too;\n"
-    "the zero points of the period are counted in a warning. The exit status stays 0.\n";
+    "the zero points of the period are counted in a warning. A channel whose calibration\n"
+    "coefficient is 0 is not calibrated: a warning says it gives no result. The exit status\n"
+    "stays 0.\n";
 
 int usage_error(const std::string& message) {
     std::cerr << "talvex2-cli activity: " << terminal_text(message) << "\n" << ActivityUsage;
@@ -115,6 +118,9 @@ int run_activity(const Arguments& arguments) {
     };
     if (loaded.report.continuityError)
         warn(continuity_warning(o.file, loaded.report));
+    for (int k = 1; k <= 3; ++k)
+        if ((mask & (1 << (k - 1))) && !channel_calibrated(m.header, k))
+            warn(uncalibrated_channel_notice(k));
 
     const ActivityBounds bounds{whole_seconds(m.StartAll), whole_seconds(m.EndAll)};
     ActivityRequest request;

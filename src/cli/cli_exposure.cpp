@@ -4,6 +4,7 @@
 #include "cli/exposure_run.h"
 #include "cli/json_text.h"
 
+#include "analysis/result_checks.h"
 #include "data/instant.h"
 
 #include <iostream>
@@ -16,7 +17,8 @@ namespace {
 const char* ExposureUsage =
     "Usage: talvex2-cli exposure FILE.bm2 [--from \"dd/mm/yyyy hh:mm:ss\"] [--to \"dd/mm/yyyy "
     "hh:mm:ss\"]\n"
-    "                            [--schedule SPEC] [--reference BQ] [--json] [--settings FILE]\n"
+    "                            [--schedule SPEC] [--reference BQ] [--json | --uncertainty]\n"
+    "                            [--settings FILE]\n"
     "\n"
     "For each radon channel of the file's probe type, over the period (every measure from\n"
     "--from to --to, both included; the whole file by default): the mean concentration, the\n"
@@ -25,7 +27,8 @@ const char* ExposureUsage =
     "each hour of the day, on weekdays and at the weekend). The values are the calculated\n"
     "concentrations in Bq/m3, as the charts draw them without smoothing; the zero points the\n"
     "loader places after a numbering break or for an unreadable instant are left out and\n"
-    "counted as excluded.\n"
+    "counted as excluded. A channel whose calibration coefficient is 0 gives no result: it\n"
+    "is left out, and a warning says so.\n"
     "\n"
     "--schedule: when the place is occupied, as day ranges and hour ranges, groups separated\n"
     "by \";\": \"lu-ve 08:00-12:00,13:30-17:30; sa 09:00-12:00\". Days are lu ma me je ve sa di\n"
@@ -37,7 +40,12 @@ const char* ExposureUsage =
     "\n"
     "Output: a French summary per channel (means and highest value in whole Bq/m3, halves\n"
     "to even; the ratio with two decimals; the share as a percentage with one decimal) and\n"
-    "the 24 lines of its hourly profile. With --json one object, numbers unrounded in their\n"
+    "the 24 lines of its hourly profile. --uncertainty adds to each channel the line\n"
+    "\"Incertitude : A ± U Bq/m³ (k = 2)\": the mean with its expanded uncertainty U = 2u from\n"
+    "the counting statistics (the raw counts, the background and its determination time, the\n"
+    "coefficient, the mean humidity factor under the humidity correction) and the calibration\n"
+    "uncertainty ([REPORT] CalibrationUncertainty= of Talvex2.ini, in percent, default 10).\n"
+    "With --json one object, numbers unrounded in their\n"
     "shortest form, null where a mean or a ratio does not exist:\n"
     "  {\"file\": NAME, \"from\": \"dd/mm/yyyy hh:mm:ss\", \"to\": \"...\", \"schedule\": SPEC,\n"
     "   \"reference\": R, \"channels\": [{\"channel\": K, \"measures\": N, \"excluded\": E,\n"
@@ -48,11 +56,13 @@ const char* ExposureUsage =
     "   \"weekend\": [...24]}}, ...], \"warnings\": [TEXT, ...]}\n"
     "from and to are the first and last instants of the measures used, above_reference a\n"
     "fraction from 0 to 1, warnings the loader's continuity warning and the other notices\n"
-    "(also written on stderr).\n"
+    "(also written on stderr): a channel not calibrated, a maintenance of the probe overdue\n"
+    "at the period's end.\n"
     "\n"
     "Exit status: 0 on success; 1 with a message on stderr and nothing on stdout when the\n"
-    "period holds no measure, the probe type has no radon channel, the period starts after\n"
-    "its end, or the file cannot be loaded; 2 for wrong arguments.\n";
+    "period holds no measure, the probe type has no radon channel or none is calibrated, the\n"
+    "period starts after its end, or the file cannot be loaded (or, with --uncertainty, a\n"
+    "constant it needs is unusable); 2 for wrong arguments.\n";
 
 // Blanks after a text up to `width` characters (UTF-8 characters, not bytes).
 std::string padded(const std::string& text, size_t width) {
@@ -67,7 +77,21 @@ std::string hour_text(const MeasureMean& hour) {
     return concentration_text(hour.mean) + " (" + std::to_string(hour.measures) + ")";
 }
 
-std::string summary(const ExposureOptions& o, const ExposureRun& run) {
+// The expanded uncertainty of each channel's mean, in the order of the channels.
+std::vector<double> uncertainties(const ExposureOptions& o, const ExposureRun& run) {
+    std::vector<double> expanded;
+    if (!o.uncertainty)
+        return expanded;
+    const ReportSettings settings = read_report_settings(settings_file(o.settings));
+    for (const ChannelExposure& c : run.result.channels)
+        expanded.push_back(expanded_uncertainty(c, run.loaded.measurement.header,
+                                                settings.calibrationUncertainty,
+                                                french_header_labels()));
+    return expanded;
+}
+
+std::string summary(const ExposureOptions& o, const ExposureRun& run,
+                    const std::vector<double>& expanded) {
     const ExposureResult& r = run.result;
     std::ostringstream out;
     out << "Fichier : " << o.file << "\n"
@@ -75,11 +99,15 @@ std::string summary(const ExposureOptions& o, const ExposureRun& run) {
         << "\n"
         << "Horaire d'occupation : " << o.schedule << "\n"
         << "Niveau de référence : " << reference_level_text(o.reference) << "\n";
-    for (const ChannelExposure& c : r.channels) {
+    for (size_t i = 0; i < r.channels.size(); ++i) {
+        const ChannelExposure& c = r.channels[i];
         out << "\nRadon " << c.channel << "\n"
             << "  Mesures : " << c.measures << " (points exclus : " << c.excluded << ")\n"
-            << "  Moyenne : " << concentration_text(c.mean) << "\n"
-            << "  Moyenne pendant l'occupation : " << concentration_text(c.occupied.mean) << " ("
+            << "  Moyenne : " << concentration_text(c.mean) << "\n";
+        if (i < expanded.size())
+            out << "  Incertitude : " << mean_with_uncertainty_text(c.mean.value_or(0), expanded[i])
+                << "\n";
+        out << "  Moyenne pendant l'occupation : " << concentration_text(c.occupied.mean) << " ("
             << c.occupied.measures << " mesures)\n"
             << "  Moyenne hors occupation : " << concentration_text(c.unoccupied.mean) << " ("
             << c.unoccupied.measures << " mesures)\n"
@@ -154,7 +182,7 @@ int run_exposure(const Arguments& arguments) {
     const ExposureRun run = analyse_exposure(o);
     if (const auto refused = tell_warnings_and_refusal("exposure", run))
         return *refused;
-    std::cout << (o.json ? json(o, run) : summary(o, run));
+    std::cout << (o.json ? json(o, run) : summary(o, run, uncertainties(o, run)));
     return flush_results("exposure");
 }
 

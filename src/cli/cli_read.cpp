@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/output_files.h"
 
+#include "analysis/result_checks.h"
 #include "base/number_parse.h"
 #include "data/bm2_file.h"
 #include "link/incremental_reading.h"
@@ -257,6 +258,9 @@ int run_read(const Arguments& arguments) {
     const MeasureLoadReport report = load_working_files(files, check);
     if (report.continuityError)
         std::cerr << "talvex2-cli read: " << ContinuityWarning << "\n";
+    if (check.size() > 0)
+        if (const auto month = overdue_maintenance(check.header, check.EndAll))
+            std::cerr << "talvex2-cli read: " << overdue_maintenance_notice(*month) << "\n";
     remove_partial_outputs_on_interrupt({output});
     write_bm2_file(output, files.header(), files.measure());
     if (base)

@@ -28,7 +28,12 @@ const char* ReportUsage =
     "and while it is not, their ratio, the highest value and the share of time above the\n"
     "reference level, with a conclusion line; the concentration over the period and each\n"
     "channel's hourly profile as charts with the reference level drawn; and the data quality\n"
-    "of the file (what \"talvex2-cli check\" lists, counted by kind). The figures are those of\n"
+    "of the file (what \"talvex2-cli check\" lists, counted by kind). The mean is written with\n"
+    "its expanded uncertainty, \"A ± U Bq/m³ (k = 2)\" (see \"talvex2-cli exposure\n"
+    "--uncertainty\"). A channel whose calibration coefficient is 0 is left out of the results\n"
+    "and said to give none; a maintenance of the probe overdue at the period's end is said in\n"
+    "a framed notice; a period shorter than [REPORT] MinimumHours= of Talvex2.ini (default\n"
+    "48) gets a conclusion said to be indicative only. The figures are those of\n"
     "\"talvex2-cli exposure\" with the same options, written as it writes them; the period,\n"
     "--schedule and --reference are read as it reads them. The texts are French.\n"
     "\n"
@@ -36,9 +41,9 @@ const char* ReportUsage =
     "Nothing is written on stdout; the file written is named on stderr.\n"
     "\n"
     "Exit status: 0 on success; 1 with a message on stderr when the period holds no measure\n"
-    "or lasts less than one whole hour, the probe type has no radon channel, the period\n"
-    "starts after its end, a constant of the detection limit is unusable, or a file cannot be\n"
-    "read or written; 2 for wrong arguments.\n";
+    "or lasts less than one whole hour, the probe type has no radon channel or none is\n"
+    "calibrated, the period starts after its end, a constant of the detection limit or of the\n"
+    "uncertainty is unusable, or a file cannot be read or written; 2 for wrong arguments.\n";
 
 } // namespace
 
@@ -69,6 +74,7 @@ int run_report(const Arguments& arguments) {
     report.result = run.result;
     report.schedule = o.schedule;
     report.site = o.site ? *o.site : probe_identity(m.header).comment;
+    report.settings = read_report_settings(settings_file(o.settings));
     remove_partial_outputs_on_interrupt(std::vector<fs::path>{o.output});
     write_measurement_report(o.output, report);
     std::cerr << "talvex2-cli report: " << o.output << "\n";

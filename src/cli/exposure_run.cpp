@@ -1,6 +1,7 @@
 #include "cli/exposure_run.h"
 
 #include "analysis/activity.h"
+#include "analysis/result_checks.h"
 #include "base/conversion_error.h"
 #include "data/instant.h"
 
@@ -43,6 +44,8 @@ std::optional<int> read_exposure_options(const Arguments& arguments, const std::
             *value = arguments[++i];
         } else if (!report && a == "--json") {
             o.json = true;
+        } else if (!report && a == "--uncertainty") {
+            o.uncertainty = true;
         } else if (a.starts_with("-")) {
             return usage_error(command, "unknown option '" + a + "'", usage);
         } else if (o.file.empty()) {
@@ -53,6 +56,9 @@ std::optional<int> read_exposure_options(const Arguments& arguments, const std::
     }
     if (o.file.empty())
         return usage_error(command, "no measurement file given", usage);
+    if (o.json && o.uncertainty)
+        return usage_error(command, "--uncertainty adds to the text output only, not to --json",
+                           usage);
     if (report && o.output.empty())
         return usage_error(command, "no report file given (-o REPORT.pdf)", usage);
     for (auto [text, instant] : {std::pair{&from, &o.from}, {&to, &o.to}}) {
@@ -84,8 +90,11 @@ ExposureRun analyse_exposure(const ExposureOptions& o) {
     const fs::path settings = settings_file(o.settings);
     run.loaded = load_bm2_in_memory(o.file, {}, KeptTexts::None);
     Measurement& m = run.loaded.measurement;
-    // The radon activities are all the analysis and the report read.
-    run.sensorMask = calculate_with_known_sensors(m, settings, RadonActivitySeries);
+    // The radon activities are what the analysis and the report read, with the temperature
+    // and the humidity that give the humidity factor of the uncertainty.
+    run.sensorMask = calculate_with_known_sensors(
+        m, settings,
+        RadonActivitySeries | (1u << Calc_Series_Temperature) | (1u << Calc_Series_Humidite));
 
     // A bound given alone past the other end of the data leaves no measure in the period,
     // which is what is said, rather than a start after an end the user did not give.
@@ -103,8 +112,12 @@ ExposureRun analyse_exposure(const ExposureOptions& o) {
     if (run.loaded.report.continuityError)
         run.warnings.push_back(std::string(ContinuityWarning) + " (ligne " +
                                std::to_string(run.loaded.report.firstBreakLine) + ")");
+    for (const int k : run.result.uncalibrated)
+        run.warnings.push_back(uncalibrated_channel_notice(k));
     if (run.result.check != ExposureCheck::Valid)
         return run;
+    if (const auto month = overdue_maintenance(m.header, run.result.last))
+        run.warnings.push_back(overdue_maintenance_notice(*month));
     if (request.start < whole_seconds(m.StartAll) || request.end > whole_seconds(m.EndAll))
         run.warnings.push_back("La période demandée dépasse les mesures du fichier, du " +
                                format_date_time(m.StartAll) + " au " + format_date_time(m.EndAll));

@@ -19,14 +19,14 @@ struct ExposureOptions {
     OccupancySchedule occupancy;
     double reference = DefaultReferenceLevel;
     // exposure
-    bool json = false;
+    bool json = false, uncertainty = false;
     // report
     std::string output;
     std::optional<std::string> site;
 };
 
 // Reads the arguments of `command` ("exposure" or "report", which also takes -o and --site;
-// "exposure" takes --json). Returns the exit status when the run ends here: 0 after --help
+// "exposure" takes --json or --uncertainty). Returns the exit status when the run ends here: 0 after --help
 // (the usage on stdout), 2 for a wrong argument (the message and the usage on stderr).
 std::optional<int> read_exposure_options(const Arguments& arguments, const std::string& command,
                                          const char* usage, ExposureOptions& into);
@@ -36,7 +36,8 @@ struct ExposureRun {
     int sensorMask = 0;
     ExposureRequest request;
     ExposureResult result;
-    // The loader's continuity warning and the other notices, one line each.
+    // The loader's continuity warning and the other notices, one line each: the channels
+    // left out uncalibrated, the maintenance overdue at the period's end.
     std::vector<std::string> warnings;
 };
 

@@ -1,5 +1,6 @@
 #include "display/panel_exposition.h"
 
+#include "analysis/result_checks.h"
 #include "base/qt_messages.h"
 #include "data/instant.h"
 #include "display/qt_analysis_window.h"
@@ -69,6 +70,12 @@ TForm_Exposition::TForm_Exposition(Session& session, ChartArea& charts, QWidget*
     PeriodLabel->setObjectName(QStringLiteral("PeriodLabel"));
     PeriodLabel->setWordWrap(true);
     column->addWidget(PeriodLabel);
+    NoticeLabel = new QLabel(this);
+    NoticeLabel->setObjectName(QStringLiteral("NoticeLabel"));
+    NoticeLabel->setWordWrap(true);
+    NoticeLabel->setStyleSheet(QStringLiteral("QLabel { color: #c00000; font-weight: bold; }"));
+    NoticeLabel->hide();
+    column->addWidget(NoticeLabel);
 
     ResultTable = new QTableWidget(RowCount, 0, this);
     ResultTable->setObjectName(QStringLiteral("ResultTable"));
@@ -116,6 +123,11 @@ void TForm_Exposition::retranslate() {
     ResultTable->setHorizontalHeaderLabels(channels);
     for (int i = 0; i < VoieList->count() && i < channels.size(); ++i)
         VoieList->setItemText(i, channels[i]);
+    QStringList notices;
+    for (const std::string& notice : notices_)
+        notices << fromProgramText(notice);
+    NoticeLabel->setText(notices.join(QLatin1Char('\n')));
+    NoticeLabel->setVisible(!notices.isEmpty());
     if (result_.check != ExposureCheck::Valid || result_.channels.empty())
         return;
     QString period =
@@ -145,6 +157,9 @@ void TForm_Exposition::ExpositionClick() {
 
 void TForm_Exposition::clearResults() {
     result_ = ExposureResult{};
+    notices_.clear();
+    NoticeLabel->clear();
+    NoticeLabel->hide();
     ResultTable->setColumnCount(0);
     PeriodLabel->clear();
     const QSignalBlocker block(VoieList);
@@ -167,10 +182,15 @@ void TForm_Exposition::ApplyButtonClick() {
         return;
     }
     Inputs->remember(session_);
+    for (const int k : result.uncalibrated)
+        notices_.push_back(uncalibrated_channel_notice(k));
     if (result.check != ExposureCheck::Valid) {
+        retranslate();
         showError(this, fromProgramText(exposure_refusal(result.check)));
         return;
     }
+    if (const auto month = overdue_maintenance(session_.current->header, result.last))
+        notices_.push_back(overdue_maintenance_notice(*month));
     result_ = std::move(result);
     reference_ = request->reference;
     showResults();

@@ -2,13 +2,18 @@
 // with an occupancy schedule and a reference level, each radon channel's figures in a small
 // table (measures, means while occupied and not, ratio, highest value, share above the
 // reference level), and below it the hourly profile of a channel as bars, weekdays and
-// weekend side by side, with the reference level as a line.
+// weekend side by side, with the reference level as a line. Under the period, in red, what
+// makes a figure no result: a channel left out uncalibrated, the probe's maintenance overdue
+// at the period's end.
 #pragma once
 
 #include "analysis/exposure.h"
 #include "base/session.h"
 
 #include <QWidget>
+
+#include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -53,6 +58,7 @@ class TForm_Exposition : public QWidget {
     QPushButton* ApplyButton = nullptr;
     QPushButton* CloseButton = nullptr;
     QLabel* PeriodLabel = nullptr;
+    QLabel* NoticeLabel = nullptr;
     QTableWidget* ResultTable = nullptr;
     QComboBox* VoieList = nullptr;
     ProfileChart* Profile = nullptr;
@@ -75,6 +81,8 @@ class TForm_Exposition : public QWidget {
     QWidget* mainWindow_;
     QLabel* voieLabel_ = nullptr;
     ExposureResult result_;
+    // The notices of the last request, as core code words them.
+    std::vector<std::string> notices_;
     double reference_ = DefaultReferenceLevel;
 };
 

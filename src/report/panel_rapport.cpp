@@ -88,6 +88,7 @@ void TForm_Rapport::EnregistrerButtonClick() {
     report.site = LieuEdit->text().toStdString();
     report.labels = session_.HeaderLabels;
     try {
+        report.settings = read_report_settings(session_.settingsFile());
         report.result = analyse_current_measurement(session_, *request);
     } catch (const std::exception& error) {
         showError(this, fromProgramText(std::string(error.what())));

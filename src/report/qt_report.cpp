@@ -6,6 +6,7 @@
 #include "data/instant.h"
 #include "data/load_findings.h"
 #include "data/measurement.h"
+#include "data/number_text.h"
 #include "data/panel_qualite.h"
 #include "display/qt_exposure_charts.h"
 #include "report/qt_page_drawing.h"
@@ -61,9 +62,32 @@ class ReportPainter {
         identification_ = identification();
         for (size_t c = 0; c < result_.channels.size(); ++c)
             conclusions_ << conclusion(c);
+        for (const int k : result_.uncalibrated)
+            conclusions_ << ReportTexts::tr("Radon %1 : voie non étalonnée, aucun résultat.").arg(k);
+        if (short_period(result_.first, result_.last, report_.settings.minimumHours))
+            conclusions_ << ReportTexts::tr("La mesure a duré %1, moins que la durée minimale de "
+                                            "%2 heures : le résultat n'est qu'indicatif, la "
+                                            "concentration du radon variant d'un jour à l'autre.")
+                                .arg(text(activity_length_text(whole_seconds(result_.last) -
+                                                               whole_seconds(result_.first))),
+                                     text(format_number(report_.settings.minimumHours)));
+        if (const auto month = overdue_maintenance(report_.measurement->header, result_.last))
+            notice_ = ReportTexts::tr("Maintenance de la sonde dépassée depuis %1 : le résultat "
+                                      "est à confirmer.")
+                          .arg(text(*month));
         for (const QStringList* texts : {&identification_, &conclusions_})
             for (const QString& words : *texts)
                 request.firstPageLines += wrapped_lines(words, page_.right - page_.left);
+        if (!notice_.isEmpty()) {
+            painter_.setFont(page_font(BodyPoints));
+            request.firstPageLines += noticeLines() + 2;
+            painter_.setFont(page_font(BodyPoints, false));
+        }
+        painter_.setFont(page_font(TablePoints, false));
+        for (size_t c = 0; c < result_.channels.size(); ++c)
+            meanLines_ = std::max(meanLines_, static_cast<int>(meanCell(c).size()));
+        request.firstPageLines += meanLines_ - 1;
+        painter_.setFont(page_font(BodyPoints, false));
         page_ = report_layout(request);
     }
 
@@ -76,6 +100,8 @@ class ReportPainter {
         for (const QString& words : identification_)
             wrapped(words);
         skip();
+        if (!notice_.isEmpty())
+            framedNotice();
 
         painter_.setFont(page_font(BodyPoints));
         text_at(painter_, page_.left, y_, ReportTexts::tr("Résultats"));
@@ -83,9 +109,7 @@ class ReportPainter {
             cell(c, ReportTexts::tr("Radon %1").arg(result_.channels[c].channel));
         y_ += page_.lineStep;
         painter_.setFont(page_font(TablePoints, false));
-        row(ReportTexts::tr("Moyenne"), [&](size_t c) {
-            return mean_field_text(figures_.channels[c].activity, limit_texts());
-        });
+        meanRow();
         row(ReportTexts::tr("Limite de détection (Sd)"),
             [&](size_t c) { return limit_field_text(figures_.channels[c].activity); });
         row(ReportTexts::tr("Moyenne pendant l'occupation"),
@@ -179,6 +203,49 @@ class ReportPainter {
         painter_.drawText(QRect(page_.left, y_, width, lines * page_.lineStep), Qt::TextWordWrap,
                           words);
         y_ += lines * page_.lineStep;
+    }
+
+    // A channel's mean with its uncertainty, on two lines when its column is too narrow for
+    // one: the coverage factor "(k = 2)" goes under the figure.
+    QStringList meanCell(size_t c) const {
+        const QString words = text(mean_report_text(figures_.channels[c], limit_texts()));
+        const int width = page_.columnWidth - page_.lineStep / 2;
+        const qsizetype at = words.lastIndexOf(QStringLiteral(" ("));
+        if (painter_.fontMetrics().horizontalAdvance(words) <= width || at < 0)
+            return {words};
+        return {words.left(at), words.mid(at + 1)};
+    }
+    void meanRow() {
+        text_at(painter_, page_.left, y_, ReportTexts::tr("Moyenne"));
+        for (size_t c = 0; c < result_.channels.size(); ++c) {
+            const QStringList lines = meanCell(c);
+            const int top = y_;
+            for (const QString& words : lines) {
+                cell(c, words);
+                y_ += page_.lineStep;
+            }
+            y_ = top;
+        }
+        y_ += meanLines_ * page_.lineStep;
+    }
+
+    // The notice's text inside its frame: half a line of margin on each side.
+    int noticeWidth() const { return page_.right - page_.left - page_.lineStep; }
+    int noticeLines() const { return wrapped_lines(notice_, noticeWidth()); }
+    // The notice in bold in a frame the width of the text, half a line above and below it,
+    // then a blank line.
+    void framedNotice() {
+        painter_.setFont(page_font(BodyPoints));
+        const int lines = noticeLines();
+        const int margin = page_.lineStep / 2;
+        painter_.drawRect(
+            QRect(page_.left, y_, page_.right - page_.left, (lines + 1) * page_.lineStep));
+        painter_.drawText(
+            QRect(page_.left + margin, y_ + margin, noticeWidth(), lines * page_.lineStep),
+            Qt::TextWordWrap, notice_);
+        y_ += (lines + 1) * page_.lineStep;
+        painter_.setFont(page_font(BodyPoints, false));
+        skip();
     }
 
     static ActivityTexts limit_texts() {
@@ -279,6 +346,9 @@ class ReportPainter {
     const ExposureResult& result_;
     const ProbeIdentity probe_;
     QStringList identification_, conclusions_;
+    QString notice_;
+    // The lines of the means' row.
+    int meanLines_ = 1;
     ReportLayout page_;
     int y_ = 0;
 };
@@ -286,8 +356,9 @@ class ReportPainter {
 } // namespace
 
 void write_measurement_report(const fs::path& destination, const MeasurementReport& report) {
-    const ReportFigures figures = report_figures(report.result, report.request.reference,
-                                                 report.measurement->header, report.labels);
+    const ReportFigures figures =
+        report_figures(report.result, report.request.reference, report.measurement->header,
+                       report.labels, report.settings.calibrationUncertainty);
     if (figures.hours < 1)
         throw ConversionError(
             ReportTexts::tr("L'intervalle sélectionné est inférieur à 1 heure").toStdString());

@@ -2,12 +2,15 @@
 // client. Page 1 names the probe, the site and the period, gives each radon channel's mean
 // beside its detection limit, the means while the place is occupied and while it is not,
 // their ratio, the highest value and the share of time above the reference level, a
-// conclusion line per channel and the concentration over the period; page 2 the hourly
+// conclusion line per channel and the concentration over the period; a framed notice when
+// the probe's maintenance was overdue at the period's end, a word in the conclusion for a
+// channel left out uncalibrated and for a period too short to conclude; page 2 the hourly
 // profile of each channel and what the loader repaired in the file. The pages' arithmetic
 // is report_layout's; the texts follow the language in force.
 #pragma once
 
 #include "analysis/exposure.h"
+#include "analysis/result_checks.h"
 #include "base/text_file.h"
 #include "base/text_tables.h"
 
@@ -26,6 +29,8 @@ struct MeasurementReport {
     std::string schedule, site;
     // The header labels of the language in force, for the errors of the detection limit.
     HeaderLabelTable labels = french_header_labels();
+    // The minimum duration of a firm conclusion and the calibration uncertainty.
+    ReportSettings settings;
 };
 
 // Writes the report into `destination`, replacing an earlier file only once the new one is

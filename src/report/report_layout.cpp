@@ -60,8 +60,16 @@ ProbeIdentity probe_identity(const ProbeHeader& header) {
     return probe;
 }
 
+std::string mean_report_text(const ChannelReport& channel, const ActivityTexts& texts) {
+    const ChannelActivity& a = channel.activity;
+    if (a.mean.points == 0 || a.belowLimit())
+        return mean_field_text(a, texts);
+    return mean_with_uncertainty_text(a.mean.value, channel.uncertainty);
+}
+
 ReportFigures report_figures(const ExposureResult& result, double reference,
-                             const ProbeHeader& header, const HeaderLabelTable& labels) {
+                             const ProbeHeader& header, const HeaderLabelTable& labels,
+                             double calibrationUncertainty) {
     ReportFigures figures;
     figures.hours = activity_hours(whole_seconds(result.last) - whole_seconds(result.first));
     if (figures.hours < 1)
@@ -74,6 +82,7 @@ ReportFigures report_figures(const ExposureResult& result, double reference,
         a.mean.points = c.measures;
         a.mean.value = c.mean.value_or(0);
         a.limit = Calcul_Sd(figures.hours, detection_constants(header, c.channel, labels), a.unit);
+        report.uncertainty = expanded_uncertainty(c, header, calibrationUncertainty, labels);
         const double printed = std::nearbyint(a.mean.value);
         if (a.belowLimit())
             report.conclusion = std::nearbyint(a.limit) <= reference

@@ -6,6 +6,7 @@
 
 #include "analysis/activity.h"
 #include "analysis/exposure.h"
+#include "analysis/result_checks.h"
 #include "base/text_tables.h"
 #include "data/probe_header.h"
 #include "report/print_layout.h"
@@ -34,16 +35,23 @@ struct ChannelReport {
     // volumetric activity window computes it ("< Sd" below it).
     ChannelActivity activity;
     Conclusion conclusion = Conclusion::Below;
+    // The expanded uncertainty U = 2u of the mean (expanded_uncertainty).
+    double uncertainty = 0;
 };
+// The mean as the report's table writes it: "152 ± 31 Bq/m³ (k = 2)", or what
+// mean_field_text writes when there is no mean to give ("< Sd", no measure).
+std::string mean_report_text(const ChannelReport& channel, const ActivityTexts& texts);
 struct ReportFigures {
     // The whole hours from the first to the last measure used; below 1 no limit exists.
     long long hours = 0;
     std::vector<ChannelReport> channels; // in the order of the exposure's channels
 };
-// Throws ConversionError as detection_constants does when a constant of the limit is
-// unusable. Nothing is computed for a period shorter than one hour (`hours` < 1).
+// The uncertainty takes the calibration uncertainty in percent. Throws ConversionError as
+// detection_constants and expanded_uncertainty do when a constant is unusable. Nothing is
+// computed for a period shorter than one hour (`hours` < 1).
 ReportFigures report_figures(const ExposureResult& result, double reference,
-                             const ProbeHeader& header, const HeaderLabelTable& labels);
+                             const ProbeHeader& header, const HeaderLabelTable& labels,
+                             double calibrationUncertainty = DefaultCalibrationUncertainty);
 
 // The page: its size, and the heights of the fonts in device pixels.
 struct ReportPageRequest {

@@ -265,3 +265,22 @@ TEST(ExposureFigures, AreWrittenAsEveryOutputWritesThem) {
     EXPECT_EQ(percentage_text(0.0), "0.0 %");
     EXPECT_EQ(percentage_text(std::nullopt), "—");
 }
+
+TEST(Exposure, AChannelWithoutCoefficientGivesNoResult) {
+    // The week's radon 3 has a coefficient of 0 (entry 07): its concentrations are 0
+    // whatever its counter counts.
+    const Measurement m = week();
+    const ExposureResult r =
+        compute_exposure(m, sensor::Radon1 | sensor::Radon3, whole(m, SplitHours, 200));
+    ASSERT_EQ(r.check, ExposureCheck::Valid);
+    ASSERT_EQ(r.channels.size(), 1u);
+    EXPECT_EQ(r.channels[0].channel, 1);
+    EXPECT_EQ(r.uncalibrated, std::vector<int>{3});
+
+    const ExposureResult none = compute_exposure(m, sensor::Radon3, whole(m, SplitHours, 200));
+    EXPECT_EQ(none.check, ExposureCheck::NoCalibratedChannel);
+    EXPECT_TRUE(none.channels.empty());
+    EXPECT_EQ(none.uncalibrated, std::vector<int>{3});
+    EXPECT_EQ(exposure_refusal(none.check),
+              "Aucune voie radon de la sonde n'est étalonnée : il n'y a aucun résultat");
+}

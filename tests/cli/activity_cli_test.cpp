@@ -53,7 +53,8 @@ TEST_F(ActivityCli, TextOutputOfTheWholeFile) {
                      "Radon 1\t141 Bq/m³\t2 Bq/m³\t672\n"
                      "Radon 2\t148 Bq/m³\t2 Bq/m³\t672\n"
                      "Radon 3\t0 Bq/m³\t0 Bq/m³\t672\n");
-    EXPECT_EQ(r.err, "");
+    // Channel 3 has a coefficient of 0: what it shows is no result, and stderr says so.
+    EXPECT_EQ(r.err, "talvex2-cli activity: Radon 3 : voie non étalonnée, aucun résultat.\n");
 }
 
 TEST_F(ActivityCli, JsonOutputKeepsTheValuesUnrounded) {
@@ -67,7 +68,7 @@ TEST_F(ActivityCli, JsonOutputKeepsTheValuesUnrounded) {
         "{\"channel\": 2, \"unit\": \"Bq/m³\", \"mean\": 148.2797619047619, \"limit\": "
         "2.03324557991493, \"points\": 672, \"below_limit\": false}, {\"channel\": 3, "
         "\"unit\": \"Bq/m³\", \"mean\": 0, \"limit\": 0, \"points\": 672, \"below_limit\": "
-        "false}], \"warnings\": []}\n");
+        "false}], \"warnings\": [\"Radon 3 : voie non étalonnée, aucun résultat.\"]}\n");
 
     // A period of 2 days 12 h 30 min in Bq/l: 60 whole hours, 61 hourly measures.
     r = activity(sampleArgument +
@@ -80,7 +81,7 @@ TEST_F(ActivityCli, JsonOutputKeepsTheValuesUnrounded) {
               "{\"channel\": 2, \"unit\": \"Bq/l\", \"mean\": 0.1924918032786885, \"limit\": "
               "0.002682942514265824, \"points\": 61, \"below_limit\": false}, {\"channel\": 3, "
               "\"unit\": \"Bq/l\", \"mean\": 0, \"limit\": 0, \"points\": 61, \"below_limit\": "
-              "false}], \"warnings\": []}\n");
+              "false}], \"warnings\": [\"Radon 3 : voie non étalonnée, aucun résultat.\"]}\n");
 }
 
 TEST_F(ActivityCli, AMeanBelowTheLimitAndAPeriodWithoutMeasures) {
@@ -204,10 +205,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ZeroPointFile{"numbering_break", write_sample_without_measure_600,
                       {"FILE: Erreur de continuité. Recommencer la lecture. (ligne 660)",
+                       "Radon 3 : voie non étalonnée, aucun résultat.",
                        "Attention : 72 point(s) à zéro placé(s) au chargement entrent dans les "
                        "moyennes."}},
         ZeroPointFile{"unreadable_instants", write_sample_with_unreadable_dates,
-                      {"Attention : 200 point(s) à zéro placé(s) au chargement entrent dans les "
+                      {"Radon 3 : voie non étalonnée, aucun résultat.",
+                       "Attention : 200 point(s) à zéro placé(s) au chargement entrent dans les "
                        "moyennes."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -219,5 +222,6 @@ TEST_F(ActivityCli, APeriodBeforeTheZeroPointsHasNoWarning) {
                                  " --from '02/11/2026 00:00:00' --to '26/11/2026 22:00:00' --json");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "talvex2-cli activity: " + file.string() +
-                         ": Erreur de continuité. Recommencer la lecture. (ligne 660)\n");
+                         ": Erreur de continuité. Recommencer la lecture. (ligne 660)\n"
+                         "talvex2-cli activity: Radon 3 : voie non étalonnée, aucun résultat.\n");
 }

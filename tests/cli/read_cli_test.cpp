@@ -42,6 +42,27 @@ TEST(ReadCommand, CompleteReadingWritesTheWholeMemory) {
     }
 }
 
+TEST(ReadCommand, MaintenanceOverdueAtTheLastMeasureIsTold) {
+    // The simulated probe was maintained in 06/2025, every year: due in 06/2026. Its last
+    // measure is now, past that month.
+    const std::string notice = "talvex2-cli read: Maintenance de la sonde dépassée depuis "
+                               "06/2026 : le résultat est à confirmer.\n";
+    Simulated now({"--measures", "48", "--period", "60"});
+    std::string errors;
+    ASSERT_EQ(now.read({"-o", (now.dir / "now.bm2").string()}, &errors), 0) << errors;
+    EXPECT_THAT(errors, ::testing::HasSubstr(notice));
+
+    // Stopped on 15/05/2026, before the month due: no word.
+    const long today = static_cast<long>(std::time(nullptr) / 86400) + days_from_civil(1970, 1, 1);
+    const long stopped = today - days_from_civil(2026, 5, 15);
+    Simulated before(
+        {"--measures", "48", "--period", "60", "--stopped-days", std::to_string(stopped)});
+    errors.clear();
+    ASSERT_EQ(before.read({"-o", (before.dir / "before.bm2").string()}, &errors), 0) << errors;
+    EXPECT_THAT(errors, ::testing::Not(::testing::HasSubstr("Maintenance de la sonde")));
+    EXPECT_THAT(errors, ::testing::HasSubstr("48 mesures écrites"));
+}
+
 TEST(ReadCommand, PartialReadingKeepsToTheInterval) {
     Simulated probe({"--measures", "400", "--period", "15"});
     const fs::path out = probe.dir / "part.bm2";

@@ -13,6 +13,7 @@
 
 using namespace talvex::testing;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -101,7 +102,11 @@ TEST_F(ReportCli, HoldsTheProbeThePeriodAndEveryFigureAsExposurePrintsIt) {
             sampleArgument + options + " --site 'École Jules Ferry' -o " + quoted(pdf.string()));
     ASSERT_EQ(written.status, 0) << written.err;
     EXPECT_EQ(written.out, "");
-    EXPECT_EQ(written.err, "talvex2-cli report: " + pdf.string() + "\n");
+    EXPECT_EQ(written.err, "talvex2-cli report: Radon 3 : voie non étalonnée, aucun résultat.\n"
+                           "talvex2-cli report: Maintenance de la sonde dépassée depuis 06/2026 : "
+                           "le résultat est à confirmer.\n"
+                           "talvex2-cli report: " +
+                               pdf.string() + "\n");
 
     const std::string text = pdfText();
     for (const char* expected :
@@ -127,14 +132,58 @@ TEST_F(ReportCli, HoldsTheProbeThePeriodAndEveryFigureAsExposurePrintsIt) {
         at = end == std::string::npos ? channels.size() : end + 1;
     }
     const std::vector<std::string> figures = summary_figures(figuresOnly);
-    // Seven per channel, the ratio of channel 3 (a mean of 0) being a dash.
-    ASSERT_EQ(figures.size(), 3u * 7 - 1);
+    // Seven per channel; channel 3 is not calibrated and gives none.
+    ASSERT_EQ(figures.size(), 2u * 7);
     for (const std::string& figure : figures)
         EXPECT_THAT(text, HasSubstr(figure)) << figure;
     // The table's rows, channel by channel, as the summary gives them.
     EXPECT_THAT(text, ::testing::ContainsRegex(
-                          "Moyenne pendant l'occupation +\\S+ Bq/m³ +\\S+ Bq/m³ +0 Bq/m³"));
+                          "Moyenne pendant l'occupation +\\S+ Bq/m³ +\\S+ Bq/m³\n"));
     EXPECT_THAT(text, HasSubstr("Radon 1 : moyenne de "));
+}
+
+// The text of the report with every run of blanks and line breaks made one blank and the
+// ligature pdftotext reads for "fi" written as two letters: a sentence reads whole wherever
+// the page wraps it.
+std::string flat(const std::string& text) {
+    std::string letters = text;
+    for (size_t at = letters.find("\uFB01"); at != std::string::npos; at = letters.find("\uFB01"))
+        letters.replace(at, 3, "fi");
+    return std::regex_replace(letters, std::regex("\\s+"), " ");
+}
+
+TEST_F(ReportCli, SaysWhereAFigureIsNoResultAndGivesTheUncertainty) {
+    ASSERT_EQ(run("report", sampleArgument + " -o " + quoted(pdf.string())).status, 0);
+    std::string text = flat(pdfText());
+    // Channel 3 has a coefficient of 0: no column, no conclusion, one sentence. The probe
+    // was due for maintenance in June 2026 and measured in November.
+    EXPECT_THAT(text, HasSubstr("Radon 3 : voie non étalonnée, aucun résultat."));
+    EXPECT_EQ(text.find("Radon 3"), text.rfind("Radon 3"));
+    EXPECT_THAT(text, HasSubstr("Maintenance de la sonde dépassée depuis 06/2026 : le résultat "
+                                "est à confirmer."));
+    // The means with U = 2u, as "talvex2-cli exposure --uncertainty" computes them.
+    EXPECT_THAT(text, HasSubstr("Moyenne 141 ± 28 Bq/m³ (k = 2) 148 ± 30 Bq/m³ (k = 2)"));
+    // 28 days: a firm conclusion.
+    EXPECT_THAT(text, Not(HasSubstr("indicatif")));
+
+    // A weekend of 47 hours, and one of 48.
+    const std::string weekend = " --from '06/11/2026 18:00:00' --to '08/11/2026 17:00:00'";
+    ASSERT_EQ(run("report", sampleArgument + weekend + " -o " + quoted(pdf.string())).status, 0);
+    EXPECT_THAT(flat(pdfText()),
+                HasSubstr("La mesure a duré 1 j 23 h 0 m, moins que la durée minimale de 48 "
+                          "heures : le résultat n'est qu'indicatif, la concentration du radon "
+                          "variant d'un jour à l'autre."));
+    ASSERT_EQ(run("report", sampleArgument + " --from '06/11/2026 18:00:00' --to "
+                                             "'08/11/2026 18:00:00' -o " +
+                                quoted(pdf.string()))
+                  .status,
+              0);
+    EXPECT_THAT(pdfText(), Not(HasSubstr("indicatif")));
+    // The laboratory's own minimum.
+    write_bytes(home / "Talvex2.ini",
+                read_bytes(home / "Talvex2.ini") + "\r\n[REPORT]\r\nMinimumHours=24\r\n");
+    ASSERT_EQ(run("report", sampleArgument + weekend + " -o " + quoted(pdf.string())).status, 0);
+    EXPECT_THAT(pdfText(), Not(HasSubstr("indicatif")));
 }
 
 TEST_F(ReportCli, TwoA4PagesWithTheirCharts) {
@@ -170,6 +219,7 @@ TEST_F(ReportCli, RefusalsAndFailuresWriteNoFile) {
         std::string message;
     };
     const std::string to = " -o " + quoted(pdf.string());
+    write_bytes(scratch / "radon3.ini", "[SENSORS]\r\ntype3=4\r\n");
     const Case cases[] = {
         {sampleArgument + " --from '05/11/2026 06:00:00' --to '05/11/2026 06:30:00'" + to, 1,
          "L'intervalle sélectionné est inférieur à 1 heure"},
@@ -181,6 +231,10 @@ TEST_F(ReportCli, RefusalsAndFailuresWriteNoFile) {
         {sampleArgument + " --schedule 'lu 8-18'" + to, 2, "'8-18'"},
         {sampleArgument + " --reference ''" + to, 2, "--reference ''"},
         {sampleArgument + " --json" + to, 2, "unknown option '--json'"},
+        {sampleArgument + " --uncertainty" + to, 2, "unknown option '--uncertainty'"},
+        // Channel 3 alone, which is not calibrated.
+        {sampleArgument + " --settings " + quoted((scratch / "radon3.ini").string()) + to, 1,
+         "Aucune voie radon de la sonde n'est étalonnée"},
         {sampleArgument, 2, "no report file given"},
     };
     const std::string original = read_bytes(sample);

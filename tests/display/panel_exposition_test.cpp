@@ -68,11 +68,17 @@ TEST_F(Exposition, OpensOnTheRangeTheChartsShowWithTheDefaultsAndTheirFigures) {
     EXPECT_EQ(form->Inputs->Fin->text(), QStringLiteral("29/11/2026 23:00:00"));
     EXPECT_EQ(form->Inputs->HoraireEdit->text(), QStringLiteral("lu-ve 08:00-18:00"));
     EXPECT_EQ(form->Inputs->ReferenceEdit->text(), QStringLiteral("300"));
-    ASSERT_EQ(form->ResultTable->columnCount(), 3);
+    ASSERT_EQ(form->ResultTable->columnCount(), 2);
     EXPECT_EQ(form->ResultTable->horizontalHeaderItem(0)->text(), QStringLiteral("Radon 1"));
     EXPECT_EQ(columnTexts(0),
               (QStringList{"672", "0", "141 Bq/m³", "195 Bq/m³", "200", "118 Bq/m³", "472", "1.38",
                            "297 Bq/m³", "10/11/2026 10:00:00", "0.0 %"}));
+    // Radon 3 has a coefficient of 0: no column, a word instead; and the probe was due for
+    // maintenance in June 2026, before these November measures.
+    EXPECT_TRUE(form->NoticeLabel->isVisible());
+    EXPECT_EQ(form->NoticeLabel->text(),
+              QStringLiteral("Radon 3 : voie non étalonnée, aucun résultat.\nMaintenance de la "
+                             "sonde dépassée depuis 06/2026 : le résultat est à confirmer."));
 
     form->CloseButton->click();
     EXPECT_FALSE(form->isVisible());
@@ -98,7 +104,7 @@ TEST_F(Exposition, AppliedWeekFillsTheTableAndTheBarsOfEachChannel) {
               QStringLiteral("Rapport occupation / moyenne"));
 
     // Radon 1's profile: 24 bars for the weekdays and 24 for the weekend, the level across.
-    ASSERT_EQ(form->VoieList->count(), 3);
+    ASSERT_EQ(form->VoieList->count(), 2);
     EXPECT_EQ(form->VoieList->currentText(), QStringLiteral("Radon 1"));
     std::map<int, double> weekday = bars(form->Profile->weekdayBars());
     std::map<int, double> weekend = bars(form->Profile->weekendBars());
@@ -130,7 +136,7 @@ TEST_F(Exposition, AppliedWeekFillsTheTableAndTheBarsOfEachChannel) {
 
 TEST_F(Exposition, RefusalsAreToldAndLeaveNoEarlierFigures) {
     window->action("Exposition")->trigger();
-    ASSERT_EQ(form->ResultTable->columnCount(), 3);
+    ASSERT_EQ(form->ResultTable->columnCount(), 2);
     struct Case {
         const char* start;
         const char* end;

@@ -93,9 +93,9 @@ TEST_F(Rapport, WritesTheReportWhereTheSaveDialogSays) {
          {"Rapport de mesure du radon", "Sonde n° 0142, type 3",
           "Lieu : École Jules Ferry, salle 12",
           "Période : du 02/11/2026 00:00:00 au 29/11/2026 23:00:00 (27 j 23 h 0 m), 672 mesures",
-          "Niveau de référence : 250 Bq/m³", "Moyenne 141 Bq/m³ 148 Bq/m³ 0 Bq/m³",
-          "Moyenne pendant l'occupation 195 Bq/m³ 205 Bq/m³ 0 Bq/m³",
-          "Rapport occupation / moyenne 1.38 1.38 —",
+          "Niveau de référence : 250 Bq/m³", "Moyenne 141 ± 28 Bq/m³ (k = 2) 148 ± 30 Bq/m³ (k = 2)",
+          "Moyenne pendant l'occupation 195 Bq/m³ 205 Bq/m³", "Rapport occupation / moyenne 1.38 1.38",
+          "Radon 3 : voie non étalonnée, aucun résultat.",
           "Radon 1 : moyenne de 141 Bq/m³, inférieure au niveau de référence de 250 Bq/m³."})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin: " << text;
     EXPECT_NE(folded_output_of("pdfinfo '" + pdf + "'").find("Pages: 2"), std::string::npos);
@@ -209,7 +209,8 @@ TEST_F(Rapport, FollowsTheLanguageOfTheInterface) {
     for (const char* expected :
          {"Radon measurement report", "Probe no. 0142, type 3,", "Site: Cave Nord, Site de Lyon",
           "Occupancy schedule: mo-fr 08:00-18:00",
-          "Mean while occupied 195 Bq/m³ 205 Bq/m³ 0 Bq/m³",
+          "Mean while occupied 195 Bq/m³ 205 Bq/m³", "Radon 3 channel not calibrated, no result.",
+          "Probe maintenance overdue since 06/2026 – the result is to be",
           "Radon 1: mean of 141 Bq/m³, below the reference level of 300 Bq/m³.",
           "of Radon 1: mean of each hour, on weekdays and at the weekend", "Numbering break: 0",
           "page 2 / 2"})

@@ -102,6 +102,26 @@ TEST(ReportFigures, MeanBesideTheLimitAndTheConclusion) {
                     .channels.empty());
 }
 
+TEST(ReportFigures, MeanWithItsUncertaintyUnlessBelowTheLimit) {
+    const ProbeHeader header = sample_header();
+    // Channel 1 of the sample (C = 1.5, B = 20, Tb = 48 h), 61 hourly measures counting
+    // N = 6100 in all, a mean of 141.2: T = 61 h, u(r) = sqrt(6100 / 61² + 20 / 48) =
+    // sqrt(1.6393443 + 0.4166667) = 1.4338797, C u(r) = 2.1508195, A u_cal = 14.12 (10 %):
+    // u = sqrt(4.6260246 + 199.3744) = 14.282872, U = 28.57, "141 ± 29".
+    ExposureResult r = one_channel(1, 141.2, 60);
+    r.channels[0].counts = 6100;
+    ReportFigures f = report_figures(r, 300, header, french_header_labels());
+    EXPECT_NEAR(f.channels[0].uncertainty, 28.565744, 1e-5);
+    EXPECT_EQ(mean_report_text(f.channels[0], ActivityTexts{}), "141 ± 29 Bq/m³ (k = 2)");
+    // The laboratory's calibration uncertainty of 0: the counting alone, U = 4.30.
+    f = report_figures(r, 300, header, french_header_labels(), 0);
+    EXPECT_EQ(mean_report_text(f.channels[0], ActivityTexts{}), "141 ± 4 Bq/m³ (k = 2)");
+    // Below the detection limit (2.6 Bq/m³) the mean stays "< Sd", without a figure.
+    r.channels[0].mean = 1;
+    f = report_figures(r, 300, header, french_header_labels());
+    EXPECT_EQ(mean_report_text(f.channels[0], ActivityTexts{}), "< Sd");
+}
+
 TEST(ReportPages, AnA4PageAt300DotsPerInch) {
     const ReportLayout page = report_layout({.width = 2480,
                                              .height = 3508,
