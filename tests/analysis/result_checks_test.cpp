@@ -49,8 +49,9 @@ TEST(ResultChecks, MaintenanceOverdueFromItsMonthOn) {
     for (const auto& c : cases) {
         const auto month = overdue_maintenance(header, at(c.end));
         EXPECT_EQ(month.has_value(), c.overdue) << c.end;
-        if (month)
+        if (month) {
             EXPECT_EQ(*month, "06/2026");
+        }
     }
     EXPECT_EQ(overdue_maintenance_notice("06/2026"),
               "Maintenance de la sonde dépassée depuis 06/2026 : le résultat est à confirmer.");
