@@ -6,20 +6,15 @@
 #  - -fdebug-prefix-map: the debug information names this folder "." instead of its absolute
 #    path, so that an object compiled in one clone is right in another (and ccache leaves
 #    the working folder out of the key);
-#  - sloppiness: what ccache has to overlook to cache the compiles that use a precompiled
-#    header (its defines, the time macros) and the headers generated just before them.
+#  - sloppiness: what ccache may overlook: the time macros, and the times of the headers
+#    generated just before a compile (the windows' forms and moc files).
 # A launcher given on the command line (-DCMAKE_CXX_COMPILER_LAUNCHER=...) is kept as it is.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   set(CMAKE_CXX_COMPILER_LAUNCHER
       ${CMAKE_COMMAND} -E env
       "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}"
-      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+      "CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime"
       ${CCACHE_PROGRAM})
   add_compile_options("-fdebug-prefix-map=${PROJECT_SOURCE_DIR}=.")
-  # clang stamps a precompiled header with the time it was made, which no cached compile
-  # that uses it would then match.
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
-  endif()
 endif()

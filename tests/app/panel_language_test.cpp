@@ -366,7 +366,7 @@ QStringList placeholders(const QString& s) {
 // of a message meets a file name there), the line breaks and the %1 place-holders.
 TEST(EnglishModule, EveryTranslationKeepsBlanksLineBreaksAndPlaceholders) {
     const auto messages =
-        readTs(QStringLiteral(TALVEX2_SOURCE_DIR) + QStringLiteral("/translations/talvex2_en.ts"));
+        readTs(QString::fromUtf8(TALVEX2_SOURCE_DIR) + QStringLiteral("/translations/talvex2_en.ts"));
     ASSERT_FALSE(messages.empty());
     for (const TsMessage& m : messages) {
         const std::string where = m.context.toStdString() + ": " + m.source.toStdString();

@@ -15,6 +15,10 @@
 
 namespace talvex::testing {
 
+const char* source_dir() { return TALVEX2_SOURCE_PATH; }
+const char* binary_dir() { return TALVEX2_BINARY_PATH; }
+const char* test_data_dir() { return TEST_DATA_PATH; }
+
 ScratchDir::ScratchDir() {
     std::random_device random;
     path_ = fs::temp_directory_path() / ("talvex2-test-" + std::to_string(random()));

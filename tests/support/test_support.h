@@ -11,6 +11,16 @@ namespace talvex::testing {
 
 namespace fs = std::filesystem;
 
+// Where the project's sources, this build and the test files are. Only test_support.cpp is
+// compiled with these paths: every other test file then compiles the same in any clone, and
+// a compiler cache serves it to a clone in another folder.
+const char* source_dir();
+const char* binary_dir();
+const char* test_data_dir();
+#define TALVEX2_SOURCE_DIR (::talvex::testing::source_dir())
+#define TALVEX2_BINARY_DIR (::talvex::testing::binary_dir())
+#define TEST_DATA_DIR (::talvex::testing::test_data_dir())
+
 class ScratchDir {
 public:
     ScratchDir();
