@@ -74,6 +74,9 @@ struct MeasurementArchive::Impl {
         QSqlDatabase::removeDatabase(connection);
     }
 
+    // Probes in the order of their numbers: a shorter key is a smaller number.
+    inline static const QString ProbeOrder = QStringLiteral("LENGTH(probe_key), probe_key");
+
     bool sqlite() const { return location.engine == ArchiveEngine::SQLite; }
     std::string url() const { return location.printable(); }
 
@@ -182,7 +185,20 @@ struct MeasurementArchive::Impl {
     void checkSchema(bool mayCreate);
     void createSchema();
     std::optional<int> schemaVersion();
+    // Brings a schema of an older version up to date, in one transaction.
+    void upgradeSchema();
     void stage(const std::vector<ArchivedMeasure>& measures);
+    // The acquisition's id, made when it is new. `key`: the probe's key, as stored.
+    std::int64_t acquisitionId(const std::string& key, const AcquisitionKey& acquisition,
+                               const std::string& doing);
+    // Adds a reading inside the caller's transaction; `keptId`: the id it keeps (an upgrade).
+    AddResult addReading(const PreparedReading& reading, const ReadingSource& source,
+                         std::optional<std::int64_t> keptId = std::nullopt);
+    std::vector<ArchivedAcquisition> acquisitionsIn(const std::string& probe, qlonglong start,
+                                                    qlonglong end);
+    ExportResult exportAcquisition(const ArchivedAcquisition& acquisition,
+                                   const std::string& probe, qlonglong start, qlonglong end);
+    std::string bytesOf(std::int64_t reading);
 };
 
 } // namespace talvex
