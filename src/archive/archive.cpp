@@ -38,8 +38,7 @@ std::vector<ReadingRow> MeasurementArchive::readings(const ReadingFilter& filter
             "last_instant, "
             "measure_lines, stored_measures, zero_lines, new_measures, held_measures, conflicts "
             "FROM readings") +
-            where + QStringLiteral(" ORDER BY ") + Impl::ProbeOrder +
-            QStringLiteral(", first_instant, id"),
+            where + QStringLiteral(" ORDER BY LENGTH(probe_key), probe_key, first_instant, id"),
         values, "être lue");
     std::vector<ReadingRow> rows;
     while (query.next()) {
@@ -67,10 +66,11 @@ std::vector<ProbeRow> MeasurementArchive::probes() {
     Impl& d = *impl_;
     return d.inTransaction(false, [&] {
         std::vector<ProbeRow> rows;
+        // Probes in the order of their numbers: a shorter key is a smaller number.
         QSqlQuery summary = d.exec(
             QStringLiteral("SELECT probe_key, COUNT(*), MIN(first_instant), MAX(last_instant) "
-                           "FROM readings GROUP BY probe_key ORDER BY ") +
-                Impl::ProbeOrder,
+                           "FROM readings GROUP BY probe_key ORDER BY LENGTH(probe_key), "
+                           "probe_key"),
             "être lue");
         std::map<std::string, size_t> byProbe;
         while (summary.next()) {

@@ -114,12 +114,12 @@ AddResult MeasurementArchive::Impl::addReading(const PreparedReading& reading,
         // keeps each reading's id.
         QSqlQuery inserted =
             d.run(QStringLiteral(
-                      "INSERT INTO readings (%1sha256, probe, probe_key, acquisition_id, bytes, "
+                      "INSERT INTO readings (%1 sha256, probe, probe_key, acquisition_id, bytes, "
                       "archived_at, source_file, origin, link, measure_lines, stored_measures, "
-                      "zero_lines, first_instant, last_instant, last_number) VALUES (%2?, ?, ?, "
+                      "zero_lines, first_instant, last_instant, last_number) VALUES (%2 ?, ?, ?, "
                       "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
                       "ON CONFLICT (sha256) DO NOTHING RETURNING id")
-                      .arg(QLatin1String(keptId ? "id, " : ""), QLatin1String(keptId ? "?, " : "")),
+                      .arg(QLatin1String(keptId ? "id," : ""), QLatin1String(keptId ? "?," : "")),
                   (keptId ? QVariantList{QVariant::fromValue<qlonglong>(*keptId)} : QVariantList{}) +
                       QVariantList{q(reading.sha256), q(cp1252_to_utf8(reading.probe)), q(key),
                                    acquisition, bytes_of(reading.bytes),

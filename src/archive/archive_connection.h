@@ -74,9 +74,6 @@ struct MeasurementArchive::Impl {
         QSqlDatabase::removeDatabase(connection);
     }
 
-    // Probes in the order of their numbers: a shorter key is a smaller number.
-    inline static const QString ProbeOrder = QStringLiteral("LENGTH(probe_key), probe_key");
-
     bool sqlite() const { return location.engine == ArchiveEngine::SQLite; }
     std::string url() const { return location.printable(); }
 
