@@ -2825,6 +2825,10 @@ Orvane</translation>
         <source>Les mesures de cette période viennent de %1 acquisitions : dossier de leurs fichiers</source>
         <translation>The measures of this period come from %1 acquisitions: folder for their files</translation>
     </message>
+    <message>
+        <source>, 1 conflit (la ligne archivée est gardée)</source>
+        <translation>, 1 conflict (the archived line is kept)</translation>
+    </message>
 </context>
 <context>
     <name>talvex::TForm_Conversion</name>

@@ -384,8 +384,7 @@ void TForm_Archive::exportAcquisitions(const std::string& probe, ArchiveInstant 
         return;
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const std::vector<ExportResult> exports =
-            archive_->exportAcquisitions(probe, first, last);
+        const std::vector<ExportResult> exports = archive_->exportAcquisitions(probe, first, last);
         const std::vector<std::string> names = acquisition_file_names(exports);
         std::vector<FileToWrite> files;
         QStringList written;
@@ -448,8 +447,10 @@ void TForm_Archive::addFiles(const QStringList& files) {
                                .arg(r.heldMeasures);
             if (r.conflictCount > 0) {
                 trouble = true;
-                line +=
-                    tr(", %1 conflits (les lignes archivées sont gardées)").arg(r.conflictCount);
+                line += r.conflictCount == 1
+                            ? tr(", 1 conflit (la ligne archivée est gardée)")
+                            : tr(", %1 conflits (les lignes archivées sont gardées)")
+                                  .arg(r.conflictCount);
             }
             report << line;
         } catch (const std::exception& error) {

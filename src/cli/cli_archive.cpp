@@ -141,14 +141,17 @@ int run_add(MeasurementArchive& archive, const Options& o) {
             std::cout << ", " << r.zeroLines << " lignes réparées au chargement non archivées";
         if (r.conflictCount > 0) {
             failed = true;
-            std::cout << ", " << r.conflictCount << " conflits (les lignes archivées sont gardées)";
+            std::cout << ", " << r.conflictCount
+                      << (r.conflictCount == 1 ? " conflit (la ligne archivée est gardée)"
+                                               : " conflits (les lignes archivées sont gardées)");
         }
         std::cout << "\n";
         for (const ArchiveConflict& c : r.conflicts)
             std::cout << conflict_line(c) << "\n";
-        if (r.conflictCount > static_cast<long>(r.conflicts.size()))
-            std::cout << "  et " << r.conflictCount - static_cast<long>(r.conflicts.size())
-                      << " autres conflits\n";
+        const long unlisted = r.conflictCount - static_cast<long>(r.conflicts.size());
+        if (unlisted > 0)
+            std::cout << "  et " << unlisted
+                      << (unlisted == 1 ? " autre conflit\n" : " autres conflits\n");
     }
     return failed ? 1 : 0;
 }

@@ -114,6 +114,16 @@ TEST(ArchiveCommand, ARefusedFileOrAConflictGivesStatusOneAndTheOthersAreAdded) 
     EXPECT_THAT(r.out, HasSubstr("  conflit : mesure 1 du 01/03/2026 00:00:00 archivée « " +
                                  measure_line(1, 60, 11) + " », dans ce fichier « " +
                                  measure_line(1, 60, 14) + " »"));
+
+    // One conflict is said in the singular.
+    ReadingSpec one;
+    one.count = 1;
+    one.radonOffset = 4;
+    one.entries = {{44, "une mesure"}};
+    write_bytes(cli.dir / "one.bm2", reading_text(one));
+    r = cli.run("add " + quoted((cli.dir / "one.bm2").string()));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.out, HasSubstr(", 0 déjà archivées, 1 conflit (la ligne archivée est gardée)\n"));
 }
 
 struct RefusalCase {
@@ -134,6 +144,7 @@ TEST_P(ArchiveCommandRefusal, SaysWhy) {
     EXPECT_EQ(r.status, GetParam().status);
     EXPECT_THAT(r.err, HasSubstr(GetParam().said));
     EXPECT_THAT(r.err, Not(HasSubstr("s3cret")));
+    EXPECT_THAT(r.err, Not(HasSubstr("\\x09")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,6 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
             "server_not_reached",
             "probes --archive 'postgresql://lab@%2Fnonexistent-socket:5999/a'", 1,
             "L'archive postgresql://lab@%2Fnonexistent-socket:5999/a ne peut pas être ouverte"},
+        // The server's text on lines of its own, without the tab before its hint.
+        RefusalCase{"server_not_reached_hint_on_its_line",
+                    "probes --archive 'postgresql://lab@%2Fnonexistent-socket:5999/a'", 1,
+                    ": No such file or directory\nIs the server running locally"},
         RefusalCase{"unknown_reading", "get 7 -o /tmp/talvex2-archive-unused.bm2", 1,
                     "ne contient pas de lecture 7"},
         RefusalCase{"nothing_to_export", "export --probe 9 -o /tmp/talvex2-archive-unused.bm2", 1,
