@@ -130,10 +130,11 @@ class MeasurementArchive {
     static constexpr int SchemaVersion = 2;
 
     // Opens the archive, creating its schema on first use, or bringing an older schema up to
-    // date in one transaction (an archive opened to be read as well, when it can be written). An SQLite archive is created only
-    // where no file exists, made whole beside its place and then put there: a creation that
-    // fails leaves no file, and an existing empty file is not an archive. Throws
-    // ArchiveError, naming the URL, when it cannot be opened, is not an archive, or has a
+    // date in one transaction (an archive opened to be read as well, when it can be
+    // written). An SQLite archive is created only where no file exists, made whole beside its
+    // place and then put there: a creation that fails leaves no file, and an existing empty
+    // file is not an archive. Throws ArchiveError, naming the URL, when it cannot be opened,
+    // is not an archive, cannot be brought up to date, or has a
     // newer schema.
     explicit MeasurementArchive(const ArchiveLocation& location,
                                 const ArchiveOptions& options = {});

@@ -71,8 +71,7 @@ std::string without_surrounding_blanks(const std::string& text) {
 
 std::string probe_key(const std::string& probe) {
     const std::string trimmed = without_surrounding_blanks(probe);
-    if (trimmed.empty() ||
-        trimmed.find_first_not_of("0123456789") != std::string::npos)
+    if (trimmed.empty() || trimmed.find_first_not_of("0123456789") != std::string::npos)
         return trimmed;
     const size_t significant = trimmed.find_first_not_of('0');
     return significant == std::string::npos ? std::string("0") : trimmed.substr(significant);
@@ -86,8 +85,8 @@ AcquisitionKey acquisition_key(const ProbeHeader& header) {
     for (int i = 0; i < 5; ++i) {
         const std::string value = without_surrounding_blanks(header.value(entry::StartYear + i));
         entries += (i == 0 ? "" : "/") + value;
-        readable = readable && parse_integer(value, values[i]) && values[i] >= 0 &&
-                   values[i] <= 9999;
+        readable =
+            readable && parse_integer(value, values[i]) && values[i] >= 0 && values[i] <= 9999;
     }
     if (readable) {
         CivilDateTime start;

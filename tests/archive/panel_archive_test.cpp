@@ -194,7 +194,8 @@ TEST_F(ArchiveWindow, ExporterOverTwoAcquisitionsWritesAFileEachInAFolder) {
     const fs::path first = dir / "exports" / "0142_2026-11-01_0000.bm2";
     const fs::path second = dir / "exports" / "0142_2026-03-03_0000.bm2";
     EXPECT_EQ(box->text.toStdString(), "24 mesures de la sonde 0142 écrites dans " +
-                                           first.string() + ".\n10 mesures de la sonde 0142 "
+                                           first.string() +
+                                           ".\n10 mesures de la sonde 0142 "
                                            "écrites dans " +
                                            second.string() + ".");
     EXPECT_EQ(read_bytes(first), reading_text(before));
