@@ -101,7 +101,7 @@ def is_core(path):
 
 
 # The archive's SQL statements and column lists.
-SQL = re.compile(r"^\s*\(?(SELECT|INSERT|UPDATE|DELETE|CREATE|PRAGMA|SET|FROM|WHERE|AND|ORDER|BEGIN|JOIN)\b"
+SQL = re.compile(r"^\s*\(?(SELECT|INSERT|UPDATE|DELETE|CREATE|DROP|ALTER|PRAGMA|SET|FROM|WHERE|AND|ORDER|BEGIN|JOIN)\b"
                  r"|^[a-z0-9_]+(, [a-z0-9_]+)+$")
 
 

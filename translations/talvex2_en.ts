@@ -2303,6 +2303,82 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
         <source> : le résultat est à confirmer.</source>
         <translation> – the result is to be confirmed.</translation>
     </message>
+    <message>
+        <source>démarrée le </source>
+        <translation>started on </translation>
+    </message>
+    <message>
+        <source>au départ illisible (entrées 49 à 53 « </source>
+        <translation>with an unreadable start (entries 49 to 53 « </translation>
+    </message>
+    <message>
+        <source>, période </source>
+        <translation>, period </translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>, période « </source>
+        <translation>, period « </translation>
+    </message>
+    <message>
+        <source> de l&apos;acquisition </source>
+        <translation> of the acquisition </translation>
+    </message>
+    <message>
+        <source> reprennent leur numérotation : la mesure </source>
+        <translation> start their numbering again: measure </translation>
+    </message>
+    <message>
+        <source> est datée du </source>
+        <translation> is dated </translation>
+    </message>
+    <message>
+        <source> et du </source>
+        <translation> and </translation>
+    </message>
+    <message>
+        <source>. La sonde a été relancée sans que son en-tête le dise : exportez séparément la période de chaque lancement.</source>
+        <translation>. The probe was restarted without its header saying so: export the period of each start separately.</translation>
+    </message>
+    <message>
+        <source>
+  acquisition </source>
+        <translation>
+  acquisition </translation>
+    </message>
+    <message>
+        <source> : mesures du </source>
+        <translation> – measures from </translation>
+    </message>
+    <message>
+        <source> au </source>
+        <translation> to </translation>
+    </message>
+    <message>
+        <source> de cette période viennent de </source>
+        <translation> of this period come from </translation>
+    </message>
+    <message>
+        <source> acquisitions, chacune numérotée depuis 1 : un seul fichier ne peut pas les tenir sans rompre sa numérotation. Exportez-les dans un dossier, un fichier par acquisition, ou exportez la période d&apos;une seule.</source>
+        <translation> acquisitions, each numbered from 1: one file cannot hold them without breaking its numbering. Export them into a folder, one file per acquisition, or export the period of only one.</translation>
+    </message>
+    <message>
+        <source>être mise à jour</source>
+        <translation>be upgraded</translation>
+    </message>
+    <message>
+        <source>la lecture </source>
+        <translation>reading </translation>
+    </message>
+    <message>
+        <source> ne se charge plus
+</source>
+        <translation> no longer loads
+</translation>
+    </message>
 </context>
 <context>
     <name>talvex::ChartArea</name>
@@ -2744,6 +2820,14 @@ Orvane</translation>
 <byte value="xd"/>Elle reste affichée et peut être enregistrée.</source>
         <translation>The reading could not be archived: %1
 <byte value="xd"/>It stays shown and can be saved.</translation>
+    </message>
+    <message>
+        <source>Les mesures de cette période viennent de %1 acquisitions : dossier de leurs fichiers</source>
+        <translation>The measures of this period come from %1 acquisitions: folder for their files</translation>
+    </message>
+    <message>
+        <source>, 1 conflit (la ligne archivée est gardée)</source>
+        <translation>, 1 conflict (the archived line is kept)</translation>
     </message>
 </context>
 <context>

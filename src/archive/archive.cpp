@@ -1,9 +1,13 @@
 // What the archive lists and gives back: readings, probes, a reading's bytes, a probe's
-// measures over a period as one file, and the space on disk.
+// measures over a period as one file per acquisition, and the space on disk.
 #include "archive/archive_connection.h"
+#include "archive/probe_summary.h"
+#include "base/number_parse.h"
 #include "data/bm2_file.h"
+#include "data/instant.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <system_error>
@@ -17,8 +21,8 @@ std::vector<ReadingRow> MeasurementArchive::readings(const ReadingFilter& filter
     QString where = QStringLiteral(" WHERE 1 = 1");
     QVariantList values;
     if (filter.probe) {
-        where += QStringLiteral(" AND probe = ?");
-        values << q(cp1252_to_utf8(*filter.probe));
+        where += QStringLiteral(" AND probe_key = ?");
+        values << q(cp1252_to_utf8(probe_key(*filter.probe)));
     }
     if (filter.from) {
         where += QStringLiteral(" AND last_instant >= ?");
@@ -34,7 +38,7 @@ std::vector<ReadingRow> MeasurementArchive::readings(const ReadingFilter& filter
             "last_instant, "
             "measure_lines, stored_measures, zero_lines, new_measures, held_measures, conflicts "
             "FROM readings") +
-            where + QStringLiteral(" ORDER BY probe, first_instant, id"),
+            where + QStringLiteral(" ORDER BY LENGTH(probe_key), probe_key, first_instant, id"),
         values, "être lue");
     std::vector<ReadingRow> rows;
     while (query.next()) {
@@ -62,10 +66,12 @@ std::vector<ProbeRow> MeasurementArchive::probes() {
     Impl& d = *impl_;
     return d.inTransaction(false, [&] {
         std::vector<ProbeRow> rows;
-        QSqlQuery summary =
-            d.exec(QStringLiteral("SELECT probe, COUNT(*), MIN(first_instant), MAX(last_instant) "
-                                  "FROM readings GROUP BY probe ORDER BY probe"),
-                   "être lue");
+        // Probes in the order of their numbers: a shorter key is a smaller number.
+        QSqlQuery summary = d.exec(
+            QStringLiteral("SELECT probe_key, COUNT(*), MIN(first_instant), MAX(last_instant) "
+                           "FROM readings GROUP BY probe_key ORDER BY LENGTH(probe_key), "
+                           "probe_key"),
+            "être lue");
         std::map<std::string, size_t> byProbe;
         while (summary.next()) {
             ProbeRow p;
@@ -79,26 +85,35 @@ std::vector<ProbeRow> MeasurementArchive::probes() {
         // Each probe's reading with the latest measure (the latest archived among equals).
         QSqlQuery latest = d.exec(
             QStringLiteral(
-                "SELECT id, probe, last_instant, last_number FROM (SELECT id, probe, last_instant, "
-                "last_number, ROW_NUMBER() OVER (PARTITION BY probe ORDER BY CASE WHEN "
-                "last_instant "
-                "IS NULL THEN 0 ELSE 1 END DESC, last_instant DESC, id DESC) AS place FROM "
-                "readings) "
-                "ranked WHERE place = 1"),
+                "SELECT id, probe_key, last_instant, last_number, acquisition_id, probe FROM "
+                "(SELECT id, probe_key, last_instant, last_number, acquisition_id, probe, "
+                "ROW_NUMBER() OVER (PARTITION BY probe_key ORDER BY CASE WHEN last_instant IS "
+                "NULL THEN 0 ELSE 1 END DESC, last_instant DESC, id DESC) AS place FROM "
+                "readings) ranked WHERE place = 1"),
             "être lue");
         std::map<qlonglong, size_t> byReading;
-        std::vector<std::pair<size_t, std::pair<QVariant, QVariant>>> lastMeasures;
+        struct LastMeasure {
+            size_t row;
+            QVariant instant, number, acquisition;
+        };
+        std::vector<LastMeasure> lastMeasures;
         QStringList ids;
         while (latest.next()) {
             const auto found = byProbe.find(s(latest.value(1).toString()));
             if (found == byProbe.end())
                 continue;
             const qlonglong id = latest.value(0).toLongLong();
-            rows[found->second].latestReading = id;
+            ProbeRow& p = rows[found->second];
+            p.latestReading = id;
+            // The number as the latest reading writes it, spaces aside.
+            const std::string spelled = utf8_to_cp1252(s(latest.value(5).toString().trimmed()));
+            if (!spelled.empty())
+                p.probe = spelled;
             byReading[id] = found->second;
             ids << QString::number(id);
             if (!latest.value(2).isNull())
-                lastMeasures.push_back({found->second, {latest.value(2), latest.value(3)}});
+                lastMeasures.push_back(
+                    {found->second, latest.value(2), latest.value(3), latest.value(4)});
         }
         if (ids.isEmpty())
             return rows;
@@ -113,14 +128,14 @@ std::vector<ProbeRow> MeasurementArchive::probes() {
                          utf8_to_cp1252(s(entries.value(3).toString())));
         }
         // The latest measure of each probe, found by its key.
-        QSqlQuery raw = d.prepared(
-            QStringLiteral("SELECT %1 FROM measures WHERE probe = ? AND instant = ? AND number = ?")
-                .arg(QString::fromLatin1(RawColumns)),
-            "être lue");
-        for (const auto& [row, key] : lastMeasures) {
-            raw.bindValue(0, q(cp1252_to_utf8(rows[row].probe)));
-            raw.bindValue(1, key.first);
-            raw.bindValue(2, key.second);
+        QSqlQuery raw = d.prepared(QStringLiteral("SELECT %1 FROM measures WHERE acquisition_id = ? "
+                                                  "AND instant = ? AND number = ?")
+                                       .arg(QString::fromLatin1(RawColumns)),
+                                   "être lue");
+        for (const LastMeasure& last : lastMeasures) {
+            raw.bindValue(0, last.acquisition);
+            raw.bindValue(1, last.instant);
+            raw.bindValue(2, last.number);
             if (!raw.exec())
                 d.fail(raw.lastError(), "être lue");
             if (!raw.next())
@@ -128,20 +143,258 @@ std::vector<ProbeRow> MeasurementArchive::probes() {
             std::array<double, RawSeriesCount> values{};
             for (int v = 0; v < RawSeriesCount; ++v)
                 values[static_cast<size_t>(v)] = raw.value(v).toDouble();
-            rows[row].latestRaw = values;
+            rows[last.row].latestRaw = values;
             raw.finish();
         }
         return rows;
     });
 }
 
-std::string MeasurementArchive::readingBytes(std::int64_t id) {
-    QSqlQuery query = impl_->run(QStringLiteral("SELECT bytes FROM readings WHERE id = ?"),
-                                 {QVariant::fromValue<qlonglong>(id)}, "être lue");
+std::string MeasurementArchive::Impl::bytesOf(std::int64_t id) {
+    QSqlQuery query = run(QStringLiteral("SELECT bytes FROM readings WHERE id = ?"),
+                          {QVariant::fromValue<qlonglong>(id)}, "être lue");
     if (!query.next())
-        throw ArchiveError("L'archive " + impl_->url() + " ne contient pas de lecture " +
+        throw ArchiveError("L'archive " + url() + " ne contient pas de lecture " +
                            std::to_string(id));
     return string_of(query.value(0));
+}
+
+std::string MeasurementArchive::readingBytes(std::int64_t id) {
+    return impl_->bytesOf(id);
+}
+
+std::string acquisition_text(const ArchivedAcquisition& a) {
+    std::string text;
+    if (a.key.startInstant) {
+        text = "démarrée le " + format_date_time(instant_from_seconds(*a.key.startInstant));
+        // "dd/mm/yyyy hh:mm:ss": the probe starts on a whole minute.
+        text.resize(text.size() - 3);
+    } else {
+        text = "au départ illisible (entrées 49 à 53 « " + a.key.start.substr(1) + " »)";
+    }
+    std::int64_t minutes = 0;
+    text += parse_integer(a.key.period, minutes) ? ", période " + a.key.period + " min"
+                                                 : ", période « " + a.key.period + " »";
+    return text;
+}
+
+namespace {
+
+// What a file name may not hold, or should not: a folder separator, control bytes, blanks.
+std::string file_name_part(const std::string& text) {
+    std::string part;
+    for (char c : text)
+        part += (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x21 || c == 0x7F)
+                    ? '_'
+                    : c;
+    return part;
+}
+
+} // namespace
+
+std::vector<std::string> acquisition_file_names(const std::vector<ExportResult>& exports) {
+    std::vector<std::string> names;
+    auto taken = [&](const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    for (const ExportResult& e : exports) {
+        const AcquisitionKey& key = e.acquisition.key;
+        std::string start = "depart-inconnu";
+        if (key.startInstant) {
+            const CivilDateTime t = civil_from_instant(instant_from_seconds(*key.startInstant));
+            char text[32];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d_%02d%02d", t.year, t.month, t.day,
+                          t.hour, t.minute);
+            start = text;
+        }
+        const std::string base = file_name_part(cp1252_to_utf8(e.probe)) + "_" + start;
+        std::string name = base + ".bm2";
+        if (taken(name))
+            name = base + "_" + file_name_part(cp1252_to_utf8(key.period)) + "min.bm2";
+        for (int count = 2; taken(name); ++count)
+            name = base + "_" + std::to_string(count) + ".bm2";
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<ArchivedAcquisition> MeasurementArchive::Impl::acquisitionsIn(const std::string& probe,
+                                                                          qlonglong start,
+                                                                          qlonglong end) {
+    QSqlQuery query = run(
+        QStringLiteral(
+            "SELECT a.id, a.start_key, a.period, a.start_instant, MIN(m.instant), MAX(m.instant) "
+            "FROM acquisitions a JOIN measures m ON m.acquisition_id = a.id WHERE a.probe_key = ? "
+            "AND m.instant >= ? AND m.instant <= ? GROUP BY a.id, a.start_key, a.period, "
+            "a.start_instant ORDER BY MIN(m.instant), a.id"),
+        {q(cp1252_to_utf8(probe_key(probe))), start, end}, "être lue");
+    std::vector<ArchivedAcquisition> found;
+    while (query.next()) {
+        ArchivedAcquisition a;
+        a.id = query.value(0).toLongLong();
+        a.key.start = utf8_to_cp1252(s(query.value(1).toString()));
+        a.key.period = utf8_to_cp1252(s(query.value(2).toString()));
+        a.key.startInstant = optional_instant(query.value(3));
+        a.first = optional_instant(query.value(4));
+        a.last = optional_instant(query.value(5));
+        found.push_back(std::move(a));
+    }
+    return found;
+}
+
+std::vector<ArchivedAcquisition>
+MeasurementArchive::acquisitions(const std::string& probe, std::optional<ArchiveInstant> from,
+                                 std::optional<ArchiveInstant> to) {
+    Impl& d = *impl_;
+    return d.inTransaction(false, [&] {
+        return d.acquisitionsIn(probe, from.value_or(std::numeric_limits<qlonglong>::min()),
+                                to.value_or(std::numeric_limits<qlonglong>::max()));
+    });
+}
+
+ExportResult MeasurementArchive::Impl::exportAcquisition(const ArchivedAcquisition& acquisition,
+                                                         const std::string& probe,
+                                                         qlonglong from, qlonglong to) {
+    Impl& d = *this;
+    ExportResult result;
+    result.acquisition = acquisition;
+    const QVariant acquisitionId = QVariant::fromValue<qlonglong>(acquisition.id);
+    const QVariant start = QVariant::fromValue<qlonglong>(from);
+    const QVariant end = QVariant::fromValue<qlonglong>(to);
+    // In the order of the probe's memory: a clock set back during the acquisition leaves its
+    // measures in the order the probe wrote them.
+    QSqlQuery measures = d.run(
+        QStringLiteral("SELECT id, number, instant, line FROM measures WHERE acquisition_id = ? "
+                       "AND instant >= ? AND instant <= ? ORDER BY number, instant"),
+        {acquisitionId, start, end}, "être lue");
+    std::string lines;
+    qlonglong latest = 0;
+    std::optional<qlonglong> previousNumber;
+    ArchiveInstant previousInstant = 0;
+    while (measures.next()) {
+        latest = measures.value(0).toLongLong();
+        const qlonglong number = measures.value(1).toLongLong();
+        const ArchiveInstant instant = measures.value(2).toLongLong();
+        // The same number at two instants: the probe started its numbering again without a
+        // new start in its header. Joined, the two series would break each other.
+        if (previousNumber && number == *previousNumber)
+            throw ArchiveError(
+                "Les mesures de la sonde " + probe + " de l'acquisition " +
+                acquisition_text(acquisition) + " reprennent leur numérotation : la mesure " +
+                std::to_string(number) + " est datée du " + archive_instant_text(previousInstant) +
+                " et du " + archive_instant_text(instant) +
+                ". La sonde a été relancée sans que son en-tête le dise : exportez séparément "
+                "la période de chaque lancement.");
+        previousNumber = number;
+        previousInstant = instant;
+        const QByteArray line = measures.value(3).toByteArray();
+        lines.append(line.constData(), static_cast<size_t>(line.size()));
+        lines += "\r\n";
+        ++result.measures;
+    }
+
+    // The readings that hold a measure of the period: only their ranges can, and each is
+    // checked on its own measures.
+    QSqlQuery holding = d.run(
+        QStringLiteral(
+            "SELECT r.id FROM readings r WHERE r.probe_key = ? AND r.acquisition_id = ? AND "
+            "r.first_instant <= ? AND r.last_instant >= ? AND EXISTS (SELECT 1 FROM "
+            "reading_measures rm JOIN measures m ON m.id = rm.measure_id WHERE rm.reading_id = "
+            "r.id AND m.instant >= ? AND m.instant <= ?) ORDER BY r.id"),
+        {q(cp1252_to_utf8(probe_key(probe))), acquisitionId, end, start, start, end}, "être lue");
+    QStringList ids;
+    while (holding.next()) {
+        result.readings.push_back(holding.value(0).toLongLong());
+        ids << QString::number(result.readings.back());
+    }
+    QSqlQuery header = d.run(
+        QStringLiteral("SELECT MAX(reading_id) FROM reading_measures WHERE measure_id = ? "
+                       "AND reading_id IN (%1)")
+            .arg(ids.join(QStringLiteral(", "))),
+        {latest}, "être lue");
+    result.headerReading = header.next() ? header.value(0).toLongLong() : 0;
+
+    // One header can describe the measures only when their readings agree on the
+    // calibration.
+    QStringList calibration;
+    for (int e : CalibrationEntries)
+        calibration << QString::number(e);
+    QSqlQuery entries =
+        d.exec(QStringLiteral("SELECT reading_id, entry, key, value FROM header_entries WHERE "
+                              "reading_id IN (%1) AND entry IN (%2) ORDER BY entry, reading_id")
+                   .arg(ids.join(QStringLiteral(", ")), calibration.join(QStringLiteral(", "))),
+               "être lue");
+    std::map<int, std::map<std::int64_t, std::string>> values;
+    std::map<int, std::string> keys;
+    while (entries.next()) {
+        const int e = entries.value(1).toInt();
+        values[e][entries.value(0).toLongLong()] = utf8_to_cp1252(s(entries.value(3).toString()));
+        keys[e] = utf8_to_cp1252(s(entries.value(2).toString()));
+    }
+    std::string differences;
+    for (const auto& [e, byReading] : values) {
+        const std::string& reference = byReading.begin()->second;
+        const bool same = std::all_of(byReading.begin(), byReading.end(),
+                                      [&](const auto& v) { return v.second == reference; });
+        if (same && byReading.size() == result.readings.size())
+            continue;
+        differences += "\n  entrée " + std::to_string(e) + " (" + keys[e] + ") :";
+        for (std::int64_t r : result.readings) {
+            const auto v = byReading.find(r);
+            differences += " lecture " + std::to_string(r) + " « " +
+                           (v == byReading.end() ? std::string() : v->second) + " »";
+        }
+    }
+    if (!differences.empty()) {
+        std::string named;
+        for (std::int64_t r : result.readings)
+            named += (named.empty() ? "" : ", ") + std::to_string(r);
+        throw ArchiveError(
+            "Les mesures de la sonde " + probe + " de cette période viennent des lectures " +
+            named +
+            ", dont les entrées d'étalonnage diffèrent : un seul en-tête ne peut pas les "
+            "décrire. Exportez séparément les périodes de chaque étalonnage." +
+            differences);
+    }
+
+    QSqlQuery conflicts =
+        d.run(QStringLiteral("SELECT COUNT(*) FROM conflicts c JOIN measures m ON m.id = "
+                             "c.measure_id WHERE m.acquisition_id = ? AND m.instant >= ? AND "
+                             "m.instant <= ?"),
+              {acquisitionId, start, end}, "être lue");
+    result.conflicts = conflicts.next() ? conflicts.value(0).toLongLong() : 0;
+
+    // The number as the file's header writes it, spaces aside.
+    QSqlQuery number = d.run(QStringLiteral("SELECT value FROM header_entries WHERE reading_id = "
+                                            "? AND entry = ?"),
+                             {QVariant::fromValue<qlonglong>(result.headerReading),
+                              entry::ProbeNumber},
+                             "être lue");
+    result.probe = number.next() ? utf8_to_cp1252(s(number.value(0).toString().trimmed()))
+                                 : std::string();
+    if (result.probe.empty())
+        result.probe = probe;
+    const SplitText split = split_bm2_text(bytesOf(result.headerReading));
+    result.bm2 = split.header + "MESURES\r\n" + lines;
+    return result;
+}
+
+std::vector<ExportResult> MeasurementArchive::exportAcquisitions(const std::string& probe,
+                                                                 std::optional<ArchiveInstant> from,
+                                                                 std::optional<ArchiveInstant> to) {
+    Impl& d = *impl_;
+    return d.inTransaction(false, [&] {
+        const qlonglong start = from.value_or(std::numeric_limits<qlonglong>::min());
+        const qlonglong end = to.value_or(std::numeric_limits<qlonglong>::max());
+        const std::vector<ArchivedAcquisition> found = d.acquisitionsIn(probe, start, end);
+        if (found.empty())
+            throw ArchiveError("L'archive ne contient aucune mesure de la sonde " + probe +
+                               (from || to ? " dans cette période" : ""));
+        std::vector<ExportResult> exports;
+        for (const ArchivedAcquisition& a : found)
+            exports.push_back(d.exportAcquisition(a, probe, start, end));
+        return exports;
+    });
 }
 
 ExportResult MeasurementArchive::exportMeasures(const std::string& probe,
@@ -149,104 +402,26 @@ ExportResult MeasurementArchive::exportMeasures(const std::string& probe,
                                                 std::optional<ArchiveInstant> to) {
     Impl& d = *impl_;
     return d.inTransaction(false, [&] {
-        ExportResult result;
-        const QVariant probeValue = q(cp1252_to_utf8(probe));
-        const QVariant start =
-            QVariant::fromValue<qlonglong>(from.value_or(std::numeric_limits<qlonglong>::min()));
-        const QVariant end =
-            QVariant::fromValue<qlonglong>(to.value_or(std::numeric_limits<qlonglong>::max()));
-        QSqlQuery measures =
-            d.run(QStringLiteral("SELECT id, line FROM measures WHERE probe = ? AND instant >= ? "
-                                 "AND instant <= ? ORDER BY instant, number"),
-                  {probeValue, start, end}, "être lue");
-        std::string lines;
-        qlonglong latest = 0;
-        while (measures.next()) {
-            latest = measures.value(0).toLongLong();
-            const QByteArray line = measures.value(1).toByteArray();
-            lines.append(line.constData(), static_cast<size_t>(line.size()));
-            lines += "\r\n";
-            ++result.measures;
-        }
-        if (result.measures == 0)
+        const qlonglong start = from.value_or(std::numeric_limits<qlonglong>::min());
+        const qlonglong end = to.value_or(std::numeric_limits<qlonglong>::max());
+        const std::vector<ArchivedAcquisition> found = d.acquisitionsIn(probe, start, end);
+        if (found.empty())
             throw ArchiveError("L'archive ne contient aucune mesure de la sonde " + probe +
                                (from || to ? " dans cette période" : ""));
-
-        // The readings that hold a measure of the period: only their ranges can, and each is
-        // checked on its own measures.
-        QSqlQuery holding = d.run(
-            QStringLiteral(
-                "SELECT r.id FROM readings r WHERE r.probe = ? AND r.first_instant <= ? AND "
-                "r.last_instant >= ? AND EXISTS (SELECT 1 FROM reading_measures rm JOIN measures m "
-                "ON m.id = rm.measure_id WHERE rm.reading_id = r.id AND m.instant >= ? AND "
-                "m.instant <= ?) ORDER BY r.id"),
-            {probeValue, end, start, start, end}, "être lue");
-        QStringList ids;
-        while (holding.next()) {
-            result.readings.push_back(holding.value(0).toLongLong());
-            ids << QString::number(result.readings.back());
-        }
-        QSqlQuery header = d.run(
-            QStringLiteral("SELECT MAX(reading_id) FROM reading_measures WHERE measure_id = ? "
-                           "AND reading_id IN (%1)")
-                .arg(ids.join(QStringLiteral(", "))),
-            {latest}, "être lue");
-        result.headerReading = header.next() ? header.value(0).toLongLong() : 0;
-
-        // One header can describe the measures only when their readings agree on the
-        // calibration.
-        QStringList calibration;
-        for (int e : CalibrationEntries)
-            calibration << QString::number(e);
-        QSqlQuery entries =
-            d.exec(QStringLiteral("SELECT reading_id, entry, key, value FROM header_entries WHERE "
-                                  "reading_id IN (%1) AND entry IN (%2) ORDER BY entry, reading_id")
-                       .arg(ids.join(QStringLiteral(", ")), calibration.join(QStringLiteral(", "))),
-                   "être lue");
-        std::map<int, std::map<std::int64_t, std::string>> values;
-        std::map<int, std::string> keys;
-        while (entries.next()) {
-            const int e = entries.value(1).toInt();
-            values[e][entries.value(0).toLongLong()] =
-                utf8_to_cp1252(s(entries.value(3).toString()));
-            keys[e] = utf8_to_cp1252(s(entries.value(2).toString()));
-        }
-        std::string differences;
-        for (const auto& [e, byReading] : values) {
-            const std::string& reference = byReading.begin()->second;
-            const bool same = std::all_of(byReading.begin(), byReading.end(),
-                                          [&](const auto& v) { return v.second == reference; });
-            if (same && byReading.size() == result.readings.size())
-                continue;
-            differences += "\n  entrée " + std::to_string(e) + " (" + keys[e] + ") :";
-            for (std::int64_t r : result.readings) {
-                const auto v = byReading.find(r);
-                differences += " lecture " + std::to_string(r) + " « " +
-                               (v == byReading.end() ? std::string() : v->second) + " »";
-            }
-        }
-        if (!differences.empty()) {
+        if (found.size() > 1) {
             std::string named;
-            for (std::int64_t r : result.readings)
-                named += (named.empty() ? "" : ", ") + std::to_string(r);
-            throw ArchiveError(
-                "Les mesures de la sonde " + probe + " de cette période viennent des lectures " +
-                named +
-                ", dont les entrées d'étalonnage diffèrent : un seul en-tête ne peut pas les "
-                "décrire. Exportez séparément les périodes de chaque étalonnage." +
-                differences);
+            for (const ArchivedAcquisition& a : found)
+                named += "\n  acquisition " + acquisition_text(a) + " : mesures du " +
+                         archive_instant_text(*a.first) + " au " + archive_instant_text(*a.last);
+            throw ArchiveError("Les mesures de la sonde " + probe + " de cette période viennent de " +
+                               std::to_string(found.size()) +
+                               " acquisitions, chacune numérotée depuis 1 : un seul fichier ne "
+                               "peut pas les tenir sans rompre sa numérotation. Exportez-les dans "
+                               "un dossier, un fichier par acquisition, ou exportez la période "
+                               "d'une seule." +
+                               named);
         }
-
-        QSqlQuery conflicts =
-            d.run(QStringLiteral("SELECT COUNT(*) FROM conflicts c JOIN measures m ON m.id = "
-                                 "c.measure_id WHERE m.probe = ? AND m.instant >= ? AND "
-                                 "m.instant <= ?"),
-                  {probeValue, start, end}, "être lue");
-        result.conflicts = conflicts.next() ? conflicts.value(0).toLongLong() : 0;
-
-        const SplitText split = split_bm2_text(readingBytes(result.headerReading));
-        result.bm2 = split.header + "MESURES\r\n" + lines;
-        return result;
+        return d.exportAcquisition(found.front(), probe, start, end);
     });
 }
 

@@ -93,13 +93,31 @@ struct ProbeRow {
     std::optional<std::array<double, RawSeriesCount>> latestRaw;
 };
 
+// An acquisition of a probe as the archive keeps it, with the instants of its measures in
+// the period asked.
+struct ArchivedAcquisition {
+    std::int64_t id = 0;
+    AcquisitionKey key;
+    std::optional<ArchiveInstant> first, last;
+};
+
+// "démarrée le 02/11/2026 00:00, période 15 min": an acquisition as messages name it.
+std::string acquisition_text(const ArchivedAcquisition& acquisition);
+
 struct ExportResult {
+    std::string probe; // as the header of the file gives it
+    ArchivedAcquisition acquisition;
     std::string bm2;
     long measures = 0;
     std::int64_t headerReading = 0;     // the reading whose header heads the file
     std::vector<std::int64_t> readings; // every reading that holds an exported measure
     long conflicts = 0; // measures of the period that a reading holds with another line
 };
+
+// The names of the files of an export, one per acquisition, in the same order: the probe
+// and its acquisition's start, "0142_2026-11-02_0000.bm2" (the period added, then a
+// count, when two would have the same name).
+std::vector<std::string> acquisition_file_names(const std::vector<ExportResult>& exports);
 
 // The calibration entries: a file's header describes its measures only when these agree.
 inline constexpr int CalibrationEntries[] = {2,  3,  4,  5,  6,  7,  8,  9,  16, 17, 18,
@@ -108,12 +126,15 @@ inline constexpr int CalibrationEntries[] = {2,  3,  4,  5,  6,  7,  8,  9,  16,
 
 class MeasurementArchive {
   public:
-    static constexpr int SchemaVersion = 1;
+    // 2: acquisitions, and probes keyed by their number as a number.
+    static constexpr int SchemaVersion = 2;
 
-    // Opens the archive, creating its schema on first use. An SQLite archive is created only
-    // where no file exists, made whole beside its place and then put there: a creation that
-    // fails leaves no file, and an existing empty file is not an archive. Throws
-    // ArchiveError, naming the URL, when it cannot be opened, is not an archive, or has a
+    // Opens the archive, creating its schema on first use, or bringing an older schema up to
+    // date in one transaction (an archive opened to be read as well, when it can be
+    // written). An SQLite archive is created only where no file exists, made whole beside its
+    // place and then put there: a creation that fails leaves no file, and an existing empty
+    // file is not an archive. Throws ArchiveError, naming the URL, when it cannot be opened,
+    // is not an archive, cannot be brought up to date, or has a
     // newer schema.
     explicit MeasurementArchive(const ArchiveLocation& location,
                                 const ArchiveOptions& options = {});
@@ -126,13 +147,28 @@ class MeasurementArchive {
     // Adds a reading whole, or nothing. The same bytes again change nothing.
     AddResult add(const PreparedReading& reading, const ReadingSource& source);
 
+    // A probe is known by its number as a number (probe_key): the readings of "0142" and
+    // "00142" are one probe's, shown under the number its latest reading gives.
     std::vector<ProbeRow> probes();
     std::vector<ReadingRow> readings(const ReadingFilter& filter = {});
     // The reading's bytes as archived. ArchiveError when there is no such reading.
     std::string readingBytes(std::int64_t id);
-    // One ".bm2" text of the probe's measures in the period, joined across readings in
-    // instant order, under the header of the reading that holds the latest one. ArchiveError
-    // when there is none, or when those readings' calibration entries differ.
+    // The probe's acquisitions with a measure in the period, in the order of their first
+    // measures there.
+    std::vector<ArchivedAcquisition> acquisitions(const std::string& probe,
+                                                  std::optional<ArchiveInstant> from,
+                                                  std::optional<ArchiveInstant> to);
+    // One ".bm2" text per acquisition of the probe with measures in the period (in the order
+    // of acquisitions()): its measures joined across readings in the order of their numbers,
+    // under the header of the reading that holds the latest one. ArchiveError when there is
+    // none, when the readings of one acquisition differ in their calibration entries, or when
+    // an acquisition's numbering starts again (a probe restarted without a new start in its
+    // header): a file that would not load as one series is never written.
+    std::vector<ExportResult> exportAcquisitions(const std::string& probe,
+                                                 std::optional<ArchiveInstant> from,
+                                                 std::optional<ArchiveInstant> to);
+    // The same as one file: ArchiveError naming the acquisitions when the period holds
+    // measures of more than one.
     ExportResult exportMeasures(const std::string& probe, std::optional<ArchiveInstant> from,
                                 std::optional<ArchiveInstant> to);
 

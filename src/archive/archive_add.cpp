@@ -1,5 +1,5 @@
-// Adding a reading: its measures staged on the connection, then kept once per probe and
-// instant, with the conflicts and counts of the add.
+// Adding a reading: its measures staged on the connection, then kept once per acquisition
+// of its probe, instant and number, with the conflicts and counts of the add.
 #include "archive/archive_connection.h"
 #include "data/bm2_file.h"
 
@@ -57,10 +57,37 @@ void MeasurementArchive::Impl::stage(const std::vector<ArchivedMeasure>& measure
 
 AddResult MeasurementArchive::add(const PreparedReading& reading, const ReadingSource& source) {
     Impl& d = *impl_;
+    return d.inTransaction(true, [&] { return d.addReading(reading, source); });
+}
+
+std::int64_t MeasurementArchive::Impl::acquisitionId(const std::string& key,
+                                                     const AcquisitionKey& acquisition,
+                                                     const std::string& doing) {
+    const QVariantList values = {q(key), q(cp1252_to_utf8(acquisition.start)),
+                                 q(cp1252_to_utf8(acquisition.period))};
+    // Another program adding a reading of the same acquisition waits here for this one.
+    run(QStringLiteral("INSERT INTO acquisitions (probe_key, start_key, period, start_instant) "
+                       "VALUES (?, ?, ?, ?) ON CONFLICT (probe_key, start_key, period) DO NOTHING"),
+        values + QVariantList{acquisition.startInstant
+                                  ? QVariant::fromValue<qlonglong>(*acquisition.startInstant)
+                                  : QVariant(QMetaType(QMetaType::LongLong))},
+        doing);
+    QSqlQuery found = run(QStringLiteral("SELECT id FROM acquisitions WHERE probe_key = ? AND "
+                                         "start_key = ? AND period = ?"),
+                          values, doing);
+    if (!found.next())
+        throw ArchiveError("L'archive " + url() + " n'a pas pu " + doing);
+    return found.value(0).toLongLong();
+}
+
+AddResult MeasurementArchive::Impl::addReading(const PreparedReading& reading,
+                                               const ReadingSource& source,
+                                               std::optional<std::int64_t> keptId) {
+    Impl& d = *this;
     AddResult result;
     result.probe = reading.probe;
     result.zeroLines = reading.zeroLines;
-    return d.inTransaction(true, [&]() -> AddResult {
+    {
         const std::string doing = "ajouter " + reading.fileName;
         std::optional<ArchiveInstant> first, last;
         std::optional<std::int64_t> lastNumber;
@@ -79,22 +106,31 @@ AddResult MeasurementArchive::add(const PreparedReading& reading, const ReadingS
         auto text = [](const std::string& t) {
             return t.empty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(q(t));
         };
+        const std::string key = cp1252_to_utf8(probe_key(reading.probe));
+        const QVariant acquisition = QVariant::fromValue<qlonglong>(
+            d.acquisitionId(key, acquisition_key(reading.header), doing));
         // The uniqueness of the bytes decides, also against another program adding the same
-        // file at this moment: the second one waits, then finds it.
+        // file at this moment: the second one waits, then finds it. An upgrade of the schema
+        // keeps each reading's id.
         QSqlQuery inserted =
             d.run(QStringLiteral(
-                      "INSERT INTO readings (sha256, probe, bytes, archived_at, source_file, "
-                      "origin, link, "
-                      "measure_lines, stored_measures, zero_lines, first_instant, last_instant, "
-                      "last_number) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                      "ON CONFLICT (sha256) DO NOTHING RETURNING id"),
-                  {q(reading.sha256), q(cp1252_to_utf8(reading.probe)), bytes_of(reading.bytes),
-                   QVariant::fromValue<qlonglong>(source.archivedAt), text(source.sourceFile),
-                   text(origin_keyword(source.origin)), text(link_keyword(source.link)),
-                   QVariant::fromValue<qlonglong>(reading.measureLines),
-                   QVariant::fromValue<qlonglong>(static_cast<long long>(reading.measures.size())),
-                   QVariant::fromValue<qlonglong>(reading.zeroLines), nullable(first),
-                   nullable(last), nullable(lastNumber)},
+                      "INSERT INTO readings (%1 sha256, probe, probe_key, acquisition_id, bytes, "
+                      "archived_at, source_file, origin, link, measure_lines, stored_measures, "
+                      "zero_lines, first_instant, last_instant, last_number) VALUES (%2 ?, ?, ?, "
+                      "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                      "ON CONFLICT (sha256) DO NOTHING RETURNING id")
+                      .arg(QLatin1String(keptId ? "id," : ""), QLatin1String(keptId ? "?," : "")),
+                  (keptId ? QVariantList{QVariant::fromValue<qlonglong>(*keptId)} : QVariantList{}) +
+                      QVariantList{q(reading.sha256), q(cp1252_to_utf8(reading.probe)), q(key),
+                                   acquisition, bytes_of(reading.bytes),
+                                   QVariant::fromValue<qlonglong>(source.archivedAt),
+                                   text(source.sourceFile), text(origin_keyword(source.origin)),
+                                   text(link_keyword(source.link)),
+                                   QVariant::fromValue<qlonglong>(reading.measureLines),
+                                   QVariant::fromValue<qlonglong>(
+                                       static_cast<long long>(reading.measures.size())),
+                                   QVariant::fromValue<qlonglong>(reading.zeroLines),
+                                   nullable(first), nullable(last), nullable(lastNumber)},
                   doing);
         if (!inserted.next()) {
             QSqlQuery existing = d.run(QStringLiteral("SELECT id FROM readings WHERE sha256 = ?"),
@@ -106,7 +142,6 @@ AddResult MeasurementArchive::add(const PreparedReading& reading, const ReadingS
         result.readingId = inserted.value(0).toLongLong();
         inserted.finish();
         const QVariant id = QVariant::fromValue<qlonglong>(result.readingId);
-        const QVariant probe = q(cp1252_to_utf8(reading.probe));
 
         QString entries;
         QVariantList entryValues;
@@ -125,26 +160,26 @@ AddResult MeasurementArchive::add(const PreparedReading& reading, const ReadingS
         const QString columns = QString::fromLatin1(RawColumns);
         QSqlQuery fresh =
             d.run(QStringLiteral(
-                      "INSERT INTO measures (probe, number, instant, %1, line) "
-                      "SELECT ?, number, instant, %1, line FROM staging WHERE true "
-                      "ORDER BY instant, number ON CONFLICT (probe, instant, number) DO NOTHING")
+                      "INSERT INTO measures (acquisition_id, number, instant, %1, line) "
+                      "SELECT ?, number, instant, %1, line FROM staging WHERE true ORDER BY "
+                      "instant, number ON CONFLICT (acquisition_id, instant, number) DO NOTHING")
                       .arg(columns),
-                  {probe}, doing);
+                  {acquisition}, doing);
         result.newMeasures = fresh.numRowsAffected();
         const QString match = QStringLiteral(
-            "FROM staging s JOIN measures m ON m.probe = ? AND m.instant = s.instant "
+            "FROM staging s JOIN measures m ON m.acquisition_id = ? AND m.instant = s.instant "
             "AND m.number = s.number");
         QSqlQuery held =
             d.run(QStringLiteral("INSERT INTO reading_measures (reading_id, measure_id) "
                                  "SELECT ?, m.id ") +
                       match + QStringLiteral(" WHERE m.line = s.line"),
-                  {id, probe}, doing);
+                  {id, acquisition}, doing);
         result.heldMeasures = held.numRowsAffected() - result.newMeasures;
         QSqlQuery conflicting =
             d.run(QStringLiteral("INSERT INTO conflicts (reading_id, measure_id, line) "
                                  "SELECT ?, m.id, s.line ") +
                       match + QStringLiteral(" WHERE m.line <> s.line"),
-                  {id, probe}, doing);
+                  {id, acquisition}, doing);
         result.conflictCount = conflicting.numRowsAffected();
         if (result.conflictCount > 0) {
             QSqlQuery listed =
@@ -152,7 +187,7 @@ AddResult MeasurementArchive::add(const PreparedReading& reading, const ReadingS
                           QStringLiteral(" WHERE m.line <> s.line ORDER BY s.instant, "
                                          "s.number LIMIT %1")
                               .arg(ListedConflicts),
-                      {probe}, doing);
+                      {acquisition}, doing);
             while (listed.next())
                 result.conflicts.push_back(
                     {listed.value(0).toLongLong(), listed.value(1).toLongLong(),
@@ -166,8 +201,8 @@ AddResult MeasurementArchive::add(const PreparedReading& reading, const ReadingS
              QVariant::fromValue<qlonglong>(result.conflictCount), id},
             doing);
         d.exec(QStringLiteral("DELETE FROM staging"), doing);
-        return result;
-    });
+    }
+    return result;
 }
 
 } // namespace talvex

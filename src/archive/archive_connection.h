@@ -79,8 +79,19 @@ struct MeasurementArchive::Impl {
 
     // The database's or the server's own reason for a failure, on a line of its own after
     // the program's sentence; never the toolkit's words ("Unable to fetch row").
+    // The server's lines are the program's lines: the tab libpq puts before its hint, or any
+    // other control byte, is a blank there, and blank lines go.
     std::string reasonLine(const QSqlError& error) const {
-        std::string reason = archive_sql::s(error.databaseText().trimmed());
+        QStringList lines;
+        for (QString line : error.databaseText().split(QLatin1Char('\n'))) {
+            for (QChar& c : line)
+                if (c.category() == QChar::Other_Control)
+                    c = QLatin1Char(' ');
+            line = line.trimmed();
+            if (!line.isEmpty())
+                lines << line;
+        }
+        std::string reason = archive_sql::s(lines.join(QLatin1Char('\n')));
         if (reason.empty() && db.isValid() && !db.isOpen())
             reason = "la connexion à l'archive a été perdue";
         return reason.empty() ? std::string() : "\n" + reason;
@@ -182,7 +193,20 @@ struct MeasurementArchive::Impl {
     void checkSchema(bool mayCreate);
     void createSchema();
     std::optional<int> schemaVersion();
+    // Brings a schema of an older version up to date, in one transaction.
+    void upgradeSchema();
     void stage(const std::vector<ArchivedMeasure>& measures);
+    // The acquisition's id, made when it is new. `key`: the probe's key, as stored.
+    std::int64_t acquisitionId(const std::string& key, const AcquisitionKey& acquisition,
+                               const std::string& doing);
+    // Adds a reading inside the caller's transaction; `keptId`: the id it keeps (an upgrade).
+    AddResult addReading(const PreparedReading& reading, const ReadingSource& source,
+                         std::optional<std::int64_t> keptId = std::nullopt);
+    std::vector<ArchivedAcquisition> acquisitionsIn(const std::string& probe, qlonglong start,
+                                                    qlonglong end);
+    ExportResult exportAcquisition(const ArchivedAcquisition& acquisition, const std::string& probe,
+                                   qlonglong start, qlonglong end);
+    std::string bytesOf(std::int64_t reading);
 };
 
 } // namespace talvex

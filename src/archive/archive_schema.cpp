@@ -20,8 +20,8 @@ using namespace archive_sql;
 
 namespace {
 
-// The schema, with the engines' own words for a key, a blob and a double.
-QStringList schema_statements(bool sqlite) {
+// The tables, with the engines' own words for a key, a blob and a double.
+QStringList table_statements(bool sqlite) {
     const QString id = QLatin1String(sqlite ? "INTEGER PRIMARY KEY" : "BIGSERIAL PRIMARY KEY");
     const QString blob = QLatin1String(sqlite ? "BLOB" : "BYTEA");
     const QString real = QLatin1String(sqlite ? "REAL" : "DOUBLE PRECISION");
@@ -29,10 +29,17 @@ QStringList schema_statements(bool sqlite) {
     for (const QString& column : QString::fromLatin1(RawColumns).split(QStringLiteral(", ")))
         raw += column + QLatin1Char(' ') + real + QStringLiteral(" NOT NULL, ");
     return {
-        QStringLiteral("CREATE TABLE archive_info (name TEXT PRIMARY KEY, value TEXT NOT NULL)"),
+        // A probe's acquisitions: each start and period of its header, under its number as a
+        // number (probe_key).
+        QStringLiteral("CREATE TABLE acquisitions (id %1, probe_key TEXT NOT NULL, "
+                       "start_key TEXT NOT NULL, period TEXT NOT NULL, start_instant BIGINT, "
+                       "UNIQUE (probe_key, start_key, period))")
+            .arg(id),
+        // probe: the number as the reading's header writes it; probe_key: as it is compared.
         QStringLiteral(
             "CREATE TABLE readings (id %1, sha256 TEXT NOT NULL UNIQUE, probe TEXT NOT NULL, "
-            "bytes %2 NOT NULL, archived_at BIGINT NOT NULL, source_file TEXT, origin TEXT, "
+            "probe_key TEXT NOT NULL, acquisition_id BIGINT NOT NULL REFERENCES acquisitions "
+            "(id), bytes %2 NOT NULL, archived_at BIGINT NOT NULL, source_file TEXT, origin TEXT, "
             "link TEXT, measure_lines BIGINT NOT NULL, stored_measures BIGINT NOT NULL, "
             "zero_lines BIGINT NOT NULL, new_measures BIGINT NOT NULL DEFAULT 0, "
             "held_measures BIGINT NOT NULL DEFAULT 0, conflicts BIGINT NOT NULL DEFAULT 0, "
@@ -40,17 +47,17 @@ QStringList schema_statements(bool sqlite) {
             .arg(id, blob),
         // The listings read the readings through this index alone, never their rows (whose
         // bytes come first).
-        QStringLiteral("CREATE INDEX readings_probe ON readings (probe, last_instant, "
-                       "first_instant, last_number)"),
+        QStringLiteral("CREATE INDEX readings_probe ON readings (probe_key, last_instant, "
+                       "first_instant, last_number, acquisition_id, probe)"),
         QStringLiteral(
             "CREATE TABLE header_entries (reading_id BIGINT NOT NULL REFERENCES readings (id), "
             "entry INTEGER NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, "
             "PRIMARY KEY (reading_id, entry))"),
-        // The key orders a probe's measures by instant: the same index keeps them unique
-        // and finds a period.
-        QStringLiteral(
-            "CREATE TABLE measures (id %1, probe TEXT NOT NULL, number BIGINT NOT NULL, "
-            "instant BIGINT NOT NULL, %2line %3 NOT NULL, UNIQUE (probe, instant, number))")
+        // The key orders an acquisition's measures by instant: the same index keeps them
+        // unique and finds a period.
+        QStringLiteral("CREATE TABLE measures (id %1, acquisition_id BIGINT NOT NULL REFERENCES "
+                       "acquisitions (id), number BIGINT NOT NULL, instant BIGINT NOT NULL, "
+                       "%2line %3 NOT NULL, UNIQUE (acquisition_id, instant, number))")
             .arg(id, raw, blob),
         QStringLiteral(
             "CREATE TABLE reading_measures (reading_id BIGINT NOT NULL REFERENCES readings (id), "
@@ -62,9 +69,21 @@ QStringList schema_statements(bool sqlite) {
             "measure_id BIGINT NOT NULL REFERENCES measures (id), line %1 NOT NULL, "
             "PRIMARY KEY (reading_id, measure_id))")
             .arg(blob),
-        QStringLiteral("INSERT INTO archive_info (name, value) VALUES ('schema_version', '%1')")
-            .arg(MeasurementArchive::SchemaVersion),
     };
+}
+
+// The archive's tables, from the one every other one refers to last.
+const char* const DataTables[] = {"conflicts", "reading_measures", "measures", "header_entries",
+                                  "readings", "acquisitions"};
+
+QStringList schema_statements(bool sqlite) {
+    return QStringList{QStringLiteral(
+               "CREATE TABLE archive_info (name TEXT PRIMARY KEY, value TEXT NOT NULL)")} +
+           table_statements(sqlite) +
+           QStringList{
+               QStringLiteral(
+                   "INSERT INTO archive_info (name, value) VALUES ('schema_version', '%1')")
+                   .arg(MeasurementArchive::SchemaVersion)};
 }
 
 } // namespace
@@ -250,6 +269,96 @@ void MeasurementArchive::Impl::checkSchema(bool mayCreate) {
                            ", plus récent que celui que connaît ce programme (version " +
                            std::to_string(MeasurementArchive::SchemaVersion) +
                            ") : mettez Talvex 2 à jour pour l'utiliser");
+    if (*version == MeasurementArchive::SchemaVersion)
+        return;
+    if (!(sqlite() && options.readOnly)) {
+        upgradeSchema();
+        return;
+    }
+    // Opened to be read: the file is opened once to be written for the upgrade, then again
+    // as it was asked. An archive that cannot be written says so.
+    db.close();
+    options.readOnly = false;
+    try {
+        openSqliteFile();
+        exec(QStringLiteral("PRAGMA foreign_keys = ON"), "être ouverte");
+        upgradeSchema();
+    } catch (...) {
+        db.close();
+        options.readOnly = true;
+        throw;
+    }
+    db.close();
+    options.readOnly = true;
+    openSqliteFile();
+    exec(QStringLiteral("PRAGMA foreign_keys = ON"), "être ouverte");
+}
+
+// Version 1 kept a probe under its number as each header writes it, and its measures as one
+// series whatever the acquisition. Its readings are added again, each under its own id and
+// in the order they came, by the rules of every add: the measures of a probe it had split
+// under several spellings come together, a measure held twice is kept once, and another
+// line for it is kept as a conflict. The old tables go once every reading is in the new
+// ones; any failure leaves the archive as it was.
+void MeasurementArchive::Impl::upgradeSchema() {
+    const std::string doing = "être mise à jour";
+    inTransaction(true, [&] {
+        // Two programs may open the old archive at once: the second one finds it up to date.
+        if (!sqlite())
+            exec(QStringLiteral("SELECT pg_advisory_xact_lock(7412031)"), doing);
+        QSqlQuery current = exec(
+            QStringLiteral("SELECT value FROM archive_info WHERE name = 'schema_version'"), doing);
+        const int version = current.next() ? current.value(0).toString().toInt() : 0;
+        current.finish();
+        if (version != 1)
+            return;
+        exec(QStringLiteral("DROP INDEX readings_probe"), doing);
+        for (const char* table : DataTables)
+            if (std::strcmp(table, "acquisitions") != 0)
+                exec(QStringLiteral("ALTER TABLE %1 RENAME TO old_%1").arg(QLatin1String(table)),
+                     doing);
+        for (const QString& statement : table_statements(sqlite()))
+            exec(statement, doing);
+
+        std::vector<qlonglong> ids;
+        QSqlQuery listed = exec(QStringLiteral("SELECT id FROM old_readings ORDER BY id"), doing);
+        while (listed.next())
+            ids.push_back(listed.value(0).toLongLong());
+        listed.finish();
+        for (const qlonglong id : ids) {
+            // One reading's bytes at a time: a server sends a whole result at once.
+            QSqlQuery old = run(QStringLiteral("SELECT bytes, archived_at, source_file, origin, "
+                                               "link FROM old_readings WHERE id = ?"),
+                                {QVariant::fromValue<qlonglong>(id)}, doing);
+            if (!old.next())
+                continue;
+            const std::string name = "la lecture " + std::to_string(id);
+            ReadingSource source;
+            source.archivedAt = old.value(1).toLongLong();
+            source.sourceFile = s(old.value(2).toString());
+            source.origin = origin_from_keyword(s(old.value(3).toString()));
+            source.link = link_from_keyword(s(old.value(4).toString()));
+            PreparedReading reading;
+            try {
+                reading = prepare_reading(string_of(old.value(0)), name);
+            } catch (const std::exception& error) {
+                throw ArchiveError("L'archive " + url() + " n'a pas pu " + doing + " : " + name +
+                                   " ne se charge plus\n" + error.what());
+            }
+            old.finish();
+            addReading(reading, source, id);
+        }
+        for (const char* table : DataTables)
+            if (std::strcmp(table, "acquisitions") != 0)
+                exec(QStringLiteral("DROP TABLE old_%1").arg(QLatin1String(table)), doing);
+        if (!sqlite())
+            exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('readings', 'id'), "
+                                "COALESCE(MAX(id), 0) + 1, false) FROM readings"),
+                 doing);
+        exec(QStringLiteral("UPDATE archive_info SET value = '%1' WHERE name = 'schema_version'")
+                 .arg(MeasurementArchive::SchemaVersion),
+             doing);
+    }, doing);
 }
 
 void MeasurementArchive::Impl::createSchema() {

@@ -1,6 +1,7 @@
 #include "archive/archived_reading.h"
 
 #include "archive/archive_error.h"
+#include "base/number_parse.h"
 #include "data/bm2_file.h"
 #include "data/instant.h"
 
@@ -8,6 +9,7 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace talvex {
 
@@ -58,7 +60,57 @@ std::vector<bool> zero_point_lines(const Measurement& m, long firstMeasureLine,
     return zero;
 }
 
+std::string without_surrounding_blanks(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 } // namespace
+
+std::string probe_key(const std::string& probe) {
+    const std::string trimmed = without_surrounding_blanks(probe);
+    if (trimmed.empty() || trimmed.find_first_not_of("0123456789") != std::string::npos)
+        return trimmed;
+    const size_t significant = trimmed.find_first_not_of('0');
+    return significant == std::string::npos ? std::string("0") : trimmed.substr(significant);
+}
+
+AcquisitionKey acquisition_key(const ProbeHeader& header) {
+    AcquisitionKey key;
+    std::int64_t values[5] = {};
+    bool readable = true;
+    std::string entries = "?";
+    for (int i = 0; i < 5; ++i) {
+        const std::string value = without_surrounding_blanks(header.value(entry::StartYear + i));
+        entries += (i == 0 ? "" : "/") + value;
+        readable =
+            readable && parse_integer(value, values[i]) && values[i] >= 0 && values[i] <= 9999;
+    }
+    if (readable) {
+        CivilDateTime start;
+        // The year loses 2000 in the header from 2000 on.
+        start.year = static_cast<int>(values[0] < 100 ? values[0] + 2000 : values[0]);
+        start.month = static_cast<int>(values[1]);
+        start.day = static_cast<int>(values[2]);
+        start.hour = static_cast<int>(values[3]);
+        start.minute = static_cast<int>(values[4]);
+        if (const auto instant = make_instant(start)) {
+            key.startInstant = whole_seconds(*instant);
+            char text[32];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", start.year, start.month,
+                          start.day, start.hour, start.minute);
+            key.start = text;
+        }
+    }
+    if (key.start.empty())
+        key.start = entries;
+    const std::string period = without_surrounding_blanks(header.value(entry::Period));
+    std::int64_t minutes = 0;
+    key.period = parse_integer(period, minutes) ? std::to_string(minutes) : period;
+    return key;
+}
 
 const char* origin_keyword(ReadingOrigin origin) {
     for (const OriginWord& w : OriginWords)

@@ -50,6 +50,24 @@ struct PreparedReading {
     long zeroLines = 0; // lines the loader replaced by zero points
 };
 
+// A probe's number as the archive compares it: without the spaces around it, and without
+// leading zeros when it is all digits ("0142", " 0142 " and "00142" are probe 142). Another
+// number (letters in it) is compared as it stands, spaces aside.
+std::string probe_key(const std::string& probe);
+
+// The acquisition a reading's measures belong to: the start the probe was given (entries 49
+// to 53) and its period (entry 46). An initialisation erases the memory and starts the
+// numbering again at 1 under a new start: measures of two acquisitions are never one series.
+struct AcquisitionKey {
+    // "yyyy-mm-dd hh:mm" when the entries read as a date, else the entries as they stand
+    // ("?" and the five values separated by "/"), so that unreadable starts stay apart.
+    std::string start;
+    std::optional<ArchiveInstant> startInstant;
+    // Entry 46 as a number when it reads as one ("060" is "60"), else as it stands.
+    std::string period;
+};
+AcquisitionKey acquisition_key(const ProbeHeader& header);
+
 // Loads `bytes` as the application opens a ".bm2" file. Throws ConversionError (the
 // loader's, naming the file and line) for a file that does not load, and ArchiveError for
 // one without a probe number.

@@ -121,6 +121,14 @@ TForm_Archive::TForm_Archive(Session& session, QWidget* mainWindow)
                                                 QLatin1Char('/') + proposed,
                                             measureFileFilter());
     };
+    chooseExportFolder = [this](int count) {
+        return QFileDialog::getExistingDirectory(
+            this,
+            tr("Les mesures de cette période viennent de %1 acquisitions : dossier de leurs "
+               "fichiers")
+                .arg(count),
+            dialogFolder(session_, "savebm2dir"));
+    };
     choosePeriod = [this](QString& from, QString& to) { return askPeriod(from, to); };
     retranslate();
     updateButtons();
@@ -333,22 +341,65 @@ void TForm_Archive::ExporterButtonClick() {
             tr("'%1' n'est pas une date correcte (jj/mm/aaaa hh:mm:ss)").arg(start ? to : from));
         return;
     }
+    // A day alone at the end stands for the whole day, as in talvex2-cli.
+    const bool dayOnly = !to.contains(QLatin1Char(' '));
+    const ArchiveInstant first = whole_seconds(*start);
+    const ArchiveInstant last = whole_seconds(*end) + (dayOnly ? 86399 : 0);
+    // Measures of several acquisitions go to a folder, a file each: known before a name is
+    // asked for.
+    std::vector<ArchivedAcquisition> acquisitions;
+    try {
+        acquisitions = archive_->acquisitions(probe, first, last);
+    } catch (const std::exception& error) {
+        showWarning(this, programText(error.what()));
+        return;
+    }
+    if (acquisitions.size() > 1) {
+        exportAcquisitions(probe, first, last, static_cast<int>(acquisitions.size()));
+        return;
+    }
     const QString file =
         chooseExportFile ? chooseExportFile(cp1252(probe) + QStringLiteral(".bm2")) : QString();
     if (file.isEmpty())
         return;
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        // A day alone at the end stands for the whole day, as in talvex2-cli.
-        const bool dayOnly = !to.contains(QLatin1Char(' '));
-        const ExportResult exported = archive_->exportMeasures(
-            probe, whole_seconds(*start), whole_seconds(*end) + (dayOnly ? 86399 : 0));
+        const ExportResult exported = archive_->exportMeasures(probe, first, last);
         refuse_output_in_archive(archive_->location(), file.toStdString());
         write_file_atomically(file.toStdString(), [&](std::ostream& out) { out << exported.bm2; });
         QApplication::restoreOverrideCursor();
         showInformation(this, tr("%1 mesures de la sonde %2 écrites dans %3.")
                                   .arg(exported.measures)
                                   .arg(cp1252(probe), file));
+    } catch (const std::exception& error) {
+        QApplication::restoreOverrideCursor();
+        showWarning(this, programText(error.what()));
+    }
+}
+
+void TForm_Archive::exportAcquisitions(const std::string& probe, ArchiveInstant first,
+                                       ArchiveInstant last, int count) {
+    const QString folder = chooseExportFolder ? chooseExportFolder(count) : QString();
+    if (folder.isEmpty())
+        return;
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const std::vector<ExportResult> exports = archive_->exportAcquisitions(probe, first, last);
+        const std::vector<std::string> names = acquisition_file_names(exports);
+        std::vector<FileToWrite> files;
+        QStringList written;
+        for (size_t i = 0; i < exports.size(); ++i) {
+            const fs::path target = fs::path(folder.toStdString()) / names[i];
+            refuse_output_in_archive(archive_->location(), target);
+            files.push_back({target, [&, i](std::ostream& out) { out << exports[i].bm2; }});
+            written << tr("%1 mesures de la sonde %2 écrites dans %3.")
+                           .arg(exports[i].measures)
+                           .arg(cp1252(probe), QString::fromStdString(target.string()));
+        }
+        // Every file of the export, or none.
+        write_files_together(files);
+        QApplication::restoreOverrideCursor();
+        showInformation(this, written.join(QLatin1Char('\n')));
     } catch (const std::exception& error) {
         QApplication::restoreOverrideCursor();
         showWarning(this, programText(error.what()));
@@ -396,8 +447,10 @@ void TForm_Archive::addFiles(const QStringList& files) {
                                .arg(r.heldMeasures);
             if (r.conflictCount > 0) {
                 trouble = true;
-                line +=
-                    tr(", %1 conflits (les lignes archivées sont gardées)").arg(r.conflictCount);
+                line += r.conflictCount == 1
+                            ? tr(", 1 conflit (la ligne archivée est gardée)")
+                            : tr(", %1 conflits (les lignes archivées sont gardées)")
+                                  .arg(r.conflictCount);
             }
             report << line;
         } catch (const std::exception& error) {

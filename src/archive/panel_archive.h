@@ -1,6 +1,6 @@
 // The archive window (Fichier › "Archive…"): the probes of the measurement archive with
 // their maintenance, the readings of the selected probe, and the commands on them: open a
-// reading as a measurement, export a probe's period, add files. Its check box "Archiver
+// reading as a measurement, export a probe's period (one file per acquisition), add files. Its check box "Archiver
 // chaque lecture" adds every probe reading to the archive when it ends.
 #pragma once
 
@@ -50,6 +50,9 @@ class TForm_Archive : public QDialog {
     // The dialogs (replaceable in tests): empty when cancelled.
     std::function<QStringList()> chooseFiles;
     std::function<QString(const QString& proposed)> chooseExportFile;
+    // The folder of an export over several acquisitions (one file each), empty when
+    // cancelled; `count`: the acquisitions.
+    std::function<QString(int count)> chooseExportFolder;
     // The export period, as "dd/MM/yyyy HH:mm:ss" texts, offered with the probe's first and
     // last measures; false when cancelled.
     std::function<bool(QString& from, QString& to)> choosePeriod;
@@ -81,6 +84,9 @@ class TForm_Archive : public QDialog {
     // The archive of the settings, opened now; nothing (after telling why) when it cannot be.
     std::unique_ptr<MeasurementArchive> openArchive(QWidget* parent);
     bool askPeriod(QString& from, QString& to);
+    // The export of a period over `count` acquisitions: a file each, in a folder.
+    void exportAcquisitions(const std::string& probe, ArchiveInstant first, ArchiveInstant last,
+                            int count);
 
     Session& session_;
     QWidget* mainWindow_;

@@ -28,7 +28,7 @@ const char* ArchiveUsage =
     "       talvex2-cli archive probes [--json]\n"
     "       talvex2-cli archive readings [--probe N] [--from DATE] [--to DATE] [--json]\n"
     "       talvex2-cli archive get ID -o FILE.bm2\n"
-    "       talvex2-cli archive export --probe N [--from DATE] [--to DATE] -o FILE.bm2\n"
+    "       talvex2-cli archive export --probe N [--from DATE] [--to DATE] -o FILE.bm2|DIR\n"
     "  each with [--archive URL] [--settings FILE]\n"
     "\n"
     "The measurement archive keeps every reading added to it (its .bm2 bytes, its header\n"
@@ -46,9 +46,14 @@ const char* ArchiveUsage =
     "          --to keep those with a measure of that probe in that period.\n"
     "get       writes a reading's bytes exactly as they were archived.\n"
     "export    writes the probe's measures of the period (both ends included), joined across\n"
-    "          readings in instant order, under the header of the reading that holds the\n"
-    "          latest one; refused when those readings' calibration entries (2 to 9, 16 to\n"
-    "          37, 46, 57) differ.\n"
+    "          readings in the order of their numbers, under the header of the reading that\n"
+    "          holds the latest one; refused when those readings' calibration entries (2 to 9,\n"
+    "          16 to 37, 46, 57) differ. Each acquisition (a start, entries 49 to 53, and a\n"
+    "          period, entry 46: an initialisation starts a new one, numbered from 1) is a\n"
+    "          file of its own: with -o DIR (an existing folder), one file per acquisition\n"
+    "          named after the probe and its start (0142_2026-11-02_0000.bm2); with\n"
+    "          -o FILE.bm2, refused when the period holds more than one.\n"
+    "A probe's number is compared as a number: 0142, \" 0142 \" and 00142 are one probe.\n"
     "\n"
     "DATE is \"dd/mm/yyyy hh:mm:ss\" or \"dd/mm/yyyy\" (for --to, the end of that day).\n"
     "The archive is --archive URL, else [ARCHIVE] Url= of Talvex2.ini (the application's, or\n"
@@ -136,14 +141,17 @@ int run_add(MeasurementArchive& archive, const Options& o) {
             std::cout << ", " << r.zeroLines << " lignes réparées au chargement non archivées";
         if (r.conflictCount > 0) {
             failed = true;
-            std::cout << ", " << r.conflictCount << " conflits (les lignes archivées sont gardées)";
+            std::cout << ", " << r.conflictCount
+                      << (r.conflictCount == 1 ? " conflit (la ligne archivée est gardée)"
+                                               : " conflits (les lignes archivées sont gardées)");
         }
         std::cout << "\n";
         for (const ArchiveConflict& c : r.conflicts)
             std::cout << conflict_line(c) << "\n";
-        if (r.conflictCount > static_cast<long>(r.conflicts.size()))
-            std::cout << "  et " << r.conflictCount - static_cast<long>(r.conflicts.size())
-                      << " autres conflits\n";
+        const long unlisted = r.conflictCount - static_cast<long>(r.conflicts.size());
+        if (unlisted > 0)
+            std::cout << "  et " << unlisted
+                      << (unlisted == 1 ? " autre conflit\n" : " autres conflits\n");
     }
     return failed ? 1 : 0;
 }
@@ -272,7 +280,7 @@ int run_archive(const Arguments& arguments) {
         return usage_error("unexpected argument '" + o.files.front() + "'");
     if ((c == "get" && o.files.size() != 1) || ((c == "get" || c == "export") && o.output.empty()))
         return usage_error(c + " needs " + (c == "get" ? "one reading id and " : "") +
-                           "-o FILE.bm2");
+                           (c == "get" ? "-o FILE.bm2" : "-o FILE.bm2 or -o DIR"));
     if (c == "export" && o.probe.empty())
         return usage_error("export needs --probe N");
     if (o.json && c != "probes" && c != "readings")
@@ -298,7 +306,10 @@ int run_archive(const Arguments& arguments) {
     const ArchiveLocation location =
         o.archive.empty() ? archive_location_from_settings(settingsFile, installDirectory)
                           : parse_archive_url(o.archive, installDirectory, fs::current_path(ec));
-    if (!o.output.empty()) {
+    std::error_code folderError;
+    // One file per acquisition in an existing folder; each is checked once it is named.
+    const bool toFolder = c == "export" && fs::is_directory(o.output, folderError);
+    if (!o.output.empty() && !toFolder) {
         refuse_output_in_archive(location, o.output);
         check_can_write(o.output);
     }
@@ -320,17 +331,39 @@ int run_archive(const Arguments& arguments) {
         std::cerr << "Lecture " << id << " écrite dans " << o.output << "\n";
         return 0;
     }
-    const ExportResult exported = archive.exportMeasures(*filter.probe, filter.from, filter.to);
-    write_output(o.output, exported.bm2);
-    std::string readings;
-    for (std::int64_t r : exported.readings)
-        readings += (readings.empty() ? "" : ", ") + std::to_string(r);
-    std::cerr << exported.measures << " mesures de la sonde " << o.probe << " écrites dans "
-              << o.output << " sous l'en-tête de la lecture " << exported.headerReading
-              << " (lectures " << readings << ")\n";
-    if (exported.conflicts > 0)
+    std::vector<ExportResult> exports;
+    std::vector<fs::path> targets;
+    if (toFolder) {
+        exports = archive.exportAcquisitions(*filter.probe, filter.from, filter.to);
+        for (const std::string& name : acquisition_file_names(exports)) {
+            targets.push_back(fs::path(o.output) / name);
+            refuse_output_in_archive(location, targets.back());
+        }
+        // Every file of the export, or none.
+        std::vector<FileToWrite> files;
+        for (size_t i = 0; i < exports.size(); ++i)
+            files.push_back({targets[i], [&, i](std::ostream& out) { out << exports[i].bm2; }});
+        remove_partial_outputs_on_interrupt(targets);
+        write_files_together(files);
+    } else {
+        exports.push_back(archive.exportMeasures(*filter.probe, filter.from, filter.to));
+        targets.push_back(o.output);
+        write_output(o.output, exports.front().bm2);
+    }
+    long conflicts = 0;
+    for (size_t i = 0; i < exports.size(); ++i) {
+        const ExportResult& exported = exports[i];
+        std::string readings;
+        for (std::int64_t r : exported.readings)
+            readings += (readings.empty() ? "" : ", ") + std::to_string(r);
+        std::cerr << exported.measures << " mesures de la sonde " << o.probe << " écrites dans "
+                  << targets[i].string() << " sous l'en-tête de la lecture "
+                  << exported.headerReading << " (lectures " << readings << ")\n";
+        conflicts += exported.conflicts;
+    }
+    if (conflicts > 0)
         std::cerr
-            << "talvex2-cli archive: " << exported.conflicts
+            << "talvex2-cli archive: " << conflicts
             << " mesures de la période ont une autre ligne dans une autre lecture : les lignes "
                "archivées en premier sont exportées\n";
     return 0;

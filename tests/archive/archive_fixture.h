@@ -73,6 +73,7 @@ class SideConnection {
             ADD_FAILURE() << sql << ": " << query.lastError().text().toStdString();
         return query;
     }
+    QSqlDatabase database() const { return QSqlDatabase::database(name_, false); }
     long long count(const std::string& table) {
         QSqlQuery query = exec("SELECT COUNT(*) FROM " + table);
         return query.next() ? query.value(0).toLongLong() : -1;
@@ -137,12 +138,13 @@ struct ReadingSpec {
     int period = 60;
     std::vector<std::pair<int, std::string>> entries;
     long long radonOffset = 0; // added to each radon-1 count: another line for the same measure
+    long shiftMinutes = 0;     // every instant later by this much: another acquisition's
 };
 
-inline std::string measure_line(long number, int period, long long radon) {
+inline std::string measure_line(long number, int period, long long radon, long shiftMinutes = 0) {
     // 01/03/2026 00:00 plus (number - 1) periods, written as the probe writes it.
-    const double instant =
-        *make_instant({2026, 3, 1, 0, 0, 0}) + static_cast<double>((number - 1) * period) / 1440;
+    const double instant = *make_instant({2026, 3, 1, 0, 0, 0}) +
+                           static_cast<double>((number - 1) * period + shiftMinutes) / 1440;
     const CivilDateTime t = civil_from_instant(instant);
     char line[128];
     std::snprintf(line, sizeof line, "%ld %d/%d/%d %d:%d 8000 7000000 200 %ld %lld 0 0 0 0 ",
@@ -160,7 +162,8 @@ inline std::string reading_text(const ReadingSpec& spec) {
     std::string text = header_text(header);
     text += "MESURES\r\n";
     for (long n = spec.first; n < spec.first + spec.count; ++n)
-        text += measure_line(n, spec.period, 10 + n % 13 + spec.radonOffset) + "\r\n";
+        text += measure_line(n, spec.period, 10 + n % 13 + spec.radonOffset, spec.shiftMinutes) +
+                "\r\n";
     return text;
 }
 

@@ -8,6 +8,9 @@
 
 #include <gmock/gmock.h>
 
+#include <QSqlRecord>
+
+#include <algorithm>
 #include <functional>
 
 using namespace talvex;
@@ -223,7 +226,6 @@ INSTANTIATE_TEST_SUITE_P(
                                          CalibrationCase{"pressure_offset_9", 9, "7", true},
                                          CalibrationCase{"battery_coefficient_16", 16, "0.9", true},
                                          CalibrationCase{"humidity_b1_37", 37, "0.5", true},
-                                         CalibrationCase{"period_46", 46, "30", true},
                                          CalibrationCase{"probe_type_57", 57, "4", true},
                                          CalibrationCase{"com_type_10", 10, "0", false},
                                          CalibrationCase{"maintenance_38", 38, "24", false},
@@ -232,6 +234,356 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
+
+// ---- Acquisitions ----
+
+// The start a probe is given at its initialisation, as its header writes it.
+static std::vector<std::pair<int, std::string>> started(int day, int hour, int minute,
+                                                        std::string comment = "") {
+    std::vector<std::pair<int, std::string>> entries = {{49, "26"},
+                                                        {50, "3"},
+                                                        {51, std::to_string(day)},
+                                                        {52, std::to_string(hour)},
+                                                        {53, std::to_string(minute)}};
+    if (!comment.empty())
+        entries.push_back({44, comment});
+    return entries;
+}
+
+struct AcquisitionCase {
+    const char* name;
+    ReadingSpec second; // after a first acquisition of 20 measures started 01/03/2026 00:00
+    const char* secondStarted;
+    const char* secondFile;
+};
+
+using ArchiveAcquisitionTest = EngineTable<AcquisitionCase>;
+
+// Each acquisition is numbered from 1: the measures of two are never joined into one file,
+// which would break its numbering (and the calculations over it) where they meet.
+TEST_P(ArchiveAcquisitionTest, AnExportOverTwoAcquisitionsIsOneFileEachAndOneFileIsRefused) {
+    const AcquisitionCase& c = tableCase();
+    MeasurementArchive archive(fresh->location);
+    ReadingSpec first;
+    first.count = 20;
+    first.entries = started(1, 0, 0);
+    const AddResult a = archive.add(prepared(first), from_file());
+    const AddResult b = archive.add(prepared(c.second), from_file());
+    EXPECT_EQ(b.newMeasures, c.second.count);
+    EXPECT_EQ(b.conflictCount, 0);
+
+    try {
+        archive.exportMeasures("0142", std::nullopt, std::nullopt);
+        ADD_FAILURE() << "two acquisitions exported as one file";
+    } catch (const ArchiveError& error) {
+        const std::string what = error.what();
+        EXPECT_THAT(what, HasSubstr("de la sonde 0142 de cette période viennent de 2 acquisitions"));
+        EXPECT_THAT(what, HasSubstr("\n  acquisition démarrée le 01/03/2026 00:00, période 60 min"));
+        EXPECT_THAT(what, HasSubstr(std::string("\n  acquisition ") + c.secondStarted));
+    }
+
+    const std::vector<ExportResult> exports =
+        archive.exportAcquisitions("0142", std::nullopt, std::nullopt);
+    ASSERT_EQ(exports.size(), 2u);
+    EXPECT_EQ(exports[0].headerReading, a.readingId);
+    EXPECT_EQ(exports[1].headerReading, b.readingId);
+    EXPECT_EQ(exports[0].bm2, reading_text(first));
+    EXPECT_EQ(exports[1].bm2, reading_text(c.second));
+    for (const ExportResult& e : exports) {
+        const LoadedFile loaded = load_bm2_text(e.bm2, "export.bm2");
+        EXPECT_FALSE(loaded.report.continuityError);
+        // Nothing repaired (the first humidity is replaced in every reading: no damage).
+        for (const LoadFinding& f : loaded.measurement.findings.kept)
+            EXPECT_FALSE(is_damage(f.kind)) << static_cast<int>(f.kind);
+    }
+    EXPECT_THAT(acquisition_file_names(exports),
+                ElementsAreArray(std::vector<std::string>{"0142_2026-03-01_0000.bm2",
+                                                          c.secondFile}));
+    // A period of one acquisition is one file.
+    const ArchiveInstant last = whole_seconds(*parse_date_time("01/03/2026 19:00:00"));
+    const ExportResult own = archive.exportMeasures("0142", last, last);
+    EXPECT_EQ(own.acquisition.id, exports[0].acquisition.id);
+    EXPECT_EQ(own.measures, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engines, ArchiveAcquisitionTest,
+    ::testing::Combine(
+        ::testing::ValuesIn(Engines),
+        ::testing::Values(
+            // Initialised again two days later: numbered from 1 after measure 20.
+            AcquisitionCase{"initialised_again",
+                            ReadingSpec{"0142", 1, 10, 60, started(3, 0, 0), 0, 2 * 1440},
+                            "démarrée le 03/03/2026 00:00, période 60 min",
+                            "0142_2026-03-03_0000.bm2"},
+            // Two acquisitions at once in the archive: the same numbers, half an hour apart.
+            AcquisitionCase{"overlapping",
+                            ReadingSpec{"0142", 1, 20, 60, started(1, 0, 30), 0, 30},
+                            "démarrée le 01/03/2026 00:30, période 60 min",
+                            "0142_2026-03-01_0030.bm2"},
+            // The same start with another period: measure 1 at the same instant in both.
+            AcquisitionCase{"period_changed",
+                            ReadingSpec{"0142", 1, 20, 30, started(1, 0, 0, "autre période")},
+                            "démarrée le 01/03/2026 00:00, période 30 min",
+                            "0142_2026-03-01_0000_30min.bm2"})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+class ArchiveAcquisitions : public EngineTest {};
+ON_EACH_ENGINE(ArchiveAcquisitions);
+
+// A probe whose numbering starts again while its header keeps the start it had (restarted
+// without a new start written): its file would break where the numbering restarts.
+TEST_P(ArchiveAcquisitions, ANumberingThatStartsAgainUnderOneStartIsNotExported) {
+    auto archive = open();
+    ReadingSpec before, after;
+    before.count = 20;
+    after.count = 5;
+    after.shiftMinutes = 2 * 1440;
+    after.entries = {{44, "relancée"}};
+    archive->add(prepared(before), from_file());
+    archive->add(prepared(after), from_file());
+    try {
+        archive->exportAcquisitions("0142", std::nullopt, std::nullopt);
+        ADD_FAILURE() << "a numbering that starts again exported as one series";
+    } catch (const ArchiveError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("reprennent leur numérotation : la mesure 1 est "
+                                            "datée du 01/03/2026 00:00:00 et du 03/03/2026 "
+                                            "00:00:00"));
+    }
+    // Each run of the numbering exports on its own.
+    EXPECT_EQ(archive
+                  ->exportMeasures("0142", whole_seconds(*parse_date_time("02/03/2026 00:00:00")),
+                                   std::nullopt)
+                  .bm2,
+              reading_text(after));
+}
+
+// ---- A probe's number ----
+
+TEST_P(ArchiveAcquisitions, AProbesNumberSpelledDifferentlyIsOneProbe) {
+    auto archive = open();
+    ReadingSpec plain, spaced, zeros, other;
+    plain.count = 20;
+    spaced.probe = " 0142 ";
+    spaced.first = 11;
+    spaced.count = 20;
+    zeros.probe = "00142";
+    zeros.count = 5;
+    zeros.radonOffset = 3;
+    other.probe = "0007";
+    archive->add(prepared(plain), from_file());
+    const AddResult s = archive->add(prepared(spaced), from_file());
+    const AddResult z = archive->add(prepared(zeros), from_file());
+    archive->add(prepared(other), from_file());
+    EXPECT_EQ(s.heldMeasures, 10);
+    EXPECT_EQ(s.newMeasures, 10);
+    EXPECT_EQ(z.conflictCount, 5);
+    EXPECT_EQ(z.newMeasures, 0);
+
+    const std::vector<ProbeRow> probes = archive->probes();
+    ASSERT_EQ(probes.size(), 2u);
+    EXPECT_EQ(probes[0].probe, "0007");
+    // Under the number its latest reading writes, spaces aside.
+    EXPECT_EQ(probes[1].probe, "0142");
+    EXPECT_EQ(probes[1].readings, 3);
+    EXPECT_EQ(probes[1].latestReading, s.readingId);
+    SideConnection side(fresh->location);
+    EXPECT_EQ(side.count("measures"), 30 + 10);
+    EXPECT_EQ(side.count("conflicts"), 5);
+    for (const char* asked : {"142", "0142", " 0142 ", "00142"}) {
+        ReadingFilter filter;
+        filter.probe = asked;
+        EXPECT_EQ(archive->readings(filter).size(), 3u) << asked;
+        const ExportResult exported = archive->exportMeasures(asked, std::nullopt, std::nullopt);
+        EXPECT_EQ(measure_lines(exported.bm2).size(), 30u) << asked;
+        EXPECT_EQ(exported.conflicts, 5) << asked;
+        EXPECT_EQ(exported.probe, "0142") << asked;
+    }
+}
+
+// ---- An archive of version 1 ----
+
+// The tables as version 1 of the schema made them.
+static std::vector<std::string> version1_statements(bool sqlite) {
+    const std::string id = sqlite ? "INTEGER PRIMARY KEY" : "BIGSERIAL PRIMARY KEY";
+    const std::string blob = sqlite ? "BLOB" : "BYTEA";
+    const std::string real = sqlite ? "REAL" : "DOUBLE PRECISION";
+    std::string raw;
+    for (const char* column : {"pressure", "temperature", "battery", "humidity", "radon1",
+                               "radon2", "radon3", "rain", "state"})
+        raw += std::string(column) + " " + real + " NOT NULL, ";
+    return {
+        "CREATE TABLE archive_info (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
+        "CREATE TABLE readings (id " + id + ", sha256 TEXT NOT NULL UNIQUE, probe TEXT NOT NULL, "
+        "bytes " + blob + " NOT NULL, archived_at BIGINT NOT NULL, source_file TEXT, origin TEXT, "
+        "link TEXT, measure_lines BIGINT NOT NULL, stored_measures BIGINT NOT NULL, "
+        "zero_lines BIGINT NOT NULL, new_measures BIGINT NOT NULL DEFAULT 0, "
+        "held_measures BIGINT NOT NULL DEFAULT 0, conflicts BIGINT NOT NULL DEFAULT 0, "
+        "first_instant BIGINT, last_instant BIGINT, last_number BIGINT)",
+        "CREATE INDEX readings_probe ON readings (probe, last_instant, first_instant, "
+        "last_number)",
+        "CREATE TABLE header_entries (reading_id BIGINT NOT NULL REFERENCES readings (id), "
+        "entry INTEGER NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, "
+        "PRIMARY KEY (reading_id, entry))",
+        "CREATE TABLE measures (id " + id + ", probe TEXT NOT NULL, number BIGINT NOT NULL, "
+        "instant BIGINT NOT NULL, " + raw + "line " + blob +
+            " NOT NULL, UNIQUE (probe, instant, number))",
+        "CREATE TABLE reading_measures (reading_id BIGINT NOT NULL REFERENCES readings (id), "
+        "measure_id BIGINT NOT NULL REFERENCES measures (id), "
+        "PRIMARY KEY (reading_id, measure_id))" + std::string(sqlite ? " WITHOUT ROWID" : ""),
+        "CREATE TABLE conflicts (reading_id BIGINT NOT NULL REFERENCES readings (id), "
+        "measure_id BIGINT NOT NULL REFERENCES measures (id), line " + blob + " NOT NULL, "
+        "PRIMARY KEY (reading_id, measure_id))",
+        "INSERT INTO archive_info (name, value) VALUES ('schema_version', '1')",
+    };
+}
+
+// tests/data/files/archive-v1.sqlite was made by version 1 ("talvex2-cli archive add") from
+// five readings cut from the shipped sample: measures 1 to 20 of probe "0142", 11 to 30
+// under " 0142 ", 1 to 5 under "00142" with other radon counts, 1 to 10 of probe "0007",
+// and 5 measures numbered from 1 of "0142" after an initialisation (started 20/11/2026
+// 06:00). Version 1 keeps four probes and 60 measures.
+static const fs::path Version1Archive = fs::path(TEST_DATA_DIR) / "archive-v1.sqlite";
+
+// That archive on the engine: its tables made as version 1 made them, with its rows.
+static void make_version1(const ArchiveLocation& where, const ScratchDir& scratch) {
+    fs::copy_file(Version1Archive, scratch / "source.sqlite");
+    ArchiveLocation from;
+    from.file = scratch / "source.sqlite";
+    SideConnection source(from);
+    SideConnection target(where);
+    target.exec("BEGIN");
+    for (const std::string& statement : version1_statements(where.engine == ArchiveEngine::SQLite))
+        target.exec(statement);
+    for (const char* table :
+         {"readings", "header_entries", "measures", "reading_measures", "conflicts"}) {
+        QSqlQuery rows = source.exec(std::string("SELECT * FROM ") + table);
+        const int columns = rows.record().count();
+        QStringList marks;
+        for (int c = 0; c < columns; ++c)
+            marks << QStringLiteral("?");
+        QSqlQuery insert(target.database());
+        insert.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                           .arg(QLatin1String(table), marks.join(QStringLiteral(", "))));
+        while (rows.next()) {
+            for (int c = 0; c < columns; ++c)
+                insert.bindValue(c, rows.value(c));
+            if (!insert.exec())
+                ADD_FAILURE() << table << ": " << insert.lastError().text().toStdString();
+        }
+    }
+    target.exec("COMMIT");
+}
+
+static std::vector<std::string> sample_measure_lines(long first, long last) {
+    const std::vector<std::string> all = measure_lines(
+        read_bytes(fs::path(TALVEX2_SOURCE_DIR) / "packaging" / "samples" / "sample.bm2"));
+    return std::vector<std::string>(all.begin() + first - 1, all.begin() + last);
+}
+
+TEST_P(ArchiveAcquisitions, AnArchiveOfVersion1IsUpgradedInPlaceItsSplitProbesMerged) {
+    make_version1(fresh->location, fresh->dir);
+    std::vector<ReadingRow> before;
+    {
+        ScratchDir copy;
+        fs::copy_file(Version1Archive, copy / "v1.sqlite");
+        ArchiveLocation v1;
+        v1.file = copy / "v1.sqlite";
+        SideConnection fixture(v1);
+        QSqlQuery rows = fixture.exec("SELECT id, source_file, archived_at, origin, probe FROM "
+                                      "readings ORDER BY id");
+        while (rows.next()) {
+            ReadingRow r;
+            r.id = rows.value(0).toLongLong();
+            r.sourceFile = rows.value(1).toString().toStdString();
+            r.archivedAt = rows.value(2).toLongLong();
+            r.origin = origin_from_keyword(rows.value(3).toString().toStdString());
+            r.probe = rows.value(4).toString().toStdString();
+            before.push_back(r);
+        }
+        ASSERT_EQ(before.size(), 5u);
+        EXPECT_EQ(fixture.count("measures"), 60);
+    }
+
+    auto archive = open();
+    SideConnection side(fresh->location);
+    {
+        QSqlQuery version = side.exec("SELECT value FROM archive_info");
+        ASSERT_TRUE(version.next());
+        EXPECT_EQ(version.value(0).toString(), "2");
+    }
+    for (const QString& table : side.database().tables())
+        EXPECT_FALSE(table.startsWith(QStringLiteral("old_"))) << table.toStdString();
+
+    // Each reading kept under its id, with where it came from.
+    std::vector<ReadingRow> after = archive->readings();
+    std::sort(after.begin(), after.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].id, before[i].id);
+        EXPECT_EQ(after[i].probe, before[i].probe);
+        EXPECT_EQ(after[i].sourceFile, before[i].sourceFile);
+        EXPECT_EQ(after[i].archivedAt, before[i].archivedAt);
+        EXPECT_EQ(after[i].origin, ReadingOrigin::File);
+    }
+    // The spellings of one probe are one probe, their measures kept once by the rules of
+    // an add: the other lines of "00142" are its conflicts.
+    EXPECT_EQ(after[1].newMeasures, 10);
+    EXPECT_EQ(after[1].heldMeasures, 10);
+    EXPECT_EQ(after[2].conflicts, 5);
+    const std::vector<ProbeRow> probes = archive->probes();
+    ASSERT_EQ(probes.size(), 2u);
+    EXPECT_EQ(probes[0].probe, "0007");
+    EXPECT_EQ(probes[1].probe, "0142");
+    EXPECT_EQ(probes[1].readings, 4);
+    EXPECT_EQ(side.count("measures"), 30 + 5 + 10);
+    EXPECT_EQ(side.count("conflicts"), 5);
+
+    // The measures of each acquisition are a file of their own.
+    const std::vector<ExportResult> exports =
+        archive->exportAcquisitions("142", std::nullopt, std::nullopt);
+    ASSERT_EQ(exports.size(), 2u);
+    EXPECT_EQ(measure_lines(exports[0].bm2), sample_measure_lines(1, 30));
+    EXPECT_EQ(measure_lines(exports[1].bm2).size(), 5u);
+    EXPECT_EQ(acquisition_text(exports[1].acquisition),
+              "démarrée le 20/11/2026 06:00, période 60 min");
+    for (const ExportResult& e : exports)
+        EXPECT_FALSE(load_bm2_text(e.bm2, "export.bm2").report.continuityError);
+
+    // Readings come after the kept ones, and the archive opens again as it is.
+    ReadingSpec later;
+    later.probe = "142";
+    EXPECT_EQ(archive->add(prepared(later), from_file()).readingId, 6);
+    archive.reset();
+    EXPECT_EQ(open()->readings().size(), 6u);
+}
+
+TEST_P(ArchiveAcquisitions, AnUpgradeThatFailsLeavesTheArchiveOfVersion1AsItWas) {
+    make_version1(fresh->location, fresh->dir);
+    {
+        SideConnection side(fresh->location);
+        side.exec("UPDATE readings SET bytes = " +
+                  std::string(GetParam().engine == ArchiveEngine::SQLite ? "X'00'" : "'\\x00'") +
+                  " WHERE id = 3");
+    }
+    try {
+        open();
+        ADD_FAILURE() << "upgraded with a reading that does not load";
+    } catch (const ArchiveError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("n'a pas pu être mise à jour : la lecture 3 ne se "
+                                            "charge plus"));
+        EXPECT_THAT(error.what(), HasSubstr(fresh->url()));
+    }
+    SideConnection side(fresh->location);
+    QSqlQuery version = side.exec("SELECT value FROM archive_info");
+    ASSERT_TRUE(version.next());
+    EXPECT_EQ(version.value(0).toString(), "1");
+    EXPECT_EQ(side.count("readings"), 5);
+    EXPECT_EQ(side.count("measures"), 60);
+    EXPECT_FALSE(side.database().tables().contains(QStringLiteral("acquisitions")));
+}
 
 // ---- Idempotence, transactions, queries ----
 
@@ -296,10 +648,11 @@ TEST_P(ArchiveOnEachEngine, ALockHeldPastTheWaitIsSaidWithTheUrl) {
     } else {
         // Another program adding the same file, its transaction still open.
         holder.exec("BEGIN");
-        holder.exec("INSERT INTO readings (sha256, probe, bytes, archived_at, measure_lines, "
-                    "stored_measures, "
-                    "zero_lines) VALUES ('" +
-                    reading.sha256 + "', '0142', '', 0, 0, 0, 0)");
+        holder.exec("INSERT INTO acquisitions (id, probe_key, start_key, period) VALUES (1000, "
+                    "'142', 'autre', '60')");
+        holder.exec("INSERT INTO readings (sha256, probe, probe_key, acquisition_id, bytes, "
+                    "archived_at, measure_lines, stored_measures, zero_lines) VALUES ('" +
+                    reading.sha256 + "', '0142', '142', 1000, '', 0, 0, 0, 0)");
     }
     ArchiveOptions quick;
     quick.lockTimeout = std::chrono::milliseconds(300);
@@ -417,8 +770,8 @@ INSTANTIATE_TEST_SUITE_P(
             SchemaCase{"empty_database", "", true, ""},
             SchemaCase{"newer_schema",
                        "CREATE TABLE archive_info (name TEXT PRIMARY KEY, value TEXT NOT NULL);"
-                       "INSERT INTO archive_info VALUES ('schema_version', '2');",
-                       false, "schéma de version 2, plus récent"},
+                       "INSERT INTO archive_info VALUES ('schema_version', '3');",
+                       false, "schéma de version 3, plus récent"},
             SchemaCase{"unreadable_version",
                        "CREATE TABLE archive_info (name TEXT PRIMARY KEY, value TEXT NOT NULL);"
                        "INSERT INTO archive_info VALUES ('schema_version', 'deux');",

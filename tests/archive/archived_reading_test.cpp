@@ -106,6 +106,79 @@ TEST(PreparedReading, AFileWithoutAProbeNumberIsRefused) {
         ::testing::ThrowsMessage<ArchiveError>(HasSubstr("entrée 1")));
 }
 
+// ---- What the archive compares: the probe's number, the acquisition ----
+
+struct ProbeKeyCase {
+    const char* name;
+    std::string probe, key;
+};
+
+class ProbeKey : public ::testing::TestWithParam<ProbeKeyCase> {};
+
+TEST_P(ProbeKey, IsTheNumberAsANumberSpacesAndLeadingZerosAside) {
+    EXPECT_EQ(probe_key(GetParam().probe), GetParam().key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, ProbeKey,
+    ::testing::Values(ProbeKeyCase{"as_written", "0142", "142"},
+                      ProbeKeyCase{"spaces_around", " 0142 ", "142"},
+                      ProbeKeyCase{"more_zeros", "00142", "142"},
+                      ProbeKeyCase{"no_zero", "142", "142"},
+                      ProbeKeyCase{"tab_after", "142\t", "142"},
+                      ProbeKeyCase{"zero_alone", "000", "0"},
+                      ProbeKeyCase{"other_number", "1420", "1420"},
+                      ProbeKeyCase{"letters_kept_as_written", "A0142", "A0142"},
+                      ProbeKeyCase{"zeros_before_letters_kept", "0A1", "0A1"},
+                      ProbeKeyCase{"inner_space_kept", "01 42", "01 42"}),
+    CaseName{});
+
+struct AcquisitionCase {
+    const char* name;
+    std::vector<std::pair<int, std::string>> entries;
+    std::string start, period;
+    std::optional<const char*> startInstant;
+};
+
+class AcquisitionOfAHeader : public ::testing::TestWithParam<AcquisitionCase> {};
+
+TEST_P(AcquisitionOfAHeader, IsItsStartAndPeriod) {
+    const AcquisitionCase& c = GetParam();
+    ProbeHeader header = parse_header_text(sample_header_text(), "h");
+    for (const auto& [e, v] : c.entries)
+        header.setValue(e, v);
+    const AcquisitionKey key = acquisition_key(header);
+    EXPECT_EQ(key.start, c.start);
+    EXPECT_EQ(key.period, c.period);
+    if (c.startInstant)
+        EXPECT_EQ(key.startInstant, at(*c.startInstant));
+    else
+        EXPECT_EQ(key.startInstant, std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, AcquisitionOfAHeader,
+    ::testing::Values(
+        AcquisitionCase{"sample", {}, "2026-11-01 00:00", "60", "01/11/2026 00:00:00"},
+        AcquisitionCase{"year_minus_2000",
+                        {{49, "20"}, {50, "3"}, {51, "12"}, {52, "10"}, {53, "30"}, {46, "15"}},
+                        "2020-03-12 10:30",
+                        "15",
+                        "12/03/2020 10:30:00"},
+        AcquisitionCase{"year_1999_as_is",
+                        {{49, "1999"}, {50, "12"}, {51, "31"}, {52, "23"}, {53, "59"}},
+                        "1999-12-31 23:59",
+                        "60",
+                        "31/12/1999 23:59:00"},
+        AcquisitionCase{"zeros_and_spaces", {{50, "011"}, {53, " 0"}, {46, "060"}},
+                        "2026-11-01 00:00", "60", "01/11/2026 00:00:00"},
+        AcquisitionCase{"unreadable_start", {{50, "x"}}, "?26/x/1/0/0", "60", std::nullopt},
+        AcquisitionCase{"impossible_date", {{50, "2"}, {51, "30"}}, "?26/2/30/0/0", "60",
+                        std::nullopt},
+        AcquisitionCase{"unreadable_period", {{46, "une heure"}}, "2026-11-01 00:00",
+                        "une heure", "01/11/2026 00:00:00"}),
+    CaseName{});
+
 // ---- The probe's summary ----
 
 struct MaintenanceCase {

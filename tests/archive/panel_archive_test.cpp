@@ -159,6 +159,50 @@ TEST_F(ArchiveWindow, ExporterWritesThePeriodChosen) {
                                         measure_line(13, 60, 10 + 13 % 13)}));
 }
 
+// A period over two acquisitions (the probe initialised between its readings): the window
+// asks for a folder, not a file name, and writes a file for each.
+TEST_F(ArchiveWindow, ExporterOverTwoAcquisitionsWritesAFileEachInAFolder) {
+    ReadingSpec before, after;
+    before.count = 24;
+    after.count = 10;
+    after.shiftMinutes = 2 * 1440;
+    // Started again on 03/03/2026 at 00:00.
+    after.entries = {{49, "26"}, {50, "3"}, {51, "3"}, {52, "0"}, {53, "0"}};
+    {
+        MeasurementArchive direct(parse_archive_url("", dir.path()));
+        direct.add(prepared(before), from_file());
+        direct.add(prepared(after), from_file());
+    }
+    openArchive();
+    archive->choosePeriod = [](QString&, QString&) { return true; };
+    bool fileAsked = false;
+    archive->chooseExportFile = [&](const QString&) {
+        fileAsked = true;
+        return QString::fromStdString((dir / "un.bm2").string());
+    };
+    int offered = 0;
+    fs::create_directories(dir / "exports");
+    archive->chooseExportFolder = [&](int count) {
+        offered = count;
+        return QString::fromStdString((dir / "exports").string());
+    };
+    auto box = answerNextMessageBox(QStringLiteral("OK"));
+    archive->ExporterButton->click();
+    EXPECT_FALSE(fileAsked);
+    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(box->icon, QMessageBox::Information);
+    const fs::path first = dir / "exports" / "0142_2026-11-01_0000.bm2";
+    const fs::path second = dir / "exports" / "0142_2026-03-03_0000.bm2";
+    EXPECT_EQ(box->text.toStdString(), "24 mesures de la sonde 0142 écrites dans " +
+                                           first.string() +
+                                           ".\n10 mesures de la sonde 0142 "
+                                           "écrites dans " +
+                                           second.string() + ".");
+    EXPECT_EQ(read_bytes(first), reading_text(before));
+    EXPECT_EQ(read_bytes(second), reading_text(after));
+    EXPECT_FALSE(fs::exists(dir / "un.bm2"));
+}
+
 // "Exporter" onto the archive's own database, or a file beside it that SQLite reads with it,
 // would destroy the archive: refused, and the archive still opens with its reading.
 TEST_F(ArchiveWindow, ExporterRefusesTheArchivesOwnFiles) {

@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <unistd.h>
 
@@ -112,6 +114,16 @@ TEST(ArchiveCommand, ARefusedFileOrAConflictGivesStatusOneAndTheOthersAreAdded) 
     EXPECT_THAT(r.out, HasSubstr("  conflit : mesure 1 du 01/03/2026 00:00:00 archivée « " +
                                  measure_line(1, 60, 11) + " », dans ce fichier « " +
                                  measure_line(1, 60, 14) + " »"));
+
+    // One conflict is said in the singular.
+    ReadingSpec one;
+    one.count = 1;
+    one.radonOffset = 4;
+    one.entries = {{44, "une mesure"}};
+    write_bytes(cli.dir / "one.bm2", reading_text(one));
+    r = cli.run("add " + quoted((cli.dir / "one.bm2").string()));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.out, HasSubstr(", 0 déjà archivées, 1 conflit (la ligne archivée est gardée)\n"));
 }
 
 struct RefusalCase {
@@ -132,6 +144,7 @@ TEST_P(ArchiveCommandRefusal, SaysWhy) {
     EXPECT_EQ(r.status, GetParam().status);
     EXPECT_THAT(r.err, HasSubstr(GetParam().said));
     EXPECT_THAT(r.err, Not(HasSubstr("s3cret")));
+    EXPECT_THAT(r.err, Not(HasSubstr("\\x09")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,6 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
             "server_not_reached",
             "probes --archive 'postgresql://lab@%2Fnonexistent-socket:5999/a'", 1,
             "L'archive postgresql://lab@%2Fnonexistent-socket:5999/a ne peut pas être ouverte"},
+        // The server's text on lines of its own, without the tab before its hint.
+        RefusalCase{"server_not_reached_hint_on_its_line",
+                    "probes --archive 'postgresql://lab@%2Fnonexistent-socket:5999/a'", 1,
+                    ": No such file or directory\nIs the server running locally"},
         RefusalCase{"unknown_reading", "get 7 -o /tmp/talvex2-archive-unused.bm2", 1,
                     "ne contient pas de lecture 7"},
         RefusalCase{"nothing_to_export", "export --probe 9 -o /tmp/talvex2-archive-unused.bm2", 1,
@@ -203,6 +220,97 @@ TEST(ArchiveCommand, ReadingsOfTheSimulatedProbeJoinIntoItsCompleteReading) {
     EXPECT_THAT(r.err, HasSubstr("sous l'en-tête de la lecture 2 (lectures 1, 2)"));
     EXPECT_EQ(measure_lines(read_bytes(dir / "export.bm2")), measure_lines(read_bytes(all)));
     EXPECT_EQ(read_bytes(dir / "export.bm2"), read_bytes(all));
+}
+
+// A probe read, initialised (its memory erased, its numbering from 1 again under a new
+// start), then read again: both readings archived, the export of the whole span is a file per
+// acquisition in a folder, each what its reading holds and loading with nothing to repair;
+// as one file it is refused, naming the two acquisitions, and nothing is written.
+TEST(ArchiveCommand, AnExportAcrossAnInitialisationIsAFilePerAcquisition) {
+    ScratchDir dir;
+    const fs::path home = dir / "home";
+    fs::create_directories(home);
+    auto simulator = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--state", (dir / "probe.state").string(), "--frozen-clock"});
+        auto sim = std::make_unique<Child>(BinaryDir / "probe-sim", args);
+        const std::string port = sim->firstLine(10s);
+        return std::make_pair(std::move(sim), port);
+    };
+    auto command = [&](std::vector<std::string> args) {
+        Child cli(BinaryDir / "talvex2-cli", args, {"TALVEX2_HOME=" + home.string()});
+        const int status = cli.wait(90s);
+        EXPECT_EQ(status, 0) << cli.errors();
+    };
+    const fs::path before = dir / "before.bm2", after = dir / "after.bm2";
+    {
+        auto [sim, port] = simulator({"--reset", "--measures", "300", "--period", "15"});
+        command({"read", "--port", port, "-o", before.string()});
+        command({"init", "--port", port, "--yes"});
+    }
+    {
+        auto [sim, port] = simulator({"--advance", "40"});
+        command({"read", "--port", port, "-o", after.string()});
+    }
+    const std::string archive = "--archive " + quoted("sqlite:" + (dir / "a.sqlite").string());
+    const ProbeHeader header = load_bm2_in_memory(after).measurement.header;
+    const std::string probe = header.value(1);
+    CliOutput r = run_cli(
+        "archive", "add " + quoted(before.string()) + " " + quoted(after.string()) + " " + archive,
+        home, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr(", 40 nouvelles mesures, 0 déjà archivées\n"));
+
+    r = run_cli("archive",
+                "export --probe " + quoted(probe) + " -o " + quoted((dir / "un.bm2").string()) +
+                    " " + archive,
+                home, dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("viennent de 2 acquisitions"));
+    EXPECT_THAT(r.err, HasSubstr("\n  acquisition démarrée le "));
+    EXPECT_FALSE(fs::exists(dir / "un.bm2"));
+
+    fs::create_directories(dir / "exports");
+    r = run_cli("archive",
+                "export --probe " + quoted(probe) + " -o " + quoted((dir / "exports").string()) +
+                    " " + archive,
+                home, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("300 mesures de la sonde " + probe + " écrites dans "));
+    EXPECT_THAT(r.err, HasSubstr("40 mesures de la sonde " + probe + " écrites dans "));
+    // Named after the probe and the start of the acquisition, as the header of each says.
+    char started[32];
+    std::snprintf(started, sizeof started, "_20%02d-%02d-%02d_%02d%02d.bm2",
+                  std::stoi(header.value(49)), std::stoi(header.value(50)),
+                  std::stoi(header.value(51)), std::stoi(header.value(52)),
+                  std::stoi(header.value(53)));
+    const fs::path second = dir / "exports" / (probe + started);
+    ASSERT_TRUE(fs::exists(second));
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir / "exports"))
+        files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 2u);
+    for (const fs::path& file : files) {
+        const CliOutput checked = run_cli("check", quoted(file.string()), home, dir.path());
+        EXPECT_EQ(checked.status, 0) << file << "\n" << checked.out << checked.err;
+        EXPECT_THAT(checked.out, HasSubstr("summary\tfindings=0\tbreak=0\t")) << file;
+        EXPECT_EQ(read_bytes(file), read_bytes(file == second ? after : before)) << file;
+    }
+}
+
+// An archive of the previous schema (probes under each spelling of their number, measures
+// whatever their acquisition) is brought up to date by the first command that opens it,
+// one that only reads it too.
+TEST(ArchiveCommand, AnArchiveOfTheFormerSchemaIsUpgradedByACommandThatReadsIt) {
+    ArchiveCli cli;
+    fs::copy_file(fs::path(TEST_DATA_DIR) / "archive-v1.sqlite", cli.dir / "a.sqlite");
+    CliOutput r = cli.run("probes");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("\n0007\t"));
+    EXPECT_THAT(r.out, HasSubstr("\n0142\t3\t2.4\t4\t"));
+    r = cli.run("readings --probe 00142");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 5);
 }
 
 // An archive the user may only read (on a read-only disk, in a folder or as a file they may
