@@ -51,12 +51,6 @@ double header_decimal(const ProbeHeader& header, int index, const HeaderLabelTab
                           " (entrée " + entry_number(index) + " de l'en-tête)");
 }
 
-// Header entries of the coefficient and the background of channels 1 to 3.
-constexpr int CoefficientEntry[3] = {entry::Rn1Coefficient, entry::Rn2Coefficient,
-                                     entry::Rn3Coefficient};
-constexpr int BackgroundEntry[3] = {entry::Rn1Background, entry::Rn2Background,
-                                    entry::Rn3Background};
-
 } // namespace
 
 std::string activity_length_text(long long seconds) {
@@ -156,13 +150,13 @@ DetectionConstants detection_constants(const ProbeHeader& header, int channel,
                                        const HeaderLabelTable& labels) {
     const int k = channel - 1;
     DetectionConstants c;
-    c.coefficient = header_decimal(header, CoefficientEntry[k], labels);
-    c.background = header_decimal(header, BackgroundEntry[k], labels);
+    c.coefficient = header_decimal(header, entry::RadonCoefficient[k], labels);
+    c.background = header_decimal(header, entry::RadonBackground[k], labels);
     c.backgroundTime = header_decimal(header, entry::Rn1BackgroundTime, labels);
     if (!(c.backgroundTime > 0))
         refuse_entry(header, entry::Rn1BackgroundTime, labels, "doit être supérieur à 0");
     if (c.background < 0)
-        refuse_entry(header, BackgroundEntry[k], labels, "ne peut pas être négatif");
+        refuse_entry(header, entry::RadonBackground[k], labels, "ne peut pas être négatif");
     return c;
 }
 
@@ -245,8 +239,8 @@ ActivityResult ApplyActivity(const ActivityRequest& request, const ProbeHeader& 
                     "La moyenne ou la limite de détection de " + curve.label +
                     " dépasse ce que le calcul peut contenir (coefficient et bruit de fond, "
                     "entrées " +
-                    entry_number(CoefficientEntry[k - 1]) + " et " +
-                    entry_number(BackgroundEntry[k - 1]) + " de l'en-tête)");
+                    entry_number(entry::RadonCoefficient[k - 1]) + " et " +
+                    entry_number(entry::RadonBackground[k - 1]) + " de l'en-tête)");
         }
     }
     return result;

@@ -21,7 +21,10 @@ constexpr int Soft = 0, ProbeNumber = 1, Rn1Coefficient = 2, Rn1Background = 3,
               MaintInterval = 40, Comment = 44, MeasureCount = 45, Period = 46, VminBat = 47,
               VrefBat = 48, StartYear = 49, StartMonth = 50, StartDay = 51, StartHour = 52,
               StartMinute = 53, ProbeType = 57;
-}
+// The calibration coefficient and the background of radon channels 1 to 3.
+inline constexpr int RadonCoefficient[3] = {Rn1Coefficient, Rn2Coefficient, Rn3Coefficient};
+inline constexpr int RadonBackground[3] = {Rn1Background, Rn2Background, Rn3Background};
+} // namespace entry
 
 class ProbeHeader {
 public:
