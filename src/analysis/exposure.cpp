@@ -185,15 +185,12 @@ ExposureResult compute_exposure(const Measurement& m, int sensorMask,
         result.check = ExposureCheck::StartAfterEnd;
         return result;
     }
+    result.uncalibrated = uncalibrated_channels(m.header, sensorMask);
     for (int k = 1; k <= 3; ++k) {
-        if (!(sensorMask & (1 << (k - 1))))
-            continue;
-        if (!channel_calibrated(m.header, k)) {
-            result.uncalibrated.push_back(k);
-            continue;
+        if ((sensorMask & (1 << (k - 1))) && channel_calibrated(m.header, k)) {
+            result.channels.emplace_back();
+            result.channels.back().channel = k;
         }
-        result.channels.emplace_back();
-        result.channels.back().channel = k;
     }
     if (result.channels.empty()) {
         result.check = result.uncalibrated.empty() ? ExposureCheck::NoRadonChannel
@@ -307,6 +304,17 @@ ExposureResult compute_exposure(const Measurement& m, int sensorMask,
     if (measures == 0)
         result.check = ExposureCheck::NoMeasure;
     return result;
+}
+
+std::vector<std::string> exposure_notices(const ExposureResult& result,
+                                          const ProbeHeader& header) {
+    std::vector<std::string> notices;
+    for (const int k : result.uncalibrated)
+        notices.push_back(uncalibrated_channel_notice(k));
+    if (result.check == ExposureCheck::Valid)
+        if (const auto month = overdue_maintenance(header, result.last))
+            notices.push_back(overdue_maintenance_notice(*month));
+    return notices;
 }
 
 std::string exposure_refusal(ExposureCheck check) {

@@ -131,6 +131,10 @@ double expanded_uncertainty(const ChannelExposure& channel, const ProbeHeader& h
 // "152 ± 31 Bq/m³ (k = 2)": the mean and U each in whole Bq/m³, halves to even.
 std::string mean_with_uncertainty_text(double mean, double expanded);
 
+// What is said beside the figures, in the program's words: each channel left out
+// uncalibrated and, for a result, the probe's maintenance overdue at its last measure.
+std::vector<std::string> exposure_notices(const ExposureResult& result, const ProbeHeader& header);
+
 // The refusal of a check that is not Valid, in the program's words; empty for Valid.
 std::string exposure_refusal(ExposureCheck check);
 

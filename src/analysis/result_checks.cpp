@@ -13,10 +13,6 @@ namespace {
 
 constexpr const char* ReportSection = "REPORT";
 
-// Header entries of the coefficients of channels 1 to 3.
-constexpr int CoefficientEntry[3] = {entry::Rn1Coefficient, entry::Rn2Coefficient,
-                                     entry::Rn3Coefficient};
-
 double report_value(const IniFile& settings, const char* key, double defaultValue) {
     const std::string text = settings.readString(ReportSection, key, "");
     if (text.empty())
@@ -42,9 +38,17 @@ ReportSettings read_report_settings(const std::filesystem::path& settingsFile) {
 
 bool channel_calibrated(const ProbeHeader& header, int channel) {
     double coefficient = 0;
-    if (!parse_decimal(header.value(CoefficientEntry[channel - 1]), coefficient))
+    if (!parse_decimal(header.value(entry::RadonCoefficient[channel - 1]), coefficient))
         return true;
     return coefficient != 0;
+}
+
+std::vector<int> uncalibrated_channels(const ProbeHeader& header, int sensorMask) {
+    std::vector<int> channels;
+    for (int k = 1; k <= 3; ++k)
+        if ((sensorMask & (1 << (k - 1))) && !channel_calibrated(header, k))
+            channels.push_back(k);
+    return channels;
 }
 
 std::string uncalibrated_channel_notice(int channel) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace talvex {
 
@@ -30,6 +31,8 @@ ReportSettings read_report_settings(const std::filesystem::path& settingsFile);
 // concentrations are then 0 whatever the counter counted. A coefficient that does not read
 // is left to the calculation, which names it.
 bool channel_calibrated(const ProbeHeader& header, int channel);
+// The radon channels of a sensor mask (bits 0 to 2) that are not calibrated, in order.
+std::vector<int> uncalibrated_channels(const ProbeHeader& header, int sensorMask);
 // "Radon 3 : voie non étalonnée, aucun résultat."
 std::string uncalibrated_channel_notice(int channel);
 

@@ -118,9 +118,8 @@ int run_activity(const Arguments& arguments) {
     };
     if (loaded.report.continuityError)
         warn(continuity_warning(o.file, loaded.report));
-    for (int k = 1; k <= 3; ++k)
-        if ((mask & (1 << (k - 1))) && !channel_calibrated(m.header, k))
-            warn(uncalibrated_channel_notice(k));
+    for (const int k : uncalibrated_channels(m.header, mask))
+        warn(uncalibrated_channel_notice(k));
 
     const ActivityBounds bounds{whole_seconds(m.StartAll), whole_seconds(m.EndAll)};
     ActivityRequest request;

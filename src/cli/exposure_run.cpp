@@ -1,7 +1,6 @@
 #include "cli/exposure_run.h"
 
 #include "analysis/activity.h"
-#include "analysis/result_checks.h"
 #include "base/conversion_error.h"
 #include "data/instant.h"
 
@@ -112,12 +111,10 @@ ExposureRun analyse_exposure(const ExposureOptions& o) {
     if (run.loaded.report.continuityError)
         run.warnings.push_back(std::string(ContinuityWarning) + " (ligne " +
                                std::to_string(run.loaded.report.firstBreakLine) + ")");
-    for (const int k : run.result.uncalibrated)
-        run.warnings.push_back(uncalibrated_channel_notice(k));
+    for (const std::string& notice : exposure_notices(run.result, m.header))
+        run.warnings.push_back(notice);
     if (run.result.check != ExposureCheck::Valid)
         return run;
-    if (const auto month = overdue_maintenance(m.header, run.result.last))
-        run.warnings.push_back(overdue_maintenance_notice(*month));
     if (request.start < whole_seconds(m.StartAll) || request.end > whole_seconds(m.EndAll))
         run.warnings.push_back("La période demandée dépasse les mesures du fichier, du " +
                                format_date_time(m.StartAll) + " au " + format_date_time(m.EndAll));

@@ -1,6 +1,5 @@
 #include "display/panel_exposition.h"
 
-#include "analysis/result_checks.h"
 #include "base/qt_messages.h"
 #include "data/instant.h"
 #include "display/qt_analysis_window.h"
@@ -182,15 +181,12 @@ void TForm_Exposition::ApplyButtonClick() {
         return;
     }
     Inputs->remember(session_);
-    for (const int k : result.uncalibrated)
-        notices_.push_back(uncalibrated_channel_notice(k));
+    notices_ = exposure_notices(result, session_.current->header);
     if (result.check != ExposureCheck::Valid) {
         retranslate();
         showError(this, fromProgramText(exposure_refusal(result.check)));
         return;
     }
-    if (const auto month = overdue_maintenance(session_.current->header, result.last))
-        notices_.push_back(overdue_maintenance_notice(*month));
     result_ = std::move(result);
     reference_ = request->reference;
     showResults();
