@@ -60,17 +60,10 @@ std::vector<bool> zero_point_lines(const Measurement& m, long firstMeasureLine,
     return zero;
 }
 
-std::string without_surrounding_blanks(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 } // namespace
 
 std::string probe_key(const std::string& probe) {
-    const std::string trimmed = without_surrounding_blanks(probe);
+    const std::string trimmed = without_blanks_around(probe);
     if (trimmed.empty() || trimmed.find_first_not_of("0123456789") != std::string::npos)
         return trimmed;
     const size_t significant = trimmed.find_first_not_of('0');
@@ -83,7 +76,7 @@ AcquisitionKey acquisition_key(const ProbeHeader& header) {
     bool readable = true;
     std::string entries = "?";
     for (int i = 0; i < 5; ++i) {
-        const std::string value = without_surrounding_blanks(header.value(entry::StartYear + i));
+        const std::string value = without_blanks_around(header.value(entry::StartYear + i));
         entries += (i == 0 ? "" : "/") + value;
         readable =
             readable && parse_integer(value, values[i]) && values[i] >= 0 && values[i] <= 9999;
@@ -106,7 +99,7 @@ AcquisitionKey acquisition_key(const ProbeHeader& header) {
     }
     if (key.start.empty())
         key.start = entries;
-    const std::string period = without_surrounding_blanks(header.value(entry::Period));
+    const std::string period = without_blanks_around(header.value(entry::Period));
     std::int64_t minutes = 0;
     key.period = parse_integer(period, minutes) ? std::to_string(minutes) : period;
     return key;

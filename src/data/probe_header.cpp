@@ -100,6 +100,13 @@ std::string comment_to_entry(const std::string& memo) {
     return entry;
 }
 
+std::string without_blanks_around(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::string();
+    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
 std::string comment_from_entry(const std::string& entry) {
     std::string memo = entry;
     for (char& c : memo)

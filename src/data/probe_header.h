@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace talvex {
 
@@ -66,5 +67,8 @@ std::string firmware_version_entry(const std::string& shown);
 // and as the editor's memo shows it (lines separated by "\n").
 std::string comment_to_entry(const std::string& memo);
 std::string comment_from_entry(const std::string& entry);
+
+// A header value (or a line of the comment) without the blanks, spaces and tabs, around it.
+std::string without_blanks_around(std::string_view text);
 
 } // namespace talvex

@@ -21,13 +21,6 @@ std::string maintenance_month_or_none(const ProbeHeader& header, const std::stri
     }
 }
 
-std::string trimmed(std::string text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 int ceil_fraction(int value, int numerator, int denominator) {
     return static_cast<int>((static_cast<long long>(value) * numerator + denominator - 1) /
                             denominator);
@@ -51,7 +44,7 @@ ProbeIdentity probe_identity(const ProbeHeader& header) {
     size_t start = 0;
     while (start <= comment.size()) {
         const size_t tab = std::min(comment.find('\t', start), comment.size());
-        const std::string line = trimmed(comment.substr(start, tab - start));
+        const std::string line = without_blanks_around(comment.substr(start, tab - start));
         if (!line.empty())
             joined += (joined.empty() ? "" : ", ") + line;
         start = tab + 1;
