@@ -83,125 +83,116 @@ std::int64_t MeasurementArchive::Impl::acquisitionId(const std::string& key,
 AddResult MeasurementArchive::Impl::addReading(const PreparedReading& reading,
                                                const ReadingSource& source,
                                                std::optional<std::int64_t> keptId) {
-    Impl& d = *this;
     AddResult result;
     result.probe = reading.probe;
     result.zeroLines = reading.zeroLines;
-    {
-        const std::string doing = "ajouter " + reading.fileName;
-        std::optional<ArchiveInstant> first, last;
-        std::optional<std::int64_t> lastNumber;
-        for (const ArchivedMeasure& m : reading.measures) {
-            if (!first || m.instant < *first)
-                first = m.instant;
-            if (!last || m.instant > *last || (m.instant == *last && m.number > *lastNumber)) {
-                last = m.instant;
-                lastNumber = m.number;
-            }
+    const std::string doing = "ajouter " + reading.fileName;
+    std::optional<ArchiveInstant> first, last;
+    std::optional<std::int64_t> lastNumber;
+    for (const ArchivedMeasure& m : reading.measures) {
+        if (!first || m.instant < *first)
+            first = m.instant;
+        if (!last || m.instant > *last || (m.instant == *last && m.number > *lastNumber)) {
+            last = m.instant;
+            lastNumber = m.number;
         }
-        auto nullable = [](const auto& value) {
-            return value ? QVariant::fromValue<qlonglong>(*value)
-                         : QVariant(QMetaType(QMetaType::LongLong));
-        };
-        auto text = [](const std::string& t) {
-            return t.empty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(q(t));
-        };
-        const std::string key = cp1252_to_utf8(probe_key(reading.probe));
-        const QVariant acquisition = QVariant::fromValue<qlonglong>(
-            d.acquisitionId(key, acquisition_key(reading.header), doing));
-        // The uniqueness of the bytes decides, also against another program adding the same
-        // file at this moment: the second one waits, then finds it. An upgrade of the schema
-        // keeps each reading's id.
-        QSqlQuery inserted =
-            d.run(QStringLiteral(
-                      "INSERT INTO readings (%1 sha256, probe, probe_key, acquisition_id, bytes, "
-                      "archived_at, source_file, origin, link, measure_lines, stored_measures, "
-                      "zero_lines, first_instant, last_instant, last_number) VALUES (%2 ?, ?, ?, "
-                      "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                      "ON CONFLICT (sha256) DO NOTHING RETURNING id")
-                      .arg(QLatin1String(keptId ? "id," : ""), QLatin1String(keptId ? "?," : "")),
-                  (keptId ? QVariantList{QVariant::fromValue<qlonglong>(*keptId)} : QVariantList{}) +
-                      QVariantList{q(reading.sha256), q(cp1252_to_utf8(reading.probe)), q(key),
-                                   acquisition, bytes_of(reading.bytes),
-                                   QVariant::fromValue<qlonglong>(source.archivedAt),
-                                   text(source.sourceFile), text(origin_keyword(source.origin)),
-                                   text(link_keyword(source.link)),
-                                   QVariant::fromValue<qlonglong>(reading.measureLines),
-                                   QVariant::fromValue<qlonglong>(
-                                       static_cast<long long>(reading.measures.size())),
-                                   QVariant::fromValue<qlonglong>(reading.zeroLines),
-                                   nullable(first), nullable(last), nullable(lastNumber)},
-                  doing);
-        if (!inserted.next()) {
-            QSqlQuery existing = d.run(QStringLiteral("SELECT id FROM readings WHERE sha256 = ?"),
-                                       {q(reading.sha256)}, doing);
-            result.alreadyArchived = true;
-            result.readingId = existing.next() ? existing.value(0).toLongLong() : 0;
-            return result;
-        }
-        result.readingId = inserted.value(0).toLongLong();
-        inserted.finish();
-        const QVariant id = QVariant::fromValue<qlonglong>(result.readingId);
-
-        QString entries;
-        QVariantList entryValues;
-        for (int e = 0; e < HeaderEntryCount; ++e) {
-            entries += e == 0 ? QStringLiteral("(?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?)");
-            entryValues << id << e << q(cp1252_to_utf8(reading.header.key(e)))
-                        << q(cp1252_to_utf8(reading.header.value(e)));
-        }
-        d.run(QStringLiteral("INSERT INTO header_entries (reading_id, entry, key, value) VALUES ") +
-                  entries,
-              entryValues, doing);
-
-        d.stage(reading.measures);
-        // In key order, so that two programs adding overlapping readings take the keys'
-        // locks in the same order and never wait for each other in a circle.
-        const QString columns = QString::fromLatin1(RawColumns);
-        QSqlQuery fresh =
-            d.run(QStringLiteral(
-                      "INSERT INTO measures (acquisition_id, number, instant, %1, line) "
-                      "SELECT ?, number, instant, %1, line FROM staging WHERE true ORDER BY "
-                      "instant, number ON CONFLICT (acquisition_id, instant, number) DO NOTHING")
-                      .arg(columns),
-                  {acquisition}, doing);
-        result.newMeasures = fresh.numRowsAffected();
-        const QString match = QStringLiteral(
-            "FROM staging s JOIN measures m ON m.acquisition_id = ? AND m.instant = s.instant "
-            "AND m.number = s.number");
-        QSqlQuery held =
-            d.run(QStringLiteral("INSERT INTO reading_measures (reading_id, measure_id) "
-                                 "SELECT ?, m.id ") +
-                      match + QStringLiteral(" WHERE m.line = s.line"),
-                  {id, acquisition}, doing);
-        result.heldMeasures = held.numRowsAffected() - result.newMeasures;
-        QSqlQuery conflicting =
-            d.run(QStringLiteral("INSERT INTO conflicts (reading_id, measure_id, line) "
-                                 "SELECT ?, m.id, s.line ") +
-                      match + QStringLiteral(" WHERE m.line <> s.line"),
-                  {id, acquisition}, doing);
-        result.conflictCount = conflicting.numRowsAffected();
-        if (result.conflictCount > 0) {
-            QSqlQuery listed =
-                d.run(QStringLiteral("SELECT s.number, s.instant, m.line, s.line ") + match +
-                          QStringLiteral(" WHERE m.line <> s.line ORDER BY s.instant, "
-                                         "s.number LIMIT %1")
-                              .arg(ListedConflicts),
-                      {acquisition}, doing);
-            while (listed.next())
-                result.conflicts.push_back(
-                    {listed.value(0).toLongLong(), listed.value(1).toLongLong(),
-                     string_of(listed.value(2)), string_of(listed.value(3))});
-        }
-        d.run(
-            QStringLiteral("UPDATE readings SET new_measures = ?, held_measures = ?, conflicts = ? "
-                           "WHERE id = ?"),
-            {QVariant::fromValue<qlonglong>(result.newMeasures),
-             QVariant::fromValue<qlonglong>(result.heldMeasures),
-             QVariant::fromValue<qlonglong>(result.conflictCount), id},
-            doing);
-        d.exec(QStringLiteral("DELETE FROM staging"), doing);
     }
+    auto nullable = [](const auto& value) {
+        return value ? QVariant::fromValue<qlonglong>(*value)
+                     : QVariant(QMetaType(QMetaType::LongLong));
+    };
+    auto text = [](const std::string& t) {
+        return t.empty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(q(t));
+    };
+    const std::string key = cp1252_to_utf8(probe_key(reading.probe));
+    const QVariant acquisition =
+        QVariant::fromValue<qlonglong>(acquisitionId(key, acquisition_key(reading.header), doing));
+    // The uniqueness of the bytes decides, also against another program adding the same
+    // file at this moment: the second one waits, then finds it. An upgrade of the schema
+    // keeps each reading's id.
+    QSqlQuery inserted = run(
+        QStringLiteral("INSERT INTO readings (%1 sha256, probe, probe_key, acquisition_id, bytes, "
+                       "archived_at, source_file, origin, link, measure_lines, stored_measures, "
+                       "zero_lines, first_instant, last_instant, last_number) VALUES (%2 ?, ?, ?, "
+                       "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                       "ON CONFLICT (sha256) DO NOTHING RETURNING id")
+            .arg(QLatin1String(keptId ? "id," : ""), QLatin1String(keptId ? "?," : "")),
+        (keptId ? QVariantList{QVariant::fromValue<qlonglong>(*keptId)} : QVariantList{}) +
+            QVariantList{
+                q(reading.sha256), q(cp1252_to_utf8(reading.probe)), q(key), acquisition,
+                bytes_of(reading.bytes), QVariant::fromValue<qlonglong>(source.archivedAt),
+                text(source.sourceFile), text(origin_keyword(source.origin)),
+                text(link_keyword(source.link)),
+                QVariant::fromValue<qlonglong>(reading.measureLines),
+                QVariant::fromValue<qlonglong>(static_cast<long long>(reading.measures.size())),
+                QVariant::fromValue<qlonglong>(reading.zeroLines), nullable(first), nullable(last),
+                nullable(lastNumber)},
+        doing);
+    if (!inserted.next()) {
+        QSqlQuery existing = run(QStringLiteral("SELECT id FROM readings WHERE sha256 = ?"),
+                                 {q(reading.sha256)}, doing);
+        result.alreadyArchived = true;
+        result.readingId = existing.next() ? existing.value(0).toLongLong() : 0;
+        return result;
+    }
+    result.readingId = inserted.value(0).toLongLong();
+    inserted.finish();
+    const QVariant id = QVariant::fromValue<qlonglong>(result.readingId);
+
+    QString entries;
+    QVariantList entryValues;
+    for (int e = 0; e < HeaderEntryCount; ++e) {
+        entries += e == 0 ? QStringLiteral("(?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?)");
+        entryValues << id << e << q(cp1252_to_utf8(reading.header.key(e)))
+                    << q(cp1252_to_utf8(reading.header.value(e)));
+    }
+    run(QStringLiteral("INSERT INTO header_entries (reading_id, entry, key, value) VALUES ") +
+            entries,
+        entryValues, doing);
+
+    stage(reading.measures);
+    // In key order, so that two programs adding overlapping readings take the keys'
+    // locks in the same order and never wait for each other in a circle.
+    const QString columns = QString::fromLatin1(RawColumns);
+    QSqlQuery fresh = run(
+        QStringLiteral("INSERT INTO measures (acquisition_id, number, instant, %1, line) "
+                       "SELECT ?, number, instant, %1, line FROM staging WHERE true ORDER BY "
+                       "instant, number ON CONFLICT (acquisition_id, instant, number) DO NOTHING")
+            .arg(columns),
+        {acquisition}, doing);
+    result.newMeasures = fresh.numRowsAffected();
+    const QString match = QStringLiteral(
+        "FROM staging s JOIN measures m ON m.acquisition_id = ? AND m.instant = s.instant "
+        "AND m.number = s.number");
+    QSqlQuery held = run(QStringLiteral("INSERT INTO reading_measures (reading_id, measure_id) "
+                                        "SELECT ?, m.id ") +
+                             match + QStringLiteral(" WHERE m.line = s.line"),
+                         {id, acquisition}, doing);
+    result.heldMeasures = held.numRowsAffected() - result.newMeasures;
+    QSqlQuery conflicting =
+        run(QStringLiteral("INSERT INTO conflicts (reading_id, measure_id, line) "
+                           "SELECT ?, m.id, s.line ") +
+                match + QStringLiteral(" WHERE m.line <> s.line"),
+            {id, acquisition}, doing);
+    result.conflictCount = conflicting.numRowsAffected();
+    if (result.conflictCount > 0) {
+        QSqlQuery listed =
+            run(QStringLiteral("SELECT s.number, s.instant, m.line, s.line ") + match +
+                    QStringLiteral(" WHERE m.line <> s.line ORDER BY s.instant, "
+                                   "s.number LIMIT %1")
+                        .arg(ListedConflicts),
+                {acquisition}, doing);
+        while (listed.next())
+            result.conflicts.push_back({listed.value(0).toLongLong(), listed.value(1).toLongLong(),
+                                        string_of(listed.value(2)), string_of(listed.value(3))});
+    }
+    run(QStringLiteral("UPDATE readings SET new_measures = ?, held_measures = ?, conflicts = ? "
+                       "WHERE id = ?"),
+        {QVariant::fromValue<qlonglong>(result.newMeasures),
+         QVariant::fromValue<qlonglong>(result.heldMeasures),
+         QVariant::fromValue<qlonglong>(result.conflictCount), id},
+        doing);
+    exec(QStringLiteral("DELETE FROM staging"), doing);
     return result;
 }
 
