@@ -72,9 +72,9 @@ QStringList table_statements(bool sqlite) {
     };
 }
 
-// The archive's tables, from the one every other one refers to last.
-const char* const DataTables[] = {"conflicts", "reading_measures", "measures", "header_entries",
-                                  "readings", "acquisitions"};
+// The tables of a version 1 archive, from the one every other one refers to last.
+const char* const VersionOneTables[] = {"conflicts", "reading_measures", "measures",
+                                        "header_entries", "readings"};
 
 QStringList schema_statements(bool sqlite) {
     return QStringList{QStringLiteral(
@@ -113,9 +113,7 @@ void MeasurementArchive::Impl::open() {
             throw ArchiveError("L'archive " + url() + " ne peut pas être ouverte" +
                                reasonLine(db.lastError()));
     }
-    if (sqlite()) {
-        exec(QStringLiteral("PRAGMA foreign_keys = ON"), "être ouverte");
-    } else {
+    if (!sqlite()) {
         exec(QStringLiteral("SET lock_timeout = %1").arg(options.lockTimeout.count()),
              "être ouverte");
         exec(QStringLiteral("SET client_min_messages = warning"), "être ouverte");
@@ -204,6 +202,8 @@ void MeasurementArchive::Impl::openSqliteFile() {
     if (!db.open())
         throw ArchiveError("L'archive " + url() + " ne peut pas être ouverte" +
                            reasonLine(db.lastError()));
+    // Off by default in SQLite, on every connection it is asked for.
+    exec(QStringLiteral("PRAGMA foreign_keys = ON"), "être ouverte");
 }
 
 // A new archive is made whole under a name of its own beside its place, then given its
@@ -281,7 +281,6 @@ void MeasurementArchive::Impl::checkSchema(bool mayCreate) {
     options.readOnly = false;
     try {
         openSqliteFile();
-        exec(QStringLiteral("PRAGMA foreign_keys = ON"), "être ouverte");
         upgradeSchema();
     } catch (...) {
         db.close();
@@ -291,7 +290,6 @@ void MeasurementArchive::Impl::checkSchema(bool mayCreate) {
     db.close();
     options.readOnly = true;
     openSqliteFile();
-    exec(QStringLiteral("PRAGMA foreign_keys = ON"), "être ouverte");
 }
 
 // Version 1 kept a probe under its number as each header writes it, and its measures as one
@@ -313,10 +311,9 @@ void MeasurementArchive::Impl::upgradeSchema() {
         if (version != 1)
             return;
         exec(QStringLiteral("DROP INDEX readings_probe"), doing);
-        for (const char* table : DataTables)
-            if (std::strcmp(table, "acquisitions") != 0)
-                exec(QStringLiteral("ALTER TABLE %1 RENAME TO old_%1").arg(QLatin1String(table)),
-                     doing);
+        for (const char* table : VersionOneTables)
+            exec(QStringLiteral("ALTER TABLE %1 RENAME TO old_%1").arg(QLatin1String(table)),
+                 doing);
         for (const QString& statement : table_statements(sqlite()))
             exec(statement, doing);
 
@@ -348,9 +345,8 @@ void MeasurementArchive::Impl::upgradeSchema() {
             old.finish();
             addReading(reading, source, id);
         }
-        for (const char* table : DataTables)
-            if (std::strcmp(table, "acquisitions") != 0)
-                exec(QStringLiteral("DROP TABLE old_%1").arg(QLatin1String(table)), doing);
+        for (const char* table : VersionOneTables)
+            exec(QStringLiteral("DROP TABLE old_%1").arg(QLatin1String(table)), doing);
         if (!sqlite())
             exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('readings', 'id'), "
                                 "COALESCE(MAX(id), 0) + 1, false) FROM readings"),
