@@ -3,6 +3,7 @@
 #include "archive/archive_connection.h"
 #include "archive/probe_summary.h"
 #include "base/number_parse.h"
+#include "base/text_file.h"
 #include "data/bm2_file.h"
 #include "data/instant.h"
 
@@ -218,6 +219,24 @@ std::vector<std::string> acquisition_file_names(const std::vector<ExportResult>&
     return names;
 }
 
+std::vector<fs::path> acquisition_files(const ArchiveLocation& location, const fs::path& folder,
+                                        const std::vector<ExportResult>& exports) {
+    std::vector<fs::path> files;
+    for (const std::string& name : acquisition_file_names(exports)) {
+        files.push_back(folder / name);
+        refuse_output_in_archive(location, files.back());
+    }
+    return files;
+}
+
+void write_acquisition_files(const std::vector<fs::path>& files,
+                             const std::vector<ExportResult>& exports) {
+    std::vector<FileToWrite> writes;
+    for (size_t i = 0; i < exports.size(); ++i)
+        writes.push_back({files[i], [&, i](std::ostream& out) { out << exports[i].bm2; }});
+    write_files_together(writes);
+}
+
 std::vector<ArchivedAcquisition> MeasurementArchive::Impl::acquisitionsIn(const std::string& probe,
                                                                           qlonglong start,
                                                                           qlonglong end) {
@@ -242,6 +261,20 @@ std::vector<ArchivedAcquisition> MeasurementArchive::Impl::acquisitionsIn(const 
     return found;
 }
 
+MeasurementArchive::Impl::ExportedPeriod
+MeasurementArchive::Impl::exportedPeriod(const std::string& probe,
+                                         std::optional<ArchiveInstant> from,
+                                         std::optional<ArchiveInstant> to) {
+    ExportedPeriod period;
+    period.start = from.value_or(std::numeric_limits<qlonglong>::min());
+    period.end = to.value_or(std::numeric_limits<qlonglong>::max());
+    period.acquisitions = acquisitionsIn(probe, period.start, period.end);
+    if (period.acquisitions.empty())
+        throw ArchiveError("L'archive ne contient aucune mesure de la sonde " + probe +
+                           (from || to ? " dans cette période" : ""));
+    return period;
+}
+
 std::vector<ArchivedAcquisition>
 MeasurementArchive::acquisitions(const std::string& probe, std::optional<ArchiveInstant> from,
                                  std::optional<ArchiveInstant> to) {
@@ -253,9 +286,8 @@ MeasurementArchive::acquisitions(const std::string& probe, std::optional<Archive
 }
 
 ExportResult MeasurementArchive::Impl::exportAcquisition(const ArchivedAcquisition& acquisition,
-                                                         const std::string& probe,
-                                                         qlonglong from, qlonglong to) {
-    Impl& d = *this;
+                                                         const std::string& probe, qlonglong from,
+                                                         qlonglong to) {
     ExportResult result;
     result.acquisition = acquisition;
     const QVariant acquisitionId = QVariant::fromValue<qlonglong>(acquisition.id);
@@ -263,7 +295,7 @@ ExportResult MeasurementArchive::Impl::exportAcquisition(const ArchivedAcquisiti
     const QVariant end = QVariant::fromValue<qlonglong>(to);
     // In the order of the probe's memory: a clock set back during the acquisition leaves its
     // measures in the order the probe wrote them.
-    QSqlQuery measures = d.run(
+    QSqlQuery measures = run(
         QStringLiteral("SELECT id, number, instant, line FROM measures WHERE acquisition_id = ? "
                        "AND instant >= ? AND instant <= ? ORDER BY number, instant"),
         {acquisitionId, start, end}, "être lue");
@@ -295,7 +327,7 @@ ExportResult MeasurementArchive::Impl::exportAcquisition(const ArchivedAcquisiti
 
     // The readings that hold a measure of the period: only their ranges can, and each is
     // checked on its own measures.
-    QSqlQuery holding = d.run(
+    QSqlQuery holding = run(
         QStringLiteral(
             "SELECT r.id FROM readings r WHERE r.probe_key = ? AND r.acquisition_id = ? AND "
             "r.first_instant <= ? AND r.last_instant >= ? AND EXISTS (SELECT 1 FROM "
@@ -307,11 +339,11 @@ ExportResult MeasurementArchive::Impl::exportAcquisition(const ArchivedAcquisiti
         result.readings.push_back(holding.value(0).toLongLong());
         ids << QString::number(result.readings.back());
     }
-    QSqlQuery header = d.run(
-        QStringLiteral("SELECT MAX(reading_id) FROM reading_measures WHERE measure_id = ? "
-                       "AND reading_id IN (%1)")
-            .arg(ids.join(QStringLiteral(", "))),
-        {latest}, "être lue");
+    QSqlQuery header =
+        run(QStringLiteral("SELECT MAX(reading_id) FROM reading_measures WHERE measure_id = ? "
+                           "AND reading_id IN (%1)")
+                .arg(ids.join(QStringLiteral(", "))),
+            {latest}, "être lue");
     result.headerReading = header.next() ? header.value(0).toLongLong() : 0;
 
     // One header can describe the measures only when their readings agree on the
@@ -320,10 +352,10 @@ ExportResult MeasurementArchive::Impl::exportAcquisition(const ArchivedAcquisiti
     for (int e : CalibrationEntries)
         calibration << QString::number(e);
     QSqlQuery entries =
-        d.exec(QStringLiteral("SELECT reading_id, entry, key, value FROM header_entries WHERE "
-                              "reading_id IN (%1) AND entry IN (%2) ORDER BY entry, reading_id")
-                   .arg(ids.join(QStringLiteral(", ")), calibration.join(QStringLiteral(", "))),
-               "être lue");
+        exec(QStringLiteral("SELECT reading_id, entry, key, value FROM header_entries WHERE "
+                            "reading_id IN (%1) AND entry IN (%2) ORDER BY entry, reading_id")
+                 .arg(ids.join(QStringLiteral(", ")), calibration.join(QStringLiteral(", "))),
+             "être lue");
     std::map<int, std::map<std::int64_t, std::string>> values;
     std::map<int, std::string> keys;
     while (entries.next()) {
@@ -358,20 +390,19 @@ ExportResult MeasurementArchive::Impl::exportAcquisition(const ArchivedAcquisiti
     }
 
     QSqlQuery conflicts =
-        d.run(QStringLiteral("SELECT COUNT(*) FROM conflicts c JOIN measures m ON m.id = "
-                             "c.measure_id WHERE m.acquisition_id = ? AND m.instant >= ? AND "
-                             "m.instant <= ?"),
-              {acquisitionId, start, end}, "être lue");
+        run(QStringLiteral("SELECT COUNT(*) FROM conflicts c JOIN measures m ON m.id = "
+                           "c.measure_id WHERE m.acquisition_id = ? AND m.instant >= ? AND "
+                           "m.instant <= ?"),
+            {acquisitionId, start, end}, "être lue");
     result.conflicts = conflicts.next() ? conflicts.value(0).toLongLong() : 0;
 
     // The number as the file's header writes it, spaces aside.
-    QSqlQuery number = d.run(QStringLiteral("SELECT value FROM header_entries WHERE reading_id = "
-                                            "? AND entry = ?"),
-                             {QVariant::fromValue<qlonglong>(result.headerReading),
-                              entry::ProbeNumber},
-                             "être lue");
-    result.probe = number.next() ? utf8_to_cp1252(s(number.value(0).toString().trimmed()))
-                                 : std::string();
+    QSqlQuery number =
+        run(QStringLiteral("SELECT value FROM header_entries WHERE reading_id = "
+                           "? AND entry = ?"),
+            {QVariant::fromValue<qlonglong>(result.headerReading), entry::ProbeNumber}, "être lue");
+    result.probe =
+        number.next() ? utf8_to_cp1252(s(number.value(0).toString().trimmed())) : std::string();
     if (result.probe.empty())
         result.probe = probe;
     const SplitText split = split_bm2_text(bytesOf(result.headerReading));
@@ -384,15 +415,10 @@ std::vector<ExportResult> MeasurementArchive::exportAcquisitions(const std::stri
                                                                  std::optional<ArchiveInstant> to) {
     Impl& d = *impl_;
     return d.inTransaction(false, [&] {
-        const qlonglong start = from.value_or(std::numeric_limits<qlonglong>::min());
-        const qlonglong end = to.value_or(std::numeric_limits<qlonglong>::max());
-        const std::vector<ArchivedAcquisition> found = d.acquisitionsIn(probe, start, end);
-        if (found.empty())
-            throw ArchiveError("L'archive ne contient aucune mesure de la sonde " + probe +
-                               (from || to ? " dans cette période" : ""));
+        const Impl::ExportedPeriod period = d.exportedPeriod(probe, from, to);
         std::vector<ExportResult> exports;
-        for (const ArchivedAcquisition& a : found)
-            exports.push_back(d.exportAcquisition(a, probe, start, end));
+        for (const ArchivedAcquisition& a : period.acquisitions)
+            exports.push_back(d.exportAcquisition(a, probe, period.start, period.end));
         return exports;
     });
 }
@@ -402,12 +428,8 @@ ExportResult MeasurementArchive::exportMeasures(const std::string& probe,
                                                 std::optional<ArchiveInstant> to) {
     Impl& d = *impl_;
     return d.inTransaction(false, [&] {
-        const qlonglong start = from.value_or(std::numeric_limits<qlonglong>::min());
-        const qlonglong end = to.value_or(std::numeric_limits<qlonglong>::max());
-        const std::vector<ArchivedAcquisition> found = d.acquisitionsIn(probe, start, end);
-        if (found.empty())
-            throw ArchiveError("L'archive ne contient aucune mesure de la sonde " + probe +
-                               (from || to ? " dans cette période" : ""));
+        const Impl::ExportedPeriod period = d.exportedPeriod(probe, from, to);
+        const std::vector<ArchivedAcquisition>& found = period.acquisitions;
         if (found.size() > 1) {
             std::string named;
             for (const ArchivedAcquisition& a : found)
@@ -421,7 +443,7 @@ ExportResult MeasurementArchive::exportMeasures(const std::string& probe,
                                "d'une seule." +
                                named);
         }
-        return d.exportAcquisition(found.front(), probe, start, end);
+        return d.exportAcquisition(found.front(), probe, period.start, period.end);
     });
 }
 

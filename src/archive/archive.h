@@ -118,6 +118,12 @@ struct ExportResult {
 // and its acquisition's start, "0142_2026-11-02_0000.bm2" (the period added, then a
 // count, when two would have the same name).
 std::vector<std::string> acquisition_file_names(const std::vector<ExportResult>& exports);
+// Those files in `folder`; ArchiveError when one would be a file of the archive itself.
+std::vector<fs::path> acquisition_files(const ArchiveLocation& location, const fs::path& folder,
+                                        const std::vector<ExportResult>& exports);
+// Writes each export into its file (`files` in the same order): every file, or none.
+void write_acquisition_files(const std::vector<fs::path>& files,
+                             const std::vector<ExportResult>& exports);
 
 // The calibration entries: a file's header describes its measures only when these agree.
 inline constexpr int CalibrationEntries[] = {2,  3,  4,  5,  6,  7,  8,  9,  16, 17, 18,

@@ -204,6 +204,14 @@ struct MeasurementArchive::Impl {
                          std::optional<std::int64_t> keptId = std::nullopt);
     std::vector<ArchivedAcquisition> acquisitionsIn(const std::string& probe, qlonglong start,
                                                     qlonglong end);
+    // The bounds of an export's period (none given: every measure) and the acquisitions with
+    // measures in it; ArchiveError when there is none.
+    struct ExportedPeriod {
+        qlonglong start = 0, end = 0;
+        std::vector<ArchivedAcquisition> acquisitions;
+    };
+    ExportedPeriod exportedPeriod(const std::string& probe, std::optional<ArchiveInstant> from,
+                                  std::optional<ArchiveInstant> to);
     ExportResult exportAcquisition(const ArchivedAcquisition& acquisition, const std::string& probe,
                                    qlonglong start, qlonglong end);
     std::string bytesOf(std::int64_t reading);

@@ -385,19 +385,14 @@ void TForm_Archive::exportAcquisitions(const std::string& probe, ArchiveInstant 
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const std::vector<ExportResult> exports = archive_->exportAcquisitions(probe, first, last);
-        const std::vector<std::string> names = acquisition_file_names(exports);
-        std::vector<FileToWrite> files;
+        const std::vector<fs::path> files =
+            acquisition_files(archive_->location(), folder.toStdString(), exports);
+        write_acquisition_files(files, exports);
         QStringList written;
-        for (size_t i = 0; i < exports.size(); ++i) {
-            const fs::path target = fs::path(folder.toStdString()) / names[i];
-            refuse_output_in_archive(archive_->location(), target);
-            files.push_back({target, [&, i](std::ostream& out) { out << exports[i].bm2; }});
+        for (size_t i = 0; i < exports.size(); ++i)
             written << tr("%1 mesures de la sonde %2 écrites dans %3.")
                            .arg(exports[i].measures)
-                           .arg(cp1252(probe), QString::fromStdString(target.string()));
-        }
-        // Every file of the export, or none.
-        write_files_together(files);
+                           .arg(cp1252(probe), QString::fromStdString(files[i].string()));
         QApplication::restoreOverrideCursor();
         showInformation(this, written.join(QLatin1Char('\n')));
     } catch (const std::exception& error) {

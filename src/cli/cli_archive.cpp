@@ -335,16 +335,9 @@ int run_archive(const Arguments& arguments) {
     std::vector<fs::path> targets;
     if (toFolder) {
         exports = archive.exportAcquisitions(*filter.probe, filter.from, filter.to);
-        for (const std::string& name : acquisition_file_names(exports)) {
-            targets.push_back(fs::path(o.output) / name);
-            refuse_output_in_archive(location, targets.back());
-        }
-        // Every file of the export, or none.
-        std::vector<FileToWrite> files;
-        for (size_t i = 0; i < exports.size(); ++i)
-            files.push_back({targets[i], [&, i](std::ostream& out) { out << exports[i].bm2; }});
+        targets = acquisition_files(location, o.output, exports);
         remove_partial_outputs_on_interrupt(targets);
-        write_files_together(files);
+        write_acquisition_files(targets, exports);
     } else {
         exports.push_back(archive.exportMeasures(*filter.probe, filter.from, filter.to));
         targets.push_back(o.output);
