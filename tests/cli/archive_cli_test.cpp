@@ -172,6 +172,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"json_on_add", "add --json x.bm2", 2, "--json lists probes or readings only"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The simulated probe on its clock stopped, keeping its memory in `state` from one start to
+// the next: the simulator and the port it serves.
+std::pair<std::unique_ptr<Child>, std::string> frozen_simulator(const fs::path& state,
+                                                                std::vector<std::string> args) {
+    args.insert(args.begin(), {"--state", state.string(), "--frozen-clock"});
+    auto sim = std::make_unique<Child>(BinaryDir / "probe-sim", args);
+    const std::string port = sim->firstLine(10s);
+    return {std::move(sim), port};
+}
+
 // A probe read completely, then again after 40 more periods from the first file: both
 // readings archived, the probe's export is the complete reading of its whole memory.
 TEST(ArchiveCommand, ReadingsOfTheSimulatedProbeJoinIntoItsCompleteReading) {
@@ -179,10 +189,7 @@ TEST(ArchiveCommand, ReadingsOfTheSimulatedProbeJoinIntoItsCompleteReading) {
     const fs::path home = dir / "home";
     fs::create_directories(home);
     auto simulator = [&](std::vector<std::string> args) {
-        args.insert(args.begin(), {"--state", (dir / "probe.state").string(), "--frozen-clock"});
-        auto sim = std::make_unique<Child>(BinaryDir / "probe-sim", args);
-        const std::string port = sim->firstLine(10s);
-        return std::make_pair(std::move(sim), port);
+        return frozen_simulator(dir / "probe.state", std::move(args));
     };
     auto read = [&](const std::string& port, std::vector<std::string> args) {
         args.insert(args.begin(), {"read", "--port", port});
@@ -231,10 +238,7 @@ TEST(ArchiveCommand, AnExportAcrossAnInitialisationIsAFilePerAcquisition) {
     const fs::path home = dir / "home";
     fs::create_directories(home);
     auto simulator = [&](std::vector<std::string> args) {
-        args.insert(args.begin(), {"--state", (dir / "probe.state").string(), "--frozen-clock"});
-        auto sim = std::make_unique<Child>(BinaryDir / "probe-sim", args);
-        const std::string port = sim->firstLine(10s);
-        return std::make_pair(std::move(sim), port);
+        return frozen_simulator(dir / "probe.state", std::move(args));
     };
     auto command = [&](std::vector<std::string> args) {
         Child cli(BinaryDir / "talvex2-cli", args, {"TALVEX2_HOME=" + home.string()});
