@@ -73,7 +73,7 @@ int run_report(const Arguments& arguments) {
     report.request = run.request;
     report.result = run.result;
     report.schedule = o.schedule;
-    report.site = o.site ? *o.site : probe_identity(m.header).comment;
+    report.subject.site = o.site ? *o.site : probe_identity(m.header).comment;
     report.settings = read_report_settings(settings_file(o.settings));
     remove_partial_outputs_on_interrupt(std::vector<fs::path>{o.output});
     write_measurement_report(o.output, report);

@@ -85,7 +85,7 @@ void TForm_Rapport::EnregistrerButtonClick() {
     report.measurement = session_.current.get();
     report.request = *request;
     report.schedule = Inputs->HoraireEdit->text().toStdString();
-    report.site = LieuEdit->text().toStdString();
+    report.subject.site = LieuEdit->text().toStdString();
     report.labels = session_.HeaderLabels;
     try {
         report.settings = read_report_settings(session_.settingsFile());

@@ -275,7 +275,7 @@ class ReportPainter {
                      .arg(or_dash(probe_.number), or_dash(probe_.type), or_dash(probe_.firmware));
         lines << ReportTexts::tr("Dernière maintenance : %1 — prochaine maintenance : %2")
                      .arg(or_dash(probe_.lastMaintenance), or_dash(probe_.nextMaintenance));
-        lines << ReportTexts::tr("Lieu : %1").arg(or_dash(report_.site));
+        lines << ReportTexts::tr("Lieu : %1").arg(or_dash(report_.subject.site));
         const ChannelExposure& any = result_.channels.front();
         QString period =
             ReportTexts::tr("Période : du %1 au %2 (%3), %4 mesures")

@@ -13,7 +13,9 @@
 #include "analysis/result_checks.h"
 #include "base/text_file.h"
 #include "base/text_tables.h"
+#include "report/report_layout.h"
 
+#include <optional>
 #include <string>
 
 namespace talvex {
@@ -25,8 +27,12 @@ struct MeasurementReport {
     ExposureRequest request;
     // The analysis of `request`, which must be valid.
     ExposureResult result;
-    // The schedule as the user wrote it, and the site (UTF-8).
-    std::string schedule, site;
+    // The schedule as the user wrote it (UTF-8).
+    std::string schedule;
+    // For whom, where and by whom the measurement was made.
+    ReportSubject subject;
+    // The number the report was issued under, when it has one.
+    std::optional<ReportNumber> number;
     // The header labels of the language in force, for the errors of the detection limit.
     HeaderLabelTable labels = french_header_labels();
     // The minimum duration of a firm conclusion and the calibration uncertainty.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace talvex {
 
@@ -27,6 +28,12 @@ int ceil_fraction(int value, int numerator, int denominator) {
 }
 
 } // namespace
+
+std::string report_number_text(const ReportNumber& number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d-%04d", number.year, number.sequence);
+    return text;
+}
 
 ProbeIdentity probe_identity(const ProbeHeader& header) {
     ProbeIdentity probe;

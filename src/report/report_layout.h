@@ -25,6 +25,22 @@ struct ProbeIdentity {
 };
 ProbeIdentity probe_identity(const ProbeHeader& header);
 
+// For whom, where and by whom a measurement was made, as the report prints it (UTF-8 texts;
+// a blank one is left out). The conditions are what the operator observed: heating,
+// ventilation, occupancy.
+struct ReportSubject {
+    std::string client, address, site, building, floor, room, operatorName, conditions;
+};
+
+// The number a report is issued under: a year and a sequence in that year, kept by the
+// archive, and the version of the report for one campaign (1, then 2 when it is written
+// again, replacing version 1).
+struct ReportNumber {
+    int year = 0, sequence = 0, version = 1;
+};
+// "2026-0042": the year and the sequence on at least four digits.
+std::string report_number_text(const ReportNumber& number);
+
 // How a channel's mean compares with the reference level. The mean is compared as it is
 // printed (whole Bq/m³); a mean below the detection limit is below the level only when the
 // limit itself does not exceed it.
