@@ -133,7 +133,7 @@ inline constexpr int CalibrationEntries[] = {2,  3,  4,  5,  6,  7,  8,  9,  16,
 class MeasurementArchive {
   public:
     // 2: acquisitions, and probes keyed by their number as a number.
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     // Opens the archive, creating its schema on first use, or bringing an older schema up to
     // date in one transaction (an archive opened to be read as well, when it can be

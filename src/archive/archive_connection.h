@@ -195,6 +195,8 @@ struct MeasurementArchive::Impl {
     std::optional<int> schemaVersion();
     // Brings a schema of an older version up to date, in one transaction.
     void upgradeSchema();
+    void rebuildVersionOne(const std::string& doing);
+    void addVersionThreeRecords(const std::string& doing);
     void stage(const std::vector<ArchivedMeasure>& measures);
     // The acquisition's id, made when it is new. `key`: the probe's key, as stored.
     std::int64_t acquisitionId(const std::string& key, const AcquisitionKey& acquisition,

@@ -20,6 +20,45 @@ using namespace archive_sql;
 
 namespace {
 
+// A reading retired by mistake keeps its row and its bytes: when and by whom it was retired.
+// Null for a current reading.
+constexpr const char* RetirementColumns = ", retired_at BIGINT, retired_by TEXT";
+
+// The listings read the readings through this index alone, never their rows (whose bytes come
+// first).
+QString readings_index_statement() {
+    return QStringLiteral("CREATE INDEX readings_probe ON readings (probe_key, last_instant, "
+                          "first_instant, last_number, acquisition_id, probe, retired_at)");
+}
+
+// What a laboratory records beside the measures: its campaigns (one probe in one room for one
+// period, for one client) and the report numbers it issued, per year, each version of a
+// campaign's report under the same number.
+QStringList record_statements(bool sqlite) {
+    const QString id = QLatin1String(sqlite ? "INTEGER PRIMARY KEY" : "BIGSERIAL PRIMARY KEY");
+    const QString real = QLatin1String(sqlite ? "REAL" : "DOUBLE PRECISION");
+    return {
+        QStringLiteral(
+            "CREATE TABLE campaigns (id %1, probe TEXT NOT NULL, probe_key TEXT NOT NULL, "
+            "from_instant BIGINT NOT NULL, to_instant BIGINT NOT NULL, client TEXT NOT NULL, "
+            "address TEXT NOT NULL DEFAULT '', site TEXT NOT NULL DEFAULT '', "
+            "building TEXT NOT NULL DEFAULT '', floor TEXT NOT NULL DEFAULT '', "
+            "room TEXT NOT NULL, operator_name TEXT NOT NULL DEFAULT '', "
+            "conditions TEXT NOT NULL DEFAULT '', reference_level %2, "
+            "schedule TEXT NOT NULL DEFAULT '', notes TEXT NOT NULL DEFAULT '', "
+            "created_at BIGINT NOT NULL, created_by TEXT NOT NULL DEFAULT '')")
+            .arg(id, real),
+        QStringLiteral("CREATE INDEX campaigns_probe ON campaigns (probe_key, from_instant)"),
+        // campaign_id is null for a report written from a file outside a campaign.
+        QStringLiteral(
+            "CREATE TABLE report_numbers (id %1, year INTEGER NOT NULL, sequence INTEGER NOT "
+            "NULL, version INTEGER NOT NULL, campaign_id BIGINT REFERENCES campaigns (id), "
+            "issued_at BIGINT NOT NULL, issued_by TEXT NOT NULL DEFAULT '', sha256 TEXT, "
+            "UNIQUE (year, sequence, version))")
+            .arg(id),
+    };
+}
+
 // The tables, with the engines' own words for a key, a blob and a double.
 QStringList table_statements(bool sqlite) {
     const QString id = QLatin1String(sqlite ? "INTEGER PRIMARY KEY" : "BIGSERIAL PRIMARY KEY");
@@ -28,48 +67,51 @@ QStringList table_statements(bool sqlite) {
     QString raw;
     for (const QString& column : QString::fromLatin1(RawColumns).split(QStringLiteral(", ")))
         raw += column + QLatin1Char(' ') + real + QStringLiteral(" NOT NULL, ");
-    return {
-        // A probe's acquisitions: each start and period of its header, under its number as a
-        // number (probe_key).
-        QStringLiteral("CREATE TABLE acquisitions (id %1, probe_key TEXT NOT NULL, "
-                       "start_key TEXT NOT NULL, period TEXT NOT NULL, start_instant BIGINT, "
-                       "UNIQUE (probe_key, start_key, period))")
-            .arg(id),
-        // probe: the number as the reading's header writes it; probe_key: as it is compared.
-        QStringLiteral(
-            "CREATE TABLE readings (id %1, sha256 TEXT NOT NULL UNIQUE, probe TEXT NOT NULL, "
-            "probe_key TEXT NOT NULL, acquisition_id BIGINT NOT NULL REFERENCES acquisitions "
-            "(id), bytes %2 NOT NULL, archived_at BIGINT NOT NULL, source_file TEXT, origin TEXT, "
-            "link TEXT, measure_lines BIGINT NOT NULL, stored_measures BIGINT NOT NULL, "
-            "zero_lines BIGINT NOT NULL, new_measures BIGINT NOT NULL DEFAULT 0, "
-            "held_measures BIGINT NOT NULL DEFAULT 0, conflicts BIGINT NOT NULL DEFAULT 0, "
-            "first_instant BIGINT, last_instant BIGINT, last_number BIGINT)")
-            .arg(id, blob),
-        // The listings read the readings through this index alone, never their rows (whose
-        // bytes come first).
-        QStringLiteral("CREATE INDEX readings_probe ON readings (probe_key, last_instant, "
-                       "first_instant, last_number, acquisition_id, probe)"),
-        QStringLiteral(
-            "CREATE TABLE header_entries (reading_id BIGINT NOT NULL REFERENCES readings (id), "
-            "entry INTEGER NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, "
-            "PRIMARY KEY (reading_id, entry))"),
-        // The key orders an acquisition's measures by instant: the same index keeps them
-        // unique and finds a period.
-        QStringLiteral("CREATE TABLE measures (id %1, acquisition_id BIGINT NOT NULL REFERENCES "
-                       "acquisitions (id), number BIGINT NOT NULL, instant BIGINT NOT NULL, "
-                       "%2line %3 NOT NULL, UNIQUE (acquisition_id, instant, number))")
-            .arg(id, raw, blob),
-        QStringLiteral(
-            "CREATE TABLE reading_measures (reading_id BIGINT NOT NULL REFERENCES readings (id), "
-            "measure_id BIGINT NOT NULL REFERENCES measures (id), "
-            "PRIMARY KEY (reading_id, measure_id))%1")
-            .arg(QLatin1String(sqlite ? " WITHOUT ROWID" : "")),
-        QStringLiteral(
-            "CREATE TABLE conflicts (reading_id BIGINT NOT NULL REFERENCES readings (id), "
-            "measure_id BIGINT NOT NULL REFERENCES measures (id), line %1 NOT NULL, "
-            "PRIMARY KEY (reading_id, measure_id))")
-            .arg(blob),
-    };
+    return QStringList{
+               // A probe's acquisitions: each start and period of its header, under its number as a
+               // number (probe_key).
+               QStringLiteral(
+                   "CREATE TABLE acquisitions (id %1, probe_key TEXT NOT NULL, "
+                   "start_key TEXT NOT NULL, period TEXT NOT NULL, start_instant BIGINT, "
+                   "UNIQUE (probe_key, start_key, period))")
+                   .arg(id),
+               // probe: the number as the reading's header writes it; probe_key: as it is compared.
+               QStringLiteral(
+                   "CREATE TABLE readings (id %1, sha256 TEXT NOT NULL UNIQUE, probe TEXT NOT "
+                   "NULL, "
+                   "probe_key TEXT NOT NULL, acquisition_id BIGINT NOT NULL REFERENCES "
+                   "acquisitions "
+                   "(id), bytes %2 NOT NULL, archived_at BIGINT NOT NULL, source_file TEXT, origin "
+                   "TEXT, "
+                   "link TEXT, measure_lines BIGINT NOT NULL, stored_measures BIGINT NOT NULL, "
+                   "zero_lines BIGINT NOT NULL, new_measures BIGINT NOT NULL DEFAULT 0, "
+                   "held_measures BIGINT NOT NULL DEFAULT 0, conflicts BIGINT NOT NULL DEFAULT 0, "
+                   "first_instant BIGINT, last_instant BIGINT, last_number BIGINT%3)")
+                   .arg(id, blob, QLatin1String(RetirementColumns)),
+               readings_index_statement(),
+               QStringLiteral("CREATE TABLE header_entries (reading_id BIGINT NOT NULL REFERENCES "
+                              "readings (id), "
+                              "entry INTEGER NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, "
+                              "PRIMARY KEY (reading_id, entry))"),
+               // The key orders an acquisition's measures by instant: the same index keeps them
+               // unique and finds a period.
+               QStringLiteral(
+                   "CREATE TABLE measures (id %1, acquisition_id BIGINT NOT NULL REFERENCES "
+                   "acquisitions (id), number BIGINT NOT NULL, instant BIGINT NOT NULL, "
+                   "%2line %3 NOT NULL, UNIQUE (acquisition_id, instant, number))")
+                   .arg(id, raw, blob),
+               QStringLiteral("CREATE TABLE reading_measures (reading_id BIGINT NOT NULL "
+                              "REFERENCES readings (id), "
+                              "measure_id BIGINT NOT NULL REFERENCES measures (id), "
+                              "PRIMARY KEY (reading_id, measure_id))%1")
+                   .arg(QLatin1String(sqlite ? " WITHOUT ROWID" : "")),
+               QStringLiteral(
+                   "CREATE TABLE conflicts (reading_id BIGINT NOT NULL REFERENCES readings (id), "
+                   "measure_id BIGINT NOT NULL REFERENCES measures (id), line %1 NOT NULL, "
+                   "PRIMARY KEY (reading_id, measure_id))")
+                   .arg(blob),
+           } +
+           record_statements(sqlite);
 }
 
 // The tables of a version 1 archive, from the one every other one refers to last.
@@ -80,10 +122,9 @@ QStringList schema_statements(bool sqlite) {
     return QStringList{QStringLiteral(
                "CREATE TABLE archive_info (name TEXT PRIMARY KEY, value TEXT NOT NULL)")} +
            table_statements(sqlite) +
-           QStringList{
-               QStringLiteral(
-                   "INSERT INTO archive_info (name, value) VALUES ('schema_version', '%1')")
-                   .arg(MeasurementArchive::SchemaVersion)};
+           QStringList{QStringLiteral(
+                           "INSERT INTO archive_info (name, value) VALUES ('schema_version', '%1')")
+                           .arg(MeasurementArchive::SchemaVersion)};
 }
 
 } // namespace
@@ -292,87 +333,114 @@ void MeasurementArchive::Impl::checkSchema(bool mayCreate) {
     openSqliteFile();
 }
 
+// Each older version is brought to this one in one transaction: any failure leaves the archive
+// as it was.
+void MeasurementArchive::Impl::upgradeSchema() {
+    const std::string doing = "être mise à jour";
+    inTransaction(
+        true,
+        [&] {
+            // Two programs may open the old archive at once: the second one finds it up to date.
+            if (!sqlite())
+                exec(QStringLiteral("SELECT pg_advisory_xact_lock(7412031)"), doing);
+            QSqlQuery current =
+                exec(QStringLiteral("SELECT value FROM archive_info WHERE name = 'schema_version'"),
+                     doing);
+            const int version = current.next() ? current.value(0).toString().toInt() : 0;
+            current.finish();
+            if (version == 1)
+                rebuildVersionOne(doing);
+            else if (version == 2)
+                addVersionThreeRecords(doing);
+            else
+                return;
+            exec(
+                QStringLiteral("UPDATE archive_info SET value = '%1' WHERE name = 'schema_version'")
+                    .arg(MeasurementArchive::SchemaVersion),
+                doing);
+        },
+        doing);
+}
+
+// Version 2 had neither the retirement of a reading nor the campaigns and report numbers.
+void MeasurementArchive::Impl::addVersionThreeRecords(const std::string& doing) {
+    for (const char* column : {"retired_at BIGINT", "retired_by TEXT"})
+        exec(QStringLiteral("ALTER TABLE readings ADD COLUMN %1").arg(QLatin1String(column)),
+             doing);
+    exec(QStringLiteral("DROP INDEX readings_probe"), doing);
+    exec(readings_index_statement(), doing);
+    for (const QString& statement : record_statements(sqlite()))
+        exec(statement, doing);
+}
+
 // Version 1 kept a probe under its number as each header writes it, and its measures as one
 // series whatever the acquisition. Its readings are added again, each under its own id and
 // in the order they came, by the rules of every add: the measures of a probe it had split
 // under several spellings come together, a measure held twice is kept once, and another
 // line for it is kept as a conflict. The old tables go once every reading is in the new
-// ones; any failure leaves the archive as it was.
-void MeasurementArchive::Impl::upgradeSchema() {
-    const std::string doing = "être mise à jour";
-    inTransaction(true, [&] {
-        // Two programs may open the old archive at once: the second one finds it up to date.
-        if (!sqlite())
-            exec(QStringLiteral("SELECT pg_advisory_xact_lock(7412031)"), doing);
-        QSqlQuery current = exec(
-            QStringLiteral("SELECT value FROM archive_info WHERE name = 'schema_version'"), doing);
-        const int version = current.next() ? current.value(0).toString().toInt() : 0;
-        current.finish();
-        if (version != 1)
-            return;
-        exec(QStringLiteral("DROP INDEX readings_probe"), doing);
-        for (const char* table : VersionOneTables)
-            exec(QStringLiteral("ALTER TABLE %1 RENAME TO old_%1").arg(QLatin1String(table)),
-                 doing);
-        for (const QString& statement : table_statements(sqlite()))
-            exec(statement, doing);
+// ones.
+void MeasurementArchive::Impl::rebuildVersionOne(const std::string& doing) {
+    exec(QStringLiteral("DROP INDEX readings_probe"), doing);
+    for (const char* table : VersionOneTables)
+        exec(QStringLiteral("ALTER TABLE %1 RENAME TO old_%1").arg(QLatin1String(table)), doing);
+    for (const QString& statement : table_statements(sqlite()))
+        exec(statement, doing);
 
-        std::vector<qlonglong> ids;
-        QSqlQuery listed = exec(QStringLiteral("SELECT id FROM old_readings ORDER BY id"), doing);
-        while (listed.next())
-            ids.push_back(listed.value(0).toLongLong());
-        listed.finish();
-        for (const qlonglong id : ids) {
-            // One reading's bytes at a time: a server sends a whole result at once.
-            QSqlQuery old = run(QStringLiteral("SELECT bytes, archived_at, source_file, origin, "
-                                               "link FROM old_readings WHERE id = ?"),
-                                {QVariant::fromValue<qlonglong>(id)}, doing);
-            if (!old.next())
-                continue;
-            const std::string name = "la lecture " + std::to_string(id);
-            ReadingSource source;
-            source.archivedAt = old.value(1).toLongLong();
-            source.sourceFile = s(old.value(2).toString());
-            source.origin = origin_from_keyword(s(old.value(3).toString()));
-            source.link = link_from_keyword(s(old.value(4).toString()));
-            PreparedReading reading;
-            try {
-                reading = prepare_reading(string_of(old.value(0)), name);
-            } catch (const std::exception& error) {
-                throw ArchiveError("L'archive " + url() + " n'a pas pu " + doing + " : " + name +
-                                   " ne se charge plus\n" + error.what());
-            }
-            old.finish();
-            addReading(reading, source, id);
+    std::vector<qlonglong> ids;
+    QSqlQuery listed = exec(QStringLiteral("SELECT id FROM old_readings ORDER BY id"), doing);
+    while (listed.next())
+        ids.push_back(listed.value(0).toLongLong());
+    listed.finish();
+    for (const qlonglong id : ids) {
+        // One reading's bytes at a time: a server sends a whole result at once.
+        QSqlQuery old = run(QStringLiteral("SELECT bytes, archived_at, source_file, origin, "
+                                           "link FROM old_readings WHERE id = ?"),
+                            {QVariant::fromValue<qlonglong>(id)}, doing);
+        if (!old.next())
+            continue;
+        const std::string name = "la lecture " + std::to_string(id);
+        ReadingSource source;
+        source.archivedAt = old.value(1).toLongLong();
+        source.sourceFile = s(old.value(2).toString());
+        source.origin = origin_from_keyword(s(old.value(3).toString()));
+        source.link = link_from_keyword(s(old.value(4).toString()));
+        PreparedReading reading;
+        try {
+            reading = prepare_reading(string_of(old.value(0)), name);
+        } catch (const std::exception& error) {
+            throw ArchiveError("L'archive " + url() + " n'a pas pu " + doing + " : " + name +
+                               " ne se charge plus\n" + error.what());
         }
-        for (const char* table : VersionOneTables)
-            exec(QStringLiteral("DROP TABLE old_%1").arg(QLatin1String(table)), doing);
-        if (!sqlite())
-            exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('readings', 'id'), "
-                                "COALESCE(MAX(id), 0) + 1, false) FROM readings"),
-                 doing);
-        exec(QStringLiteral("UPDATE archive_info SET value = '%1' WHERE name = 'schema_version'")
-                 .arg(MeasurementArchive::SchemaVersion),
+        old.finish();
+        addReading(reading, source, id);
+    }
+    for (const char* table : VersionOneTables)
+        exec(QStringLiteral("DROP TABLE old_%1").arg(QLatin1String(table)), doing);
+    if (!sqlite())
+        exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('readings', 'id'), "
+                            "COALESCE(MAX(id), 0) + 1, false) FROM readings"),
              doing);
-    }, doing);
 }
 
 void MeasurementArchive::Impl::createSchema() {
-    inTransaction(true, [&] {
-        // Two programs may open a new archive at once: the second one finds it made.
-        if (!sqlite())
-            exec(QStringLiteral("SELECT pg_advisory_xact_lock(7412031)"), "être créée");
-        const QStringList tables = db.tables(QSql::Tables);
-        if (tables.contains(QStringLiteral("archive_info")))
-            return;
-        if (!tables.isEmpty())
-            throw ArchiveError(url() +
-                               " n'est pas une archive de mesures : la base contient déjà "
-                               "d'autres tables (" +
-                               s(tables.join(QStringLiteral(", ")).left(200)) + ")");
-        for (const QString& statement : schema_statements(sqlite()))
-            exec(statement, "être créée");
-    }, "être créée");
+    inTransaction(
+        true,
+        [&] {
+            // Two programs may open a new archive at once: the second one finds it made.
+            if (!sqlite())
+                exec(QStringLiteral("SELECT pg_advisory_xact_lock(7412031)"), "être créée");
+            const QStringList tables = db.tables(QSql::Tables);
+            if (tables.contains(QStringLiteral("archive_info")))
+                return;
+            if (!tables.isEmpty())
+                throw ArchiveError(url() +
+                                   " n'est pas une archive de mesures : la base contient déjà "
+                                   "d'autres tables (" +
+                                   s(tables.join(QStringLiteral(", ")).left(200)) + ")");
+            for (const QString& statement : schema_statements(sqlite()))
+                exec(statement, "être créée");
+        },
+        "être créée");
     if (sqlite()) {
         // Readers go on while a reading is added; kept by the file once set.
         QSqlQuery wal(db);

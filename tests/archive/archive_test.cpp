@@ -447,18 +447,20 @@ static std::vector<std::string> version1_statements(bool sqlite) {
 // 06:00). Version 1 keeps four probes and 60 measures.
 static const fs::path Version1Archive = fs::path(TEST_DATA_DIR) / "archive-v1.sqlite";
 
-// That archive on the engine: its tables made as version 1 made them, with its rows.
-static void make_version1(const ArchiveLocation& where, const ScratchDir& scratch) {
-    fs::copy_file(Version1Archive, scratch / "source.sqlite");
+// An archive of an older version on the engine: its tables made by `statements` as that
+// version made them, with the rows of `fixture` (an SQLite file of that version).
+static void make_old_archive(const fs::path& fixture, const std::vector<std::string>& statements,
+                             const std::vector<const char*>& tables, const ArchiveLocation& where,
+                             const ScratchDir& scratch) {
+    fs::copy_file(fixture, scratch / "source.sqlite");
     ArchiveLocation from;
     from.file = scratch / "source.sqlite";
     SideConnection source(from);
     SideConnection target(where);
     target.exec("BEGIN");
-    for (const std::string& statement : version1_statements(where.engine == ArchiveEngine::SQLite))
+    for (const std::string& statement : statements)
         target.exec(statement);
-    for (const char* table :
-         {"readings", "header_entries", "measures", "reading_measures", "conflicts"}) {
+    for (const char* table : tables) {
         QSqlQuery rows = source.exec(std::string("SELECT * FROM ") + table);
         const int columns = rows.record().count();
         QStringList marks;
@@ -475,6 +477,14 @@ static void make_version1(const ArchiveLocation& where, const ScratchDir& scratc
         }
     }
     target.exec("COMMIT");
+}
+
+// That archive on the engine, as version 1 made it.
+static void make_version1(const ArchiveLocation& where, const ScratchDir& scratch) {
+    make_old_archive(Version1Archive,
+                     version1_statements(where.engine == ArchiveEngine::SQLite),
+                     {"readings", "header_entries", "measures", "reading_measures", "conflicts"},
+                     where, scratch);
 }
 
 static std::vector<std::string> sample_measure_lines(long first, long last) {
@@ -512,7 +522,7 @@ TEST_P(ArchiveAcquisitions, AnArchiveOfVersion1IsUpgradedInPlaceItsSplitProbesMe
     {
         QSqlQuery version = side.exec("SELECT value FROM archive_info");
         ASSERT_TRUE(version.next());
-        EXPECT_EQ(version.value(0).toString(), "2");
+        EXPECT_EQ(version.value(0).toString(), "3");
     }
     for (const QString& table : side.database().tables())
         EXPECT_FALSE(table.startsWith(QStringLiteral("old_"))) << table.toStdString();
@@ -583,6 +593,93 @@ TEST_P(ArchiveAcquisitions, AnUpgradeThatFailsLeavesTheArchiveOfVersion1AsItWas)
     EXPECT_EQ(side.count("readings"), 5);
     EXPECT_EQ(side.count("measures"), 60);
     EXPECT_FALSE(side.database().tables().contains(QStringLiteral("acquisitions")));
+}
+
+// ---- An archive of version 2 ----
+
+// The tables as version 2 of the schema made them.
+static std::vector<std::string> version2_statements(bool sqlite) {
+    const std::string id = sqlite ? "INTEGER PRIMARY KEY" : "BIGSERIAL PRIMARY KEY";
+    const std::string blob = sqlite ? "BLOB" : "BYTEA";
+    const std::string real = sqlite ? "REAL" : "DOUBLE PRECISION";
+    std::string raw;
+    for (const char* column : {"pressure", "temperature", "battery", "humidity", "radon1",
+                               "radon2", "radon3", "rain", "state"})
+        raw += std::string(column) + " " + real + " NOT NULL, ";
+    return {
+        "CREATE TABLE archive_info (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
+        "CREATE TABLE acquisitions (id " + id + ", probe_key TEXT NOT NULL, "
+        "start_key TEXT NOT NULL, period TEXT NOT NULL, start_instant BIGINT, "
+        "UNIQUE (probe_key, start_key, period))",
+        "CREATE TABLE readings (id " + id + ", sha256 TEXT NOT NULL UNIQUE, probe TEXT NOT NULL, "
+        "probe_key TEXT NOT NULL, acquisition_id BIGINT NOT NULL REFERENCES acquisitions "
+        "(id), bytes " + blob + " NOT NULL, archived_at BIGINT NOT NULL, source_file TEXT, "
+        "origin TEXT, link TEXT, measure_lines BIGINT NOT NULL, stored_measures BIGINT NOT NULL, "
+        "zero_lines BIGINT NOT NULL, new_measures BIGINT NOT NULL DEFAULT 0, "
+        "held_measures BIGINT NOT NULL DEFAULT 0, conflicts BIGINT NOT NULL DEFAULT 0, "
+        "first_instant BIGINT, last_instant BIGINT, last_number BIGINT)",
+        "CREATE INDEX readings_probe ON readings (probe_key, last_instant, first_instant, "
+        "last_number, acquisition_id, probe)",
+        "CREATE TABLE header_entries (reading_id BIGINT NOT NULL REFERENCES readings (id), "
+        "entry INTEGER NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, "
+        "PRIMARY KEY (reading_id, entry))",
+        "CREATE TABLE measures (id " + id + ", acquisition_id BIGINT NOT NULL REFERENCES "
+        "acquisitions (id), number BIGINT NOT NULL, instant BIGINT NOT NULL, " + raw + "line " +
+            blob + " NOT NULL, UNIQUE (acquisition_id, instant, number))",
+        "CREATE TABLE reading_measures (reading_id BIGINT NOT NULL REFERENCES readings (id), "
+        "measure_id BIGINT NOT NULL REFERENCES measures (id), "
+        "PRIMARY KEY (reading_id, measure_id))" + std::string(sqlite ? " WITHOUT ROWID" : ""),
+        "CREATE TABLE conflicts (reading_id BIGINT NOT NULL REFERENCES readings (id), "
+        "measure_id BIGINT NOT NULL REFERENCES measures (id), line " + blob + " NOT NULL, "
+        "PRIMARY KEY (reading_id, measure_id))",
+        "INSERT INTO archive_info (name, value) VALUES ('schema_version', '2')",
+    };
+}
+
+// tests/data/files/archive-v2.sqlite is archive-v1.sqlite upgraded by version 2: two probes,
+// 45 measures in three acquisitions, five conflicts.
+static const fs::path Version2Archive = fs::path(TEST_DATA_DIR) / "archive-v2.sqlite";
+
+TEST_P(ArchiveAcquisitions, AnArchiveOfVersion2IsUpgradedInPlaceItsRowsKept) {
+    const bool sqlite = GetParam().engine == ArchiveEngine::SQLite;
+    make_old_archive(Version2Archive, version2_statements(sqlite),
+                     {"acquisitions", "readings", "header_entries", "measures",
+                      "reading_measures", "conflicts"},
+                     fresh->location, fresh->dir);
+    if (!sqlite) {
+        SideConnection side(fresh->location);
+        for (const char* table : {"acquisitions", "readings", "measures"})
+            side.exec(std::string("SELECT setval(pg_get_serial_sequence('") + table +
+                      "', 'id'), (SELECT MAX(id) FROM " + table + "))");
+    }
+
+    auto archive = open();
+    SideConnection side(fresh->location);
+    {
+        QSqlQuery version = side.exec("SELECT value FROM archive_info");
+        ASSERT_TRUE(version.next());
+        EXPECT_EQ(version.value(0).toString(), "3");
+    }
+    EXPECT_EQ(side.count("readings"), 5);
+    EXPECT_EQ(side.count("measures"), 45);
+    EXPECT_EQ(side.count("conflicts"), 5);
+    EXPECT_EQ(side.count("campaigns"), 0);
+    EXPECT_EQ(side.count("report_numbers"), 0);
+    EXPECT_EQ(side.count("readings WHERE retired_at IS NULL AND retired_by IS NULL"), 5);
+    const std::vector<ProbeRow> probes = archive->probes();
+    ASSERT_EQ(probes.size(), 2u);
+    EXPECT_EQ(probes[1].readings, 4);
+    const std::vector<ExportResult> exports =
+        archive->exportAcquisitions("142", std::nullopt, std::nullopt);
+    ASSERT_EQ(exports.size(), 2u);
+    EXPECT_EQ(measure_lines(exports[0].bm2), sample_measure_lines(1, 30));
+
+    // New readings take the next ids; the archive opens again as it is.
+    ReadingSpec later;
+    later.probe = "142";
+    EXPECT_EQ(archive->add(prepared(later), from_file()).readingId, 6);
+    archive.reset();
+    EXPECT_EQ(open()->readings().size(), 6u);
 }
 
 // ---- Idempotence, transactions, queries ----
@@ -770,8 +867,8 @@ INSTANTIATE_TEST_SUITE_P(
             SchemaCase{"empty_database", "", true, ""},
             SchemaCase{"newer_schema",
                        "CREATE TABLE archive_info (name TEXT PRIMARY KEY, value TEXT NOT NULL);"
-                       "INSERT INTO archive_info VALUES ('schema_version', '3');",
-                       false, "schéma de version 3, plus récent"},
+                       "INSERT INTO archive_info VALUES ('schema_version', '4');",
+                       false, "schéma de version 4, plus récent"},
             SchemaCase{"unreadable_version",
                        "CREATE TABLE archive_info (name TEXT PRIMARY KEY, value TEXT NOT NULL);"
                        "INSERT INTO archive_info VALUES ('schema_version', 'deux');",
