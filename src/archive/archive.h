@@ -132,7 +132,8 @@ inline constexpr int CalibrationEntries[] = {2,  3,  4,  5,  6,  7,  8,  9,  16,
 
 class MeasurementArchive {
   public:
-    // 2: acquisitions, and probes keyed by their number as a number.
+    // 2: acquisitions, and probes keyed by their number as a number; 3: readings retired,
+    // campaigns and the report numbers issued.
     static constexpr int SchemaVersion = 3;
 
     // Opens the archive, creating its schema on first use, or bringing an older schema up to
