@@ -15,14 +15,20 @@ constexpr int PeriodMinutes = 10;
 }
 
 std::string make_bm2_text(long measures) {
+    return make_bm2_text(measures, 1, "");
+}
+
+std::string make_bm2_text(long measures, long first, const std::string& probe) {
     ProbeHeader header = example_header("24", measures);
     header.setValue(entry::Period, std::to_string(PeriodMinutes));
+    if (!probe.empty())
+        header.setValue(entry::ProbeNumber, probe);
     std::string text = header_text(header);
     text += "MESURES\r\n";
     text.reserve(text.size() + static_cast<size_t>(measures) * 64);
     const double start = *make_instant({2024, 1, 1, 0, 0, 0});
     char line[128];
-    for (long n = 1; n <= measures; ++n) {
+    for (long n = first; n < first + measures; ++n) {
         const CivilDateTime dt = civil_from_instant(
             start + static_cast<double>((n - 1) * PeriodMinutes) / MinutesPerDay);
         // The file writes two-digit years: one past 2099 would not read back.

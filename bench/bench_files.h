@@ -14,6 +14,10 @@ namespace talvex::bench {
 
 // The text of a generated file of `measures` lines.
 std::string make_bm2_text(long measures);
+// The same shape read later from a probe that had kept measuring: its lines numbered from
+// `first` (the instants of that acquisition, started 01/01/2024 00:00), under the probe
+// number `probe`.
+std::string make_bm2_text(long measures, long first, const std::string& probe);
 // Path of a generated file with `measures` lines (created on first request). The name
 // carries the shape, so that a file left by an older generator is never measured.
 std::filesystem::path bm2_file(long measures);

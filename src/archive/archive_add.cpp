@@ -3,7 +3,12 @@
 #include "archive/archive_connection.h"
 #include "data/bm2_file.h"
 
+#include <QSqlDriver>
+
+#include <libpq-fe.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <map>
 
@@ -11,7 +16,94 @@ namespace talvex {
 
 using namespace archive_sql;
 
-// The reading's measures into a table of this connection, a few hundred rows a statement.
+namespace {
+
+// The measure as a row of COPY's text format: its columns separated by tabs, each raw value
+// written so that it reads back the same double, the line as bytea's hex (its backslash
+// doubled, as that format escapes it).
+void append_copy_row(std::string& rows, const ArchivedMeasure& m) {
+    static const char hex[] = "0123456789abcdef";
+    char value[40];
+    std::snprintf(value, sizeof value, "%lld\t%lld", static_cast<long long>(m.number),
+                  static_cast<long long>(m.instant));
+    rows += value;
+    for (double raw : m.raw) {
+        std::snprintf(value, sizeof value, "\t%.17g", raw);
+        rows += value;
+    }
+    rows += "\t\\\\x";
+    for (const char c : m.line) {
+        const auto byte = static_cast<unsigned char>(c);
+        rows += hex[byte >> 4];
+        rows += hex[byte & 15];
+    }
+    rows += '\n';
+}
+
+// libpq's connection under the Qt driver, or none.
+PGconn* libpq_connection(const QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+
+} // namespace
+
+bool MeasurementArchive::Impl::copyIntoStaging(const std::vector<ArchivedMeasure>& measures,
+                                               const std::string& doing) {
+    PGconn* connection = libpq_connection(db);
+    if (!connection)
+        return false;
+    auto failed = [&](PGresult* result) {
+        const QString reason =
+            QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(connection));
+        if (result)
+            PQclear(result);
+        // What the server still has to say of the COPY is read and dropped.
+        while (PGresult* rest = PQgetResult(connection))
+            PQclear(rest);
+        throw ArchiveError("L'archive " + url() + " n'a pas pu " + doing + reasonLine(reason));
+    };
+    PGresult* started =
+        PQexec(connection, QStringLiteral("COPY staging (number, instant, %1, line) FROM STDIN")
+                               .arg(QString::fromLatin1(RawColumns))
+                               .toUtf8()
+                               .constData());
+    if (PQresultStatus(started) != PGRES_COPY_IN)
+        failed(started);
+    PQclear(started);
+    // A few hundred kilobytes a message.
+    constexpr size_t Chunk = 256 * 1024;
+    std::string rows;
+    rows.reserve(Chunk + 1024);
+    auto send = [&] {
+        if (PQputCopyData(connection, rows.data(), static_cast<int>(rows.size())) != 1) {
+            PQputCopyEnd(connection, "envoi interrompu");
+            failed(nullptr);
+        }
+        rows.clear();
+    };
+    for (const ArchivedMeasure& m : measures) {
+        append_copy_row(rows, m);
+        if (rows.size() >= Chunk)
+            send();
+    }
+    if (!rows.empty())
+        send();
+    if (PQputCopyEnd(connection, nullptr) != 1)
+        failed(nullptr);
+    PGresult* ended = PQgetResult(connection);
+    if (PQresultStatus(ended) != PGRES_COMMAND_OK)
+        failed(ended);
+    PQclear(ended);
+    while (PGresult* rest = PQgetResult(connection))
+        PQclear(rest);
+    return true;
+}
+
+// The reading's measures into a table of this connection: PostgreSQL's bulk path there,
+// else a few hundred rows a statement.
 void MeasurementArchive::Impl::stage(const std::vector<ArchivedMeasure>& measures) {
     exec(QStringLiteral(
              "CREATE TEMP TABLE IF NOT EXISTS staging (number BIGINT NOT NULL, "
@@ -23,6 +115,12 @@ void MeasurementArchive::Impl::stage(const std::vector<ArchivedMeasure>& measure
                   QLatin1String(sqlite() ? "BLOB" : "BYTEA")),
          "préparer l'ajout");
     exec(QStringLiteral("DELETE FROM staging"), "préparer l'ajout");
+    if (!sqlite() && copyIntoStaging(measures, "préparer l'ajout")) {
+        // A temporary table is never analysed by the server itself: without its size the
+        // planner may scan every measure of the archive to join it.
+        exec(QStringLiteral("ANALYZE staging"), "préparer l'ajout");
+        return;
+    }
     auto statement = [&](int rows) {
         QString row = QStringLiteral("(?");
         for (int c = 1; c < StagedColumns; ++c)

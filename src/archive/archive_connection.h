@@ -82,8 +82,11 @@ struct MeasurementArchive::Impl {
     // The server's lines are the program's lines: the tab libpq puts before its hint, or any
     // other control byte, is a blank there, and blank lines go.
     std::string reasonLine(const QSqlError& error) const {
+        return reasonLine(error.databaseText());
+    }
+    std::string reasonLine(const QString& databaseText) const {
         QStringList lines;
-        for (QString line : error.databaseText().split(QLatin1Char('\n'))) {
+        for (QString line : databaseText.split(QLatin1Char('\n'))) {
             for (QChar& c : line)
                 if (c.category() == QChar::Other_Control)
                     c = QLatin1Char(' ');
@@ -116,7 +119,8 @@ struct MeasurementArchive::Impl {
     // the toolkit's own complaint on the terminal.
     void checkConnection(const std::string& doing) const {
         if (!db.isOpen())
-            throw ArchiveError("L'archive " + url() + " n'a pas pu " + doing + reasonLine({}));
+            throw ArchiveError("L'archive " + url() + " n'a pas pu " + doing +
+                               reasonLine(QString()));
     }
 
     QSqlQuery exec(const QString& sql, const std::string& doing) {
@@ -198,6 +202,9 @@ struct MeasurementArchive::Impl {
     void rebuildVersionOne(const std::string& doing);
     void addVersionThreeRecords(const std::string& doing);
     void stage(const std::vector<ArchivedMeasure>& measures);
+    // PostgreSQL's bulk path into the staging table: COPY on the connection's own libpq
+    // handle. False when the driver gives no such handle.
+    bool copyIntoStaging(const std::vector<ArchivedMeasure>& measures, const std::string& doing);
     // The acquisition's id, made when it is new. `key`: the probe's key, as stored.
     std::int64_t acquisitionId(const std::string& key, const AcquisitionKey& acquisition,
                                const std::string& doing);

@@ -708,6 +708,36 @@ TEST_P(ArchiveOnEachEngine, TheSameFileAddedAgainChangesNothingAndSaysSo) {
     EXPECT_EQ(archive->readings().front().sourceFile, "a.bm2");
 }
 
+// The measures go to the archive through each engine's own bulk path: every raw value reads
+// back as the same double, and every byte of a line as it was, the format's own separators
+// and escapes among them.
+TEST_P(ArchiveOnEachEngine, AMeasuresValuesAndLineBytesAreKeptExactly) {
+    ReadingSpec spec;
+    spec.count = 4;
+    PreparedReading reading = prepared(spec);
+    const std::array<double, 4> values = {0.1 + 0.2, -2.5e-7, 1e300, 6465444.123456789};
+    const std::array<std::string, 4> lines = {std::string("a\tb\\c\nd"),
+                                              std::string("\\x41\r"), std::string("\xe9\xff\x80"),
+                                              std::string(1, '\0') + "N"};
+    for (size_t i = 0; i < reading.measures.size(); ++i) {
+        reading.measures[i].raw.fill(values[i]);
+        reading.measures[i].raw[0] = -values[i];
+        reading.measures[i].line = lines[i];
+    }
+    open()->add(reading, from_file());
+
+    SideConnection side(fresh->location);
+    QSqlQuery rows = side.exec("SELECT pressure, battery, line FROM measures ORDER BY number");
+    for (size_t i = 0; i < values.size(); ++i) {
+        ASSERT_TRUE(rows.next()) << i;
+        EXPECT_EQ(rows.value(0).toDouble(), -values[i]) << i;
+        EXPECT_EQ(rows.value(1).toDouble(), values[i]) << i;
+        const QByteArray line = rows.value(2).toByteArray();
+        EXPECT_EQ(std::string(line.constData(), static_cast<size_t>(line.size())), lines[i]) << i;
+    }
+    EXPECT_FALSE(rows.next());
+}
+
 TEST_P(ArchiveOnEachEngine, AFailedAddLeavesNothingOfTheReading) {
     auto archive = open();
     {
