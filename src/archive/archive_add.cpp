@@ -259,6 +259,13 @@ AddResult MeasurementArchive::Impl::addReading(const PreparedReading& reading,
             .arg(columns),
         {acquisition}, doing);
     result.newMeasures = fresh.numRowsAffected();
+    // The statements below join the staged measures with the acquisition's. The server's
+    // statistics of the measures are gathered now and then, never for the acquisition an
+    // add has just begun: it would expect no measure there and probe the staged ones once
+    // per measure of the acquisition. A hash join costs what the reading and the
+    // acquisition hold, whatever the rest of the archive.
+    if (!sqlite())
+        exec(QStringLiteral("SET LOCAL enable_nestloop = off"), doing);
     const QString match = QStringLiteral(
         "FROM staging s JOIN measures m ON m.acquisition_id = ? AND m.instant = s.instant "
         "AND m.number = s.number");
@@ -284,6 +291,8 @@ AddResult MeasurementArchive::Impl::addReading(const PreparedReading& reading,
             result.conflicts.push_back({listed.value(0).toLongLong(), listed.value(1).toLongLong(),
                                         string_of(listed.value(2)), string_of(listed.value(3))});
     }
+    if (!sqlite())
+        exec(QStringLiteral("SET LOCAL enable_nestloop = on"), doing);
     run(QStringLiteral("UPDATE readings SET new_measures = ?, held_measures = ?, conflicts = ? "
                        "WHERE id = ?"),
         {QVariant::fromValue<qlonglong>(result.newMeasures),
