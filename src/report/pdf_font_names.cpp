@@ -54,7 +54,7 @@ std::optional<CrossReference> cross_reference(const std::string& pdf) {
         return std::nullopt;
     long first = 0, count = 0;
     int consumed = 0;
-    if (std::sscanf(pdf.c_str() + x.startxrefValue + 5, "%ld %ld%n", &first, &count, &consumed) !=
+    if (std::sscanf(pdf.c_str() + x.startxrefValue + 5, "%ld%ld%n", &first, &count, &consumed) !=
             2 ||
         first != 0 || count < 1 || count > 10000000)
         return std::nullopt;
@@ -84,10 +84,17 @@ std::optional<CrossReference> cross_reference(const std::string& pdf) {
 std::string_view object_dictionary(const std::string& pdf, const ObjectPlace& place) {
     if (place.offset >= pdf.size())
         return {};
-    const std::string header = std::to_string(place.number) + " 0 obj";
-    if (pdf.compare(place.offset, header.size(), header) != 0)
+    // "N 0 obj": the object's number, its generation and the keyword, a blank apart.
+    size_t at = place.offset;
+    for (const std::string& word : {std::to_string(place.number), std::string("0")}) {
+        if (pdf.compare(at, word.size(), word) != 0 || at + word.size() >= pdf.size() ||
+            pdf[at + word.size()] != ' ')
+            return {};
+        at += word.size() + 1;
+    }
+    if (pdf.compare(at, 3, "obj") != 0)
         return {};
-    size_t at = place.offset + header.size();
+    at += 3;
     while (at < pdf.size() && std::isspace(static_cast<unsigned char>(pdf[at])))
         ++at;
     if (pdf.compare(at, 2, "<<") != 0)
@@ -179,10 +186,13 @@ std::string with_subset_font_names(std::string pdf) {
             insertions[name->first] = tagged.substr(0, 7);
     };
     for (const auto& [number, d] : dictionaries) {
-        if (d.find("/Subtype /CIDFontType2") != std::string_view::npos) {
+        const auto subtype = name_after(pdf, d, "/Subtype");
+        if (!subtype)
+            continue;
+        if (subtype->second == "CIDFontType2") {
             if (const auto tagged = tagged_name(d))
                 tag(d, *tagged);
-        } else if (d.find("/Subtype /Type0") != std::string_view::npos) {
+        } else if (subtype->second == "Type0") {
             if (const auto tagged = tagged_name(dictionary(reference_after(d, "/DescendantFonts"))))
                 tag(d, *tagged);
         }

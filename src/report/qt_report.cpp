@@ -39,7 +39,8 @@ QString or_dash(const std::string& value) {
     return value.empty() ? text(MissingFigure) : text(value);
 }
 
-// How the report writes its numbers, in the language in force.
+} // namespace
+
 NumberWords report_number_words() {
     NumberWords words;
     words.decimalSeparator =
@@ -47,15 +48,16 @@ NumberWords report_number_words() {
     words.belowTwoSingular =
         ReportTexts::tr("singulier", "A quantity below 2 takes the singular (singulier) or "
                                      "only 1 does (any other word)") == QStringLiteral("singulier");
-    const auto word = [](const char* one, const char* other) {
-        return CountedWord{ReportTexts::tr(one).toStdString(),
-                           ReportTexts::tr(other).toStdString()};
+    const auto word = [](const QString& one, const QString& other) {
+        return CountedWord{one.toStdString(), other.toStdString()};
     };
-    words.day = word("jour", "jours");
-    words.hour = word("heure", "heures");
-    words.minute = word("minute", "minutes");
+    words.day = word(ReportTexts::tr("jour"), ReportTexts::tr("jours"));
+    words.hour = word(ReportTexts::tr("heure"), ReportTexts::tr("heures"));
+    words.minute = word(ReportTexts::tr("minute"), ReportTexts::tr("minutes"));
     return words;
 }
+
+namespace {
 
 // The laboratory's logo, a PNG (or other picture) or an SVG drawing, read before anything is
 // written: a report that should carry it and cannot is not written.
