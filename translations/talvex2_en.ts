@@ -349,10 +349,6 @@
         <translation>Valid measures: %1 of %2</translation>
     </message>
     <message>
-        <source> ; aucune interruption</source>
-        <translation>; no interruption</translation>
-    </message>
-    <message>
         <source>le %1</source>
         <translation>on %1</translation>
     </message>
@@ -423,6 +419,14 @@
     <message>
         <source>minutes</source>
         <translation>minutes</translation>
+    </message>
+    <message>
+        <source>%1 ; aucune interruption</source>
+        <translation>%1; no interruption</translation>
+    </message>
+    <message>
+        <source>%1 ; %2 : %3</source>
+        <translation>%1; %2: %3</translation>
     </message>
 </context>
 <context>

@@ -281,7 +281,12 @@ class ReportPainter {
         if (drawing_)
             painter_.drawText(QRect(left, y_, width, lines * page_.lineStep), Qt::TextWordWrap,
                               words);
-        y_ += lines * page_.lineStep;
+        y_ += wrapped_height(lines);
+    }
+    // The lines of a paragraph lie at the font's own spacing, closer than the report's
+    // lines; after it, the usual step.
+    int wrapped_height(int lines) const {
+        return (lines - 1) * painter_.fontMetrics().lineSpacing() + page_.lineStep;
     }
 
     // The laboratory's logo at the top left, its name and address beside it, and the
@@ -334,7 +339,7 @@ class ReportPainter {
             if (drawing_)
                 painter_.drawText(QRect(textLeft, y, textWidth, lines * step), Qt::TextWordWrap,
                                   address);
-            y += lines * step;
+            y += wrapped_height(lines);
         }
         bottom = std::max(bottom, y);
         y_ = bottom > page_.top ? bottom + step : page_.top;
@@ -563,7 +568,7 @@ class ReportPainter {
             measure_interruptions(*report_.measurement, report_.request);
         QStringList lines;
         if (stretches.empty()) {
-            lines << valid + ReportTexts::tr(" ; aucune interruption");
+            lines << ReportTexts::tr("%1 ; aucune interruption").arg(valid);
         } else {
             constexpr size_t Listed = 3;
             QStringList when;
@@ -588,8 +593,7 @@ class ReportPainter {
                                           ? ReportTexts::tr("%1 valeur exclue")
                                           : ReportTexts::tr("%1 valeurs exclues"))
                                          .arg(values);
-            lines << valid + QStringLiteral(" ; ") + interruptions + QStringLiteral(" : ") +
-                         excluded;
+            lines << ReportTexts::tr("%1 ; %2 : %3").arg(valid, interruptions, excluded);
         }
         const long unreadable = report_.measurement->findings.counts()
                                     .byKind[static_cast<size_t>(FindingKind::UnreadableValue)];

@@ -429,3 +429,43 @@ TEST_F(ReportCli, TheConclusionOfThePlaceWithTheAdviceWhenTheLevelIsExceeded) {
             << c.reference;
     }
 }
+
+// The data quality as a client reads it: how many of the period's measures are valid, and
+// where the record was interrupted (measure numbers out of step in the file: the loader
+// puts zero points there), in the singular and the plural.
+TEST_F(ReportCli, TheDataQualityInAClientsWords) {
+    const std::string original = read_bytes(sample);
+    // Measure 100 numbered 101: one zero point one period after measure 99; measures 200
+    // and 201 numbered 202: two zero points in a row.
+    const auto renumbered = [&](const std::vector<std::pair<std::string, std::string>>& edits) {
+        std::string text = original;
+        for (const auto& [from, to] : edits) {
+            const size_t at = text.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        }
+        return text;
+    };
+    const struct {
+        std::string file;
+        const char* said;
+    } cases[] = {
+        {original, "Qualité des données Mesures valides : 672 sur 672 ; aucune interruption "},
+        {renumbered({{"\r\n100 6/11/26 3:0 ", "\r\n101 6/11/26 3:0 "}}),
+         "Qualité des données Mesures valides : 671 sur 672 ; 1 interruption de la mesure (le "
+         "06/11/2026 03:00) : 1 valeur exclue "},
+        {renumbered({{"\r\n100 6/11/26 3:0 ", "\r\n101 6/11/26 3:0 "},
+                     {"\r\n200 10/11/26 7:0 ", "\r\n202 10/11/26 7:0 "},
+                     {"\r\n201 10/11/26 8:0 ", "\r\n202 10/11/26 8:0 "}}),
+         "Qualité des données Mesures valides : 669 sur 672 ; 2 interruptions de la mesure (le "
+         "06/11/2026 03:00, du 10/11/2026 07:00 au 10/11/2026 08:00) : 3 valeurs exclues "},
+    };
+    const fs::path file = scratch / "mesure.bm2";
+    for (const auto& c : cases) {
+        write_bytes(file, c.file);
+        const CliOutput written =
+            run("report", quoted(file.string()) + " -o " + quoted(pdf.string()));
+        ASSERT_EQ(written.status, 0) << written.err;
+        EXPECT_THAT(flat(pdfText()), HasSubstr(c.said));
+    }
+}
