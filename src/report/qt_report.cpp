@@ -18,6 +18,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSvgRenderer>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <memory>
@@ -273,15 +274,38 @@ class ReportPainter {
                                                   Qt::TextWordWrap, words);
         return std::max(1, (needed.height() + metrics.height() / 2) / metrics.height());
     }
-    // A text over as many lines as it needs, up to `most` (the last one then cut short).
+    // A text over as many lines as it needs, up to `most` (what does not fit then left out).
     void wrapped(const QString& words, int most, int indent = 0) {
         const int left = page_.left + indent;
         const int width = page_.right - left;
-        const int lines = std::min(wrapped_lines(words, width), most);
+        const QString kept = first_lines(words, width, most);
+        const int lines = std::min(wrapped_lines(kept, width), most);
         if (drawing_)
             painter_.drawText(QRect(left, y_, width, lines * page_.lineStep), Qt::TextWordWrap,
-                              words);
+                              kept);
         y_ += wrapped_height(lines);
+    }
+    // The text of its first `most` lines at that width, the last one cut short with an
+    // ellipsis when more would follow.
+    QString first_lines(const QString& words, int width, int most) const {
+        QTextLayout layout(words, painter_.font(), painter_.device());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QString kept;
+        int count = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (++count == most) {
+                const QString rest = words.mid(line.textStart());
+                kept += painter_.fontMetrics().elidedText(rest, Qt::ElideRight, width);
+                break;
+            }
+            kept += words.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+        return kept;
     }
     // The lines of a paragraph lie at the font's own spacing, closer than the report's
     // lines; after it, the usual step.
@@ -335,10 +359,11 @@ class ReportPainter {
         painter_.setFont(page_font(bodyPoints_, false));
         if (!report_.settings.address.empty()) {
             const QString address = text(report_.settings.address);
-            const int lines = std::min(wrapped_lines(address, textWidth), MaxAddressLines);
+            const QString kept = first_lines(address, textWidth, MaxAddressLines);
+            const int lines = std::min(wrapped_lines(kept, textWidth), MaxAddressLines);
             if (drawing_)
                 painter_.drawText(QRect(textLeft, y, textWidth, lines * step), Qt::TextWordWrap,
-                                  address);
+                                  kept);
             y += wrapped_height(lines);
         }
         bottom = std::max(bottom, y);

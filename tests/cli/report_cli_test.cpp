@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -468,4 +469,60 @@ TEST_F(ReportCli, TheDataQualityInAClientsWords) {
         ASSERT_EQ(written.status, 0) << written.err;
         EXPECT_THAT(flat(pdfText()), HasSubstr(c.said));
     }
+}
+
+// Texts of any length from the laboratory and the user: page 1 still holds everything, no
+// line over another, all above the footer (the body font made smaller, an overlong text
+// cut at a few lines).
+TEST_F(ReportCli, LongTextsKeepPageOneInOrder) {
+    std::string lab = read_bytes(home / "Talvex2.ini");
+    std::string sentences;
+    for (int i = 0; i < 30; ++i)
+        sentences += "Une phrase du laboratoire, longue comme il arrive. ";
+    lab.replace(lab.find("CalibrationUncertainty=10"), 25,
+                "CalibrationUncertainty=10\r\nMethode=" + sentences + "\r\nRecommandation=" +
+                    sentences + "\r\nAdresse=" + sentences + "\r\nLaboratoire=Laboratoire");
+    write_bytes(home / "Talvex2.ini", lab);
+    const std::string many = [] {
+        std::string words;
+        for (int i = 0; i < 20; ++i)
+            words += "conditions observées longuement ";
+        return words;
+    }();
+    ASSERT_EQ(run("report", sampleArgument +
+                                " --reference 100 --from '06/11/2026 18:00:00' "
+                                "--to '08/11/2026 17:00:00' --client " +
+                                quoted(many) + " --address " + quoted(many) + " --conditions " +
+                                quoted(many) + " -o " + quoted(pdf.string()))
+                  .status,
+              0);
+    // The lines of page 1 as pdftotext places them: none overlaps another.
+    const std::string boxes =
+        output_of("pdftotext -f 1 -l 1 -bbox-layout " + quoted(pdf.string()) + " -");
+    const std::string number = "\"([0-9.]+)\"";
+    const std::regex line("<line xMin=" + number + " yMin=" + number + " xMax=" + number +
+                          " yMax=" + number + ">");
+    struct Box {
+        double left, top, right, bottom;
+    };
+    std::vector<Box> lines;
+    for (std::sregex_iterator it(boxes.begin(), boxes.end(), line), end; it != end; ++it)
+        lines.push_back(
+            {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+    ASSERT_GT(lines.size(), 30u);
+    int overlaps = 0;
+    for (size_t a = 0; a < lines.size(); ++a)
+        for (size_t b = a + 1; b < lines.size(); ++b) {
+            const Box& p = lines[a];
+            const Box& q = lines[b];
+            const double across = std::min(p.right, q.right) - std::max(p.left, q.left);
+            const double down = std::min(p.bottom, q.bottom) - std::max(p.top, q.top);
+            if (across > 1 && down > 1)
+                ++overlaps;
+        }
+    EXPECT_EQ(overlaps, 0);
+    const std::string text = flat(pdfText());
+    EXPECT_THAT(text, HasSubstr("page 1 / 2"));
+    EXPECT_THAT(text, HasSubstr("Conclusion Radon 2 : moyenne de"));
+    EXPECT_THAT(text, HasSubstr("moins que la durée minimale de 48 heures"));
 }
