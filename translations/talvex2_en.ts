@@ -175,18 +175,6 @@
         <translation>Hourly profile of Radon %1: mean of each hour, on weekdays and at the weekend</translation>
     </message>
     <message>
-        <source>Qualité des données du fichier</source>
-        <translation>Data quality of the file</translation>
-    </message>
-    <message>
-        <source>%1 : %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>%1 mesures chargées, %2 constat(s) au total</source>
-        <translation>%1 measures loaded, %2 finding(s) in all</translation>
-    </message>
-    <message>
         <source>&lt; Sd</source>
         <translation>&lt; Sd</translation>
     </message>
@@ -209,10 +197,6 @@
     <message>
         <source>Période : du %1 au %2 (%3), %4 mesures</source>
         <translation>Period: from %1 to %2 (%3), %4 measures</translation>
-    </message>
-    <message>
-        <source>, %1 point(s) placé(s) à zéro par le chargeur laissé(s) de côté</source>
-        <translation>, %1 zero point(s) placed by the loader left out</translation>
     </message>
     <message>
         <source>Horaire d&apos;occupation : %1</source>
@@ -243,10 +227,6 @@
         <translation>%1: mean below the detection limit (%2), which exceeds the reference level of %3: the measurement does not allow a conclusion.</translation>
     </message>
     <message>
-        <source>Le rapport n&apos;a pas pu être écrit : un graphique n&apos;a pas pu être dessiné</source>
-        <translation>The report could not be written: a chart could not be drawn</translation>
-    </message>
-    <message>
         <source>Talvex 2 — rapport de mesure édité le %1 — page %2 / %3</source>
         <translation>Talvex 2 — measurement report issued on %1 — page %2 / %3</translation>
     </message>
@@ -269,6 +249,184 @@
     <message>
         <source>Maintenance de la sonde dépassée depuis %1 : le résultat est à confirmer.</source>
         <translation>Probe maintenance overdue since %1 – the result is to be confirmed.</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <comment>The decimal separator of the report&apos;s numbers</comment>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>singulier</source>
+        <comment>A quantity below 2 takes the singular (singulier) or only 1 does (any other word)</comment>
+        <translation>plural</translation>
+    </message>
+    <message>
+        <source>Le logo du laboratoire (section REPORT, clé Logo du fichier de réglages) ne peut pas être lu : %1</source>
+        <translation>The laboratory&apos;s logo (section REPORT, key Logo of the settings file) cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;est pas un dessin SVG</source>
+        <translation>%1 is not an SVG drawing</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;est pas une image PNG</source>
+        <translation>%1 is not a PNG picture</translation>
+    </message>
+    <message>
+        <source>Mesure</source>
+        <translation>Measurement</translation>
+    </message>
+    <message>
+        <source>Appareil de mesure</source>
+        <translation>Measuring device</translation>
+    </message>
+    <message>
+        <source>Méthode</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Concentration en radon sur la période : moyenne et plage de chaque jour</source>
+        <translation>Radon concentration over the period: mean and range of each day</translation>
+    </message>
+    <message>
+        <source>Qualité des données</source>
+        <translation>Data quality</translation>
+    </message>
+    <message>
+        <source>Rapport n° %1</source>
+        <translation>Report no. %1</translation>
+    </message>
+    <message>
+        <source>version %1, remplace la version %2</source>
+        <translation>version %1, replaces version %2</translation>
+    </message>
+    <message>
+        <source>Client : %1</source>
+        <translation>Client: %1</translation>
+    </message>
+    <message>
+        <source>Adresse : %1</source>
+        <translation>Address: %1</translation>
+    </message>
+    <message>
+        <source>Bâtiment : %1</source>
+        <translation>Building: %1</translation>
+    </message>
+    <message>
+        <source>Étage : %1</source>
+        <translation>Floor: %1</translation>
+    </message>
+    <message>
+        <source>Pièce : %1</source>
+        <translation>Room: %1</translation>
+    </message>
+    <message>
+        <source>Opérateur : %1</source>
+        <translation>Operator: %1</translation>
+    </message>
+    <message>
+        <source>Conditions observées : %1</source>
+        <translation>Conditions observed: %1</translation>
+    </message>
+    <message>
+        <source>Période : du %1 au %2 (%3), %4 mesure</source>
+        <translation>Period: from %1 to %2 (%3), %4 measure</translation>
+    </message>
+    <message>
+        <source>La concentration du radon dans l&apos;air a été mesurée en continu avec un moniteur actif, une mesure toutes les %1 minutes. La moyenne est celle des mesures de la période ; son incertitude élargie U (k = 2) réunit celle du comptage, celle du bruit de fond de la sonde et celle de son étalonnage (%2 %). La limite de détection (Sd) est celle de la durée de la mesure.</source>
+        <translation>The radon concentration in the air was measured continuously with an active monitor, one measure every %1 minutes. The mean is that of the measures of the period; its expanded uncertainty U (k = 2) combines that of the counting, that of the probe&apos;s background and that of its calibration (%2 %). The detection limit (Sd) is that of the measurement&apos;s duration.</translation>
+    </message>
+    <message>
+        <source>Il est recommandé de rechercher les entrées du radon dans le bâtiment, d&apos;améliorer l&apos;étanchéité entre le sol et le bâtiment ainsi que l&apos;aération ou la ventilation, puis de vérifier l&apos;effet des travaux par une nouvelle mesure.</source>
+        <translation>It is recommended to find where radon enters the building, to seal the building better from the ground and to improve its airing or ventilation, then to check the effect of the work with a new measurement.</translation>
+    </message>
+    <message>
+        <source>La mesure a duré %1, moins que la durée minimale de %2 heure : le résultat n&apos;est qu&apos;indicatif, la concentration du radon variant d&apos;un jour à l&apos;autre.</source>
+        <translation>The measurement lasted %1, less than the minimum duration of %2 hour – the result is indicative only, as the radon concentration varies from one day to the next.</translation>
+    </message>
+    <message>
+        <source>Mesures valides : %1 sur %2</source>
+        <translation>Valid measures: %1 of %2</translation>
+    </message>
+    <message>
+        <source>le %1</source>
+        <translation>on %1</translation>
+    </message>
+    <message>
+        <source>du %1 au %2</source>
+        <translation>from %1 to %2</translation>
+    </message>
+    <message>
+        <source>%1 interruption de la mesure (%2)</source>
+        <translation>%1 interruption of the measurement (%2)</translation>
+    </message>
+    <message>
+        <source>%1 interruptions de la mesure (%2)</source>
+        <translation>%1 interruptions of the measurement (%2)</translation>
+    </message>
+    <message>
+        <source>%1 valeur exclue</source>
+        <translation>%1 value left out</translation>
+    </message>
+    <message>
+        <source>%1 valeurs exclues</source>
+        <translation>%1 values left out</translation>
+    </message>
+    <message>
+        <source>%1 valeur illisible dans le fichier de la sonde, remplacée par la précédente de sa série.</source>
+        <translation>%1 unreadable value in the probe&apos;s file, replaced by the previous one of its series.</translation>
+    </message>
+    <message>
+        <source>%1 valeurs illisibles dans le fichier de la sonde, remplacées par la précédente de leur série.</source>
+        <translation>%1 unreadable values in the probe&apos;s file, replaced by the previous one of their series.</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>Signature</translation>
+    </message>
+    <message>
+        <source>Date : %1</source>
+        <translation>Date: %1</translation>
+    </message>
+    <message>
+        <source>Signature :</source>
+        <translation>Signature:</translation>
+    </message>
+    <message>
+        <source>Rapport n° %1 — Talvex 2, édité le %2 — page %3 / %4</source>
+        <translation>Report no. %1 — Talvex 2, issued on %2 — page %3 / %4</translation>
+    </message>
+    <message>
+        <source>jour</source>
+        <translation>day</translation>
+    </message>
+    <message>
+        <source>jours</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>heure</source>
+        <translation>hour</translation>
+    </message>
+    <message>
+        <source>heures</source>
+        <translation>hours</translation>
+    </message>
+    <message>
+        <source>minute</source>
+        <translation>minute</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>minutes</translation>
+    </message>
+    <message>
+        <source>%1 ; aucune interruption</source>
+        <translation>%1; no interruption</translation>
+    </message>
+    <message>
+        <source>%1 ; %2 : %3</source>
+        <translation>%1; %2: %3</translation>
     </message>
 </context>
 <context>
@@ -4173,6 +4331,42 @@ its current consumption )</translation>
     <message>
         <source>Rapport enregistré : %1</source>
         <translation>Report saved: %1</translation>
+    </message>
+    <message>
+        <source>Client :</source>
+        <translation>Client:</translation>
+    </message>
+    <message>
+        <source>Adresse du client :</source>
+        <translation>Client&apos;s address:</translation>
+    </message>
+    <message>
+        <source>Bâtiment :</source>
+        <translation>Building:</translation>
+    </message>
+    <message>
+        <source>Étage :</source>
+        <translation>Floor:</translation>
+    </message>
+    <message>
+        <source>Pièce :</source>
+        <translation>Room:</translation>
+    </message>
+    <message>
+        <source>Opérateur :</source>
+        <translation>Operator:</translation>
+    </message>
+    <message>
+        <source>Conditions observées :</source>
+        <translation>Conditions observed:</translation>
+    </message>
+    <message>
+        <source>Ce que l&apos;opérateur a observé pendant la mesure : chauffage, ventilation, occupation</source>
+        <translation>What the operator observed during the measurement: heating, ventilation, occupancy</translation>
+    </message>
+    <message>
+        <source>Vide : l&apos;opérateur de la section REPORT de Talvex2.ini</source>
+        <translation>Empty: the operator of section REPORT of Talvex2.ini</translation>
     </message>
 </context>
 <context>

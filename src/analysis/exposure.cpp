@@ -388,4 +388,50 @@ Curve exposure_curve(const Measurement& m, int channel, const ExposureRequest& r
     return curve;
 }
 
+std::vector<MeasureInterruption> measure_interruptions(const Measurement& m,
+                                                       const ExposureRequest& request) {
+    std::vector<MeasureInterruption> stretches;
+    size_t previous = 0;
+    for (const size_t i : m.zeroPoints) {
+        const long long seconds = whole_seconds(m.instants[i]);
+        if (seconds < request.start || seconds > request.end)
+            continue;
+        if (!stretches.empty() && previous + 1 == i) {
+            stretches.back().last = m.instants[i];
+            ++stretches.back().values;
+        } else {
+            stretches.push_back({m.instants[i], m.instants[i], 1});
+        }
+        previous = i;
+    }
+    return stretches;
+}
+
+std::vector<DailyRange> daily_ranges(const Curve& curve) {
+    std::vector<DailyRange> days;
+    size_t count = 0;
+    double sum = 0;
+    for (size_t i = 0; i < curve.size(); ++i) {
+        const double value = curve.y[i];
+        if (std::isnan(value))
+            continue;
+        const double day = std::floor(curve.x[i]);
+        if (days.empty() || days.back().day != day) {
+            if (!days.empty())
+                days.back().mean = sum / static_cast<double>(count);
+            days.push_back({day, 0, value, value});
+            count = 0;
+            sum = 0;
+        }
+        DailyRange& d = days.back();
+        d.lowest = std::min(d.lowest, value);
+        d.highest = std::max(d.highest, value);
+        sum += value;
+        ++count;
+    }
+    if (!days.empty())
+        days.back().mean = sum / static_cast<double>(count);
+    return days;
+}
+
 } // namespace talvex

@@ -152,4 +152,25 @@ std::string reference_level_text(double reference);
 // each zero point left out so that the line does not join across it.
 Curve exposure_curve(const Measurement& measurement, int channel, const ExposureRequest& request);
 
+// A stretch of the period where the probe's record has no measure: consecutive zero points
+// placed by the loader (a numbering break, an unreadable instant), from the first to the
+// last of them (instants), and how many values were left out there.
+struct MeasureInterruption {
+    double first = 0, last = 0;
+    size_t values = 0;
+};
+std::vector<MeasureInterruption> measure_interruptions(const Measurement& measurement,
+                                                       const ExposureRequest& request);
+
+// Over a long period a chart shows each calendar day's mean and its range rather than every
+// measure. A day of a curve (gaps, NaN, left out): its first instant, and the mean, the
+// lowest and the highest of its values; days without a value are left out.
+struct DailyRange {
+    double day = 0;
+    double mean = 0, lowest = 0, highest = 0;
+};
+std::vector<DailyRange> daily_ranges(const Curve& curve);
+// Past this many days a report's chart draws the daily ranges.
+constexpr double DailyChartDays = 14;
+
 } // namespace talvex

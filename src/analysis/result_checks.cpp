@@ -33,6 +33,16 @@ ReportSettings read_report_settings(const std::filesystem::path& settingsFile) {
     s.minimumHours = report_value(settings, "MinimumHours", DefaultMinimumHours);
     s.calibrationUncertainty =
         report_value(settings, "CalibrationUncertainty", DefaultCalibrationUncertainty);
+    const auto text = [&](const char* key) {
+        return without_blanks_around(settings.readString(ReportSection, key, ""));
+    };
+    s.laboratory = text("Laboratoire");
+    s.address = text("Adresse");
+    s.method = text("Methode");
+    s.recommendation = text("Recommandation");
+    s.operatorName = text("Operateur");
+    if (const std::string logo = text("Logo"); !logo.empty())
+        s.logo = settingsFile.parent_path() / logo;
     return s;
 }
 

@@ -15,16 +15,22 @@
 
 namespace talvex {
 
-// [REPORT] MinimumHours= and CalibrationUncertainty= (a percentage), with their defaults.
+// [REPORT] MinimumHours= and CalibrationUncertainty= (a percentage), with their defaults,
+// and the laboratory that signs the report: Laboratoire=, Adresse=, Logo= (a PNG or SVG
+// file), Methode=, Recommandation= and Operateur= (UTF-8 texts, empty when not given: the
+// report then writes its own method and recommendation).
 constexpr double DefaultMinimumHours = 48;
 constexpr double DefaultCalibrationUncertainty = 10;
 struct ReportSettings {
     double minimumHours = DefaultMinimumHours;
     double calibrationUncertainty = DefaultCalibrationUncertainty; // percent
+    std::string laboratory, address, method, recommendation, operatorName;
+    // The logo as written, a relative one taken from the settings file's folder.
+    std::filesystem::path logo;
 };
 // A missing file, section or key gives the default; a value that is not a number of 0 or
 // more throws ConversionError naming the key and the file, since a figure computed with it
-// would be wrong without a word.
+// would be wrong without a word. The texts are taken without the blanks around them.
 ReportSettings read_report_settings(const std::filesystem::path& settingsFile);
 
 // A channel (1 to 3) is calibrated unless its coefficient (entry 2, 5 or 7) reads as 0: its

@@ -29,14 +29,23 @@ std::optional<int> read_exposure_options(const Arguments& arguments, const std::
             std::cout << usage;
             return 0;
         }
-        std::string* value = a == "--from"             ? &from
-                             : a == "--to"             ? &to
-                             : a == "--schedule"       ? &o.schedule
-                             : a == "--reference"      ? &reference.emplace()
-                             : a == "--settings"       ? &o.settings
-                             : report && a == "-o"     ? &o.output
-                             : report && a == "--site" ? &o.site.emplace()
-                                                       : nullptr;
+        ReportSubject& s = o.subject;
+        std::string* value = a == "--from"         ? &from
+                             : a == "--to"         ? &to
+                             : a == "--schedule"   ? &o.schedule
+                             : a == "--reference"  ? &reference.emplace()
+                             : a == "--settings"   ? &o.settings
+                             : !report             ? nullptr
+                             : a == "-o"           ? &o.output
+                             : a == "--site"       ? &o.site.emplace()
+                             : a == "--client"     ? &s.client
+                             : a == "--address"    ? &s.address
+                             : a == "--building"   ? &s.building
+                             : a == "--floor"      ? &s.floor
+                             : a == "--room"       ? &s.room
+                             : a == "--operator"   ? &s.operatorName
+                             : a == "--conditions" ? &s.conditions
+                                                   : nullptr;
         if (value) {
             if (i + 1 >= arguments.size())
                 return usage_error(command, a + " needs a value", usage);

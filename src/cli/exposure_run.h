@@ -5,6 +5,7 @@
 #include "analysis/exposure.h"
 #include "cli/commands.h"
 #include "data/bm2_file.h"
+#include "report/report_layout.h"
 
 #include <optional>
 #include <string>
@@ -20,13 +21,16 @@ struct ExposureOptions {
     double reference = DefaultReferenceLevel;
     // exposure
     bool json = false, uncertainty = false;
-    // report
+    // report: the site when given (else the header's comment), and for whom, where and by
+    // whom the measurement was made.
     std::string output;
     std::optional<std::string> site;
+    ReportSubject subject;
 };
 
-// Reads the arguments of `command` ("exposure" or "report", which also takes -o and --site;
-// "exposure" takes --json or --uncertainty). Returns the exit status when the run ends here: 0 after --help
+// Reads the arguments of `command` ("exposure" or "report", which also takes -o, --site,
+// --client, --address, --building, --floor, --room, --operator and --conditions; "exposure"
+// takes --json or --uncertainty). Returns the exit status when the run ends here: 0 after --help
 // (the usage on stdout), 2 for a wrong argument (the message and the usage on stderr).
 std::optional<int> read_exposure_options(const Arguments& arguments, const std::string& command,
                                          const char* usage, ExposureOptions& into);

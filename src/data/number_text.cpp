@@ -228,4 +228,37 @@ std::string format_whole_number(double value) {
     return buffer;
 }
 
+bool takes_singular(double quantity, const NumberWords& words) {
+    const double size = std::fabs(quantity);
+    return words.belowTwoSingular ? size < 2 : size == 1;
+}
+
+std::string counted_text(long long count, const CountedWord& word, const NumberWords& words) {
+    return std::to_string(count) + " " +
+           (takes_singular(static_cast<double>(count), words) ? word.one : word.other);
+}
+
+std::string with_decimal_separator(std::string text, const std::string& separator) {
+    const size_t point = text.find('.');
+    if (point != std::string::npos)
+        text.replace(point, 1, separator);
+    return text;
+}
+
+std::string duration_text(long long seconds, const NumberWords& words) {
+    if (seconds < 0)
+        return "-" + duration_text(-seconds, words);
+    constexpr long long Minute = 60, Hour = 60 * Minute, Day = 24 * Hour;
+    std::string text;
+    const auto add = [&](long long count, const CountedWord& word) {
+        if (count == 0)
+            return;
+        text += (text.empty() ? "" : " ") + counted_text(count, word, words);
+    };
+    add(seconds / Day, words.day);
+    add(seconds % Day / Hour, words.hour);
+    add(seconds % Hour / Minute, words.minute);
+    return text.empty() ? counted_text(0, words.minute, words) : text;
+}
+
 } // namespace talvex

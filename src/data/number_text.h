@@ -27,4 +27,29 @@ void append_number(std::string& out, double value);
 // command-line tool show them. NaN and infinities are "NAN", "INF" and "-INF".
 std::string format_whole_number(double value);
 
+// How a report writes its numbers for its reader: the decimal separator, which counts take
+// the singular, and the words of a duration. The defaults are the French forms ("1,38",
+// "0 heure", "1 mesure", "27 jours 23 heures"); a window fills in its language's.
+struct CountedWord {
+    std::string one, other;
+};
+struct NumberWords {
+    std::string decimalSeparator = ",";
+    // French writes a quantity below 2 in the singular ("0 heure", "1,5 heure"), English
+    // 1 alone.
+    bool belowTwoSingular = true;
+    CountedWord day{"jour", "jours"}, hour{"heure", "heures"}, minute{"minute", "minutes"};
+};
+
+bool takes_singular(double quantity, const NumberWords& words);
+// "1 mesure", "672 mesures".
+std::string counted_text(long long count, const CountedWord& word, const NumberWords& words);
+// A number as the program writes it ("1.38", "0.1 %", "2.5E-6") with the separator in place
+// of its decimal point.
+std::string with_decimal_separator(std::string text, const std::string& separator);
+// A length of time in whole days, hours and minutes, each truncated and left out when it
+// is 0 ("27 jours 23 heures", "1 jour 5 minutes", "45 minutes"); under a minute,
+// "0 minute".
+std::string duration_text(long long seconds, const NumberWords& words);
+
 } // namespace talvex

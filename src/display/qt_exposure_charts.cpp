@@ -150,7 +150,7 @@ void ConcentrationChart::setCurves(const std::vector<ChannelCurve>& curves, doub
     double highest = 0;
     for (const ChannelCurve& c : curves) {
         QCPGraph* g = addGraph(xAxis, yAxis);
-        g->setPen(QPen(ChannelColours[(c.channel - 1) % 3]));
+        g->setPen(channelPen(c.channel));
         g->setName(tr("Radon %1").arg(c.channel));
         QVector<QCPGraphData> data(static_cast<qsizetype>(c.points.size()));
         for (size_t i = 0; i < c.points.size(); ++i) {
@@ -160,13 +160,71 @@ void ConcentrationChart::setCurves(const std::vector<ChannelCurve>& curves, doub
         }
         g->data()->set(data, true);
     }
-    // Drawn last, on top of the curves it is compared with.
+    showPeriod(highest, reference, first, last);
+}
+
+void ConcentrationChart::setDailyRanges(const std::vector<ChannelDays>& channels, double reference,
+                                        double first, double last) {
+    level_ = reference;
+    clearGraphs();
+    double highest = 0;
+    for (const ChannelDays& c : channels) {
+        QVector<double> days, means, lows, highs;
+        for (const DailyRange& d : c.days) {
+            // Each day's figures at its middle.
+            days.append(d.day + 0.5);
+            means.append(d.mean);
+            lows.append(d.lowest);
+            highs.append(d.highest);
+            highest = std::max(highest, d.highest);
+        }
+        QColor shade = ChannelColours[(c.channel - 1) % 3];
+        shade.setAlpha(45);
+        QCPGraph* low = addGraph(xAxis, yAxis);
+        low->setPen(Qt::NoPen);
+        low->setData(days, lows, true);
+        low->removeFromLegend();
+        QCPGraph* high = addGraph(xAxis, yAxis);
+        high->setPen(Qt::NoPen);
+        high->setBrush(shade);
+        high->setChannelFillGraph(low);
+        high->setData(days, highs, true);
+        // The chart's caption tells what the line and the shade are.
+        high->removeFromLegend();
+        QCPGraph* mean = addGraph(xAxis, yAxis);
+        mean->setPen(channelPen(c.channel));
+        mean->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, 3));
+        mean->setData(days, means, true);
+        mean->setName(tr("Radon %1").arg(c.channel));
+    }
+    showPeriod(highest, reference, first, last);
+}
+
+// The reference level over the period, drawn last, on top of the curves it is compared with.
+void ConcentrationChart::showPeriod(double highest, double reference, double first, double last) {
     addReferenceLine();
     reference_->setData(QVector<double>{first, last}, QVector<double>{reference, reference}, true);
     xAxis->setRange(first, last > first ? last : first + 1.0 / 24);
     yAxis->setRange(value_range(highest, reference));
     retranslate();
     replot(QCustomPlot::rpQueuedReplot);
+}
+
+void ConcentrationChart::setLook(Look look) {
+    look_ = look;
+    xAxis->setTickLabelRotation(look == Look::Screen ? -90 : 0);
+}
+
+QPen ConcentrationChart::channelPen(int channel) const {
+    const QColor colour = ChannelColours[(channel - 1) % 3];
+    if (look_ == Look::Screen)
+        return QPen(colour);
+    // 1.5 screen pixels: 1.1 points on paper.
+    static constexpr Qt::PenStyle Dashes[3] = {Qt::SolidLine, Qt::DashDotLine, Qt::DotLine};
+    QPen pen(colour, 1.5);
+    pen.setStyle(Dashes[(channel - 1) % 3]);
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
 }
 
 void ConcentrationChart::addReferenceLine() {

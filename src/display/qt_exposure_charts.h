@@ -51,6 +51,22 @@ class ConcentrationChart : public QCustomPlot {
     };
     void setCurves(const std::vector<ChannelCurve>& curves, double reference, double first,
                    double last);
+    // Each channel's daily means as a line, over its daily ranges shaded in its colour
+    // (daily_ranges), for a period too long to show every measure on paper.
+    struct ChannelDays {
+        int channel = 0;
+        std::vector<DailyRange> days;
+    };
+    void setDailyRanges(const std::vector<ChannelDays>& channels, double reference, double first,
+                        double last);
+
+    // The curves as the window draws them (thin, one colour per channel), or as a report
+    // prints them: lines more than a point wide once printed, each channel with a dash
+    // pattern of its own as well as its colour, so that a copy in black and white still
+    // tells them apart, and the times written across rather than upwards. Applies from
+    // the next curves set.
+    enum class Look { Screen, Paper };
+    void setLook(Look look);
 
     QCPGraph* referenceLine() const { return reference_; }
 
@@ -59,10 +75,13 @@ class ConcentrationChart : public QCustomPlot {
 
   private:
     void addReferenceLine();
+    QPen channelPen(int channel) const;
+    void showPeriod(double highest, double reference, double first, double last);
     void retranslate();
 
     QCPGraph* reference_ = nullptr;
     double level_ = 0;
+    Look look_ = Look::Screen;
 };
 
 } // namespace talvex

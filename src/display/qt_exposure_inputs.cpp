@@ -96,13 +96,21 @@ void ExposureInputs::prepare(const Session& session, const ChartArea& charts) {
     const DisplayState& d = session.display;
     HoraireEdit->setText(d.Occupancy.empty() ? fromProgramText(std::string(DefaultOccupancy))
                                              : QString::fromStdString(d.Occupancy));
-    ReferenceEdit->setText(QString::fromStdString(
-        format_number(d.ReferenceLevel > 0 ? d.ReferenceLevel : DefaultReferenceLevel)));
+    ReferenceEdit->setText(QString::fromStdString(with_decimal_separator(
+        format_number(d.ReferenceLevel > 0 ? d.ReferenceLevel : DefaultReferenceLevel),
+        separator_.toStdString())));
+}
+
+std::optional<double> ExposureInputs::reference() const {
+    QString typed = ReferenceEdit->text();
+    if (separator_ != QStringLiteral("."))
+        typed.replace(separator_, QStringLiteral("."));
+    return parse_real(typed.toStdString());
 }
 
 std::optional<ExposureRequest> ExposureInputs::request(QWidget* messageParent) const {
     ExposureRequest request;
-    const auto reference = parse_real(ReferenceEdit->text().toStdString());
+    const auto reference = this->reference();
     if (!reference || !(*reference > 0) || !std::isfinite(*reference)) {
         showError(messageParent,
                   tr("Le niveau de référence doit être un nombre de Bq/m³ supérieur à 0"));
@@ -122,7 +130,7 @@ std::optional<ExposureRequest> ExposureInputs::request(QWidget* messageParent) c
 
 void ExposureInputs::remember(Session& session) const {
     session.display.Occupancy = HoraireEdit->text().toStdString();
-    if (const auto reference = parse_real(ReferenceEdit->text().toStdString()))
+    if (const auto reference = this->reference())
         session.display.ReferenceLevel = *reference;
 }
 

@@ -35,6 +35,9 @@ class ExposureInputs : public QWidget {
     void remember(Session& session) const;
     // The rows of the fields, where a window adds its own so that all line up.
     QFormLayout* rows() const { return rows_; }
+    // The decimal separator the level is shown with (a point unless said), and read with
+    // as well as a point.
+    void setDecimalSeparator(const QString& separator) { separator_ = separator; }
 
     QDateTimeEdit* Debut = nullptr;
     QDateTimeEdit* Fin = nullptr;
@@ -46,7 +49,9 @@ class ExposureInputs : public QWidget {
 
   private:
     void retranslate();
+    std::optional<double> reference() const;
 
+    QString separator_ = QStringLiteral(".");
     QFormLayout* rows_ = nullptr;
     QLabel* debutLabel_ = nullptr;
     QLabel* finLabel_ = nullptr;

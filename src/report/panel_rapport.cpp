@@ -1,5 +1,6 @@
 #include "report/panel_rapport.h"
 
+#include "base/ini_file.h"
 #include "base/qt_file_filters.h"
 #include "base/qt_messages.h"
 #include "data/measurement.h"
@@ -21,6 +22,13 @@
 
 namespace talvex {
 
+namespace {
+
+// Where the dialog keeps the fields last written, in the settings file.
+constexpr const char* FieldsSection = "REPORT DIALOG";
+
+} // namespace
+
 TForm_Rapport::TForm_Rapport(Session& session, ChartArea& charts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -30,10 +38,20 @@ TForm_Rapport::TForm_Rapport(Session& session, ChartArea& charts, QWidget* paren
     auto* column = new QVBoxLayout(this);
     Inputs = new ExposureInputs(this);
     column->addWidget(Inputs);
-    lieuLabel_ = new QLabel(this);
-    LieuEdit = new QLineEdit(this);
-    LieuEdit->setObjectName(QStringLiteral("LieuEdit"));
-    Inputs->rows()->addRow(lieuLabel_, LieuEdit);
+    for (auto [field, name] : {std::pair{&ClientEdit, "ClientEdit"},
+                               {&AdresseEdit, "AdresseEdit"},
+                               {&LieuEdit, "LieuEdit"},
+                               {&BatimentEdit, "BatimentEdit"},
+                               {&EtageEdit, "EtageEdit"},
+                               {&PieceEdit, "PieceEdit"},
+                               {&OperateurEdit, "OperateurEdit"},
+                               {&ConditionsEdit, "ConditionsEdit"}}) {
+        *field = new QLineEdit(this);
+        (*field)->setObjectName(QString::fromLatin1(name));
+        auto* label = new QLabel(this);
+        Inputs->rows()->addRow(label, *field);
+        subjectRows_.emplace_back(label, *field);
+    }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     EnregistrerButton = new QPushButton(this);
@@ -56,7 +74,15 @@ TForm_Rapport::TForm_Rapport(Session& session, ChartArea& charts, QWidget* paren
 
 void TForm_Rapport::retranslate() {
     setWindowTitle(tr("Rapport de mesure"));
-    lieuLabel_->setText(tr("Lieu :"));
+    const QString labels[] = {tr("Client :"),    tr("Adresse du client :"),
+                              tr("Lieu :"),      tr("Bâtiment :"),
+                              tr("Étage :"),     tr("Pièce :"),
+                              tr("Opérateur :"), tr("Conditions observées :")};
+    for (size_t i = 0; i < subjectRows_.size(); ++i)
+        subjectRows_[i].first->setText(labels[i]);
+    ConditionsEdit->setToolTip(
+        tr("Ce que l'opérateur a observé pendant la mesure : chauffage, ventilation, occupation"));
+    OperateurEdit->setToolTip(tr("Vide : l'opérateur de la section REPORT de Talvex2.ini"));
     EnregistrerButton->setText(tr("Enregistrer..."));
     AnnulerButton->setText(tr("Annuler"));
 }
@@ -71,9 +97,30 @@ void TForm_Rapport::RapportClick() {
     if (!session_.current)
         return;
     charts_.Delete_Cursors();
+    Inputs->setDecimalSeparator(QString::fromStdString(report_number_words().decimalSeparator));
     Inputs->prepare(session_, charts_);
+    const IniFile settings(session_.settingsFile());
+    for (auto [field, key] : rememberedFields())
+        field->setText(QString::fromStdString(settings.readString(FieldsSection, key, "")));
     LieuEdit->setText(QString::fromStdString(probe_identity(session_.current->header).comment));
     exec();
+}
+
+std::vector<std::pair<QLineEdit*, const char*>> TForm_Rapport::rememberedFields() const {
+    return {{ClientEdit, "Client"},        {AdresseEdit, "Adresse"}, {BatimentEdit, "Batiment"},
+            {EtageEdit, "Etage"},          {PieceEdit, "Piece"},     {OperateurEdit, "Operateur"},
+            {ConditionsEdit, "Conditions"}};
+}
+
+void TForm_Rapport::rememberFields() {
+    try {
+        IniFile settings(session_.settingsFile());
+        for (auto [field, key] : rememberedFields())
+            settings.writeString(FieldsSection, key, field->text().trimmed().toStdString());
+        settings.save();
+    } catch (const std::exception& error) {
+        showError(this, fromProgramText(std::string(error.what())));
+    }
 }
 
 void TForm_Rapport::EnregistrerButtonClick() {
@@ -81,11 +128,21 @@ void TForm_Rapport::EnregistrerButtonClick() {
     if (!request)
         return;
     Inputs->remember(session_);
+    rememberFields();
     MeasurementReport report;
     report.measurement = session_.current.get();
     report.request = *request;
     report.schedule = Inputs->HoraireEdit->text().toStdString();
-    report.subject.site = LieuEdit->text().toStdString();
+    ReportSubject& s = report.subject;
+    for (auto [field, text] : {std::pair{ClientEdit, &s.client},
+                               {AdresseEdit, &s.address},
+                               {LieuEdit, &s.site},
+                               {BatimentEdit, &s.building},
+                               {EtageEdit, &s.floor},
+                               {PieceEdit, &s.room},
+                               {OperateurEdit, &s.operatorName},
+                               {ConditionsEdit, &s.conditions}})
+        *text = field->text().trimmed().toStdString();
     report.labels = session_.HeaderLabels;
     try {
         report.settings = read_report_settings(session_.settingsFile());

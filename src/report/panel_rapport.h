@@ -1,7 +1,8 @@
 // "Rapport de mesure…": the dialog that asks what the measurement report covers (the
-// period, the occupancy schedule and the reference level, as the exposure window asks them,
-// and the site, by default the comment of the probe's header), then where to save it, and
-// writes the PDF.
+// period, the occupancy schedule and the reference level, as the exposure window asks them),
+// for whom, where and by whom the measurement was made (the site by default the comment of
+// the probe's header, the other fields as last written), then where to save it, and writes
+// the PDF.
 #pragma once
 
 #include "base/session.h"
@@ -9,6 +10,8 @@
 #include <QDialog>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -36,7 +39,14 @@ class TForm_Rapport : public QDialog {
     std::function<QString(const QString& proposed)> chooseDestination;
 
     ExposureInputs* Inputs = nullptr;
+    QLineEdit* ClientEdit = nullptr;
+    QLineEdit* AdresseEdit = nullptr;
     QLineEdit* LieuEdit = nullptr;
+    QLineEdit* BatimentEdit = nullptr;
+    QLineEdit* EtageEdit = nullptr;
+    QLineEdit* PieceEdit = nullptr;
+    QLineEdit* OperateurEdit = nullptr;
+    QLineEdit* ConditionsEdit = nullptr;
     QPushButton* EnregistrerButton = nullptr;
     QPushButton* AnnulerButton = nullptr;
 
@@ -45,10 +55,13 @@ class TForm_Rapport : public QDialog {
 
   private:
     void retranslate();
+    // The fields remembered in the settings file, with their keys.
+    std::vector<std::pair<QLineEdit*, const char*>> rememberedFields() const;
+    void rememberFields();
 
     Session& session_;
     ChartArea& charts_;
-    QLabel* lieuLabel_ = nullptr;
+    std::vector<std::pair<QLabel*, QLineEdit*>> subjectRows_;
 };
 
 } // namespace talvex

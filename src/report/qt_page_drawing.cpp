@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace talvex {
@@ -23,9 +24,10 @@ namespace {
 // anyway. Everything is put back afterwards.
 class PrintedLook {
   public:
-    PrintedLook(QCustomPlot& chart, const QSize& size)
-        : chart_(chart), screenFont_(chart.xAxis->tickLabelFont()),
-          titleFonts_{chart.yAxis->labelFont(), chart.yAxis2->labelFont()} {
+    PrintedLook(QCustomPlot& chart, const QSize& size, bool thinDenseCurves = true)
+        : chart_(chart),
+          screenFont_(chart.xAxis->tickLabelFont()), titleFonts_{chart.yAxis->labelFont(),
+                                                                 chart.yAxis2->labelFont()} {
         auto* window = qobject_cast<Chart*>(&chart_);
         smallLabels_ = window && window->kind() == Chart::CurveChart;
         if (smallLabels_) {
@@ -37,7 +39,7 @@ class PrintedLook {
         for (int g = 0; g < chart_.graphCount(); ++g) {
             QCPGraph* graph = chart_.graph(g);
             screenPens_.push_back(graph->pen());
-            if (graph->data()->size() <= size.width())
+            if (!thinDenseCurves || graph->data()->size() <= size.width())
                 continue;
             QPen thin = graph->pen();
             thin.setCosmetic(true);
@@ -81,6 +83,45 @@ class PrintedLook {
     std::vector<QPen> screenPens_;
 };
 
+// The chart's texts in pixels of the screen's resolution while it is drawn on another
+// device: the chart lays itself out in screen pixels, and a font given in points would be
+// drawn at the device's resolution, three times too large on a page at 300 dots per inch.
+class ScreenPixelFonts {
+  public:
+    ScreenPixelFonts(QCustomPlot& chart, double screenDpi) : screenDpi_(screenDpi) {
+        for (QCPAxisRect* rect : chart.axisRects())
+            for (QCPAxis* axis : rect->axes()) {
+                hold(axis, &QCPAxis::tickLabelFont, &QCPAxis::setTickLabelFont);
+                hold(axis, &QCPAxis::labelFont, &QCPAxis::setLabelFont);
+            }
+        hold(chart.legend, &QCPLegend::font, &QCPLegend::setFont);
+        for (int i = 0; i < chart.legend->itemCount(); ++i)
+            hold(chart.legend->item(i), &QCPAbstractLegendItem::font,
+                 &QCPAbstractLegendItem::setFont);
+    }
+    ~ScreenPixelFonts() {
+        for (auto it = restore_.rbegin(); it != restore_.rend(); ++it)
+            (*it)();
+    }
+    ScreenPixelFonts(const ScreenPixelFonts&) = delete;
+    ScreenPixelFonts& operator=(const ScreenPixelFonts&) = delete;
+
+  private:
+    template <class Owner>
+    void hold(Owner* owner, QFont (Owner::*get)() const, void (Owner::*set)(const QFont&)) {
+        const QFont original = (owner->*get)();
+        if (original.pointSizeF() <= 0)
+            return;
+        QFont pixels = original;
+        pixels.setPixelSize(std::max(1, qRound(original.pointSizeF() * screenDpi_ / 72)));
+        (owner->*set)(pixels);
+        restore_.push_back([owner, set, original] { (owner->*set)(original); });
+    }
+
+    double screenDpi_;
+    std::vector<std::function<void()>> restore_;
+};
+
 } // namespace
 
 QRect to_rect(const PrintRect& r) {
@@ -116,6 +157,27 @@ bool render_chart(QPainter& painter, QCustomPlot& chart, const QRect& target, in
         return false;
     painter.drawPixmap(target, picture);
     return true;
+}
+
+void draw_chart(QCPPainter& painter, QCustomPlot& chart, const QRect& target, int printerDpi) {
+    if (target.width() < 1 || target.height() < 1)
+        return;
+    const double screenDpi = QPixmap(1, 1).logicalDpiX();
+    const double toScreen = screenDpi / printerDpi;
+    const int width = std::max(1, qRound(target.width() * toScreen));
+    const int height = std::max(1, qRound(target.height() * toScreen));
+    const PrintedLook look(chart, QSize(width, height), false);
+    const ScreenPixelFonts fonts(chart, screenDpi);
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(static_cast<double>(target.width()) / width,
+                  static_cast<double>(target.height()) / height);
+    painter.setClipRect(QRect(0, 0, width, height));
+    const QCPPainter::PainterModes modes = painter.modes();
+    painter.setModes(QCPPainter::pmVectorized | QCPPainter::pmNoCaching);
+    chart.toPainter(&painter, width, height);
+    painter.setModes(modes);
+    painter.restore();
 }
 
 } // namespace talvex

@@ -11,6 +11,7 @@
 #include <QString>
 
 class QCustomPlot;
+class QCPPainter;
 class QPainter;
 
 namespace talvex {
@@ -32,5 +33,11 @@ QPixmap printed_chart(QCustomPlot& chart, const QSize& target, int printerDpi);
 
 // That picture scaled into the rectangle; false when it could not be drawn.
 bool render_chart(QPainter& painter, QCustomPlot& chart, const QRect& target, int printerDpi);
+
+// The chart laid out as printed_chart lays it out, drawn into the rectangle as lines, areas
+// and texts rather than as a picture: what a PDF keeps sharp at any zoom and small. The
+// curves keep their own pens (no thinning of dense curves: the chart draws one column of a
+// dense curve as one stroke anyway); a cosmetic pen is drawn one screen pixel wide.
+void draw_chart(QCPPainter& painter, QCustomPlot& chart, const QRect& target, int printerDpi);
 
 } // namespace talvex

@@ -1,18 +1,21 @@
-// The measurement report: two A4 pages written as a PDF file that a technician hands to a
-// client. Page 1 names the probe, the site and the period, gives each radon channel's mean
-// beside its detection limit, the means while the place is occupied and while it is not,
-// their ratio, the highest value and the share of time above the reference level, a
-// conclusion line per channel and the concentration over the period; a framed notice when
-// the probe's maintenance was overdue at the period's end, a word in the conclusion for a
-// channel left out uncalibrated and for a period too short to conclude; page 2 the hourly
-// profile of each channel and what the loader repaired in the file. The pages' arithmetic
-// is report_layout's; the texts follow the language in force.
+// The measurement report: two A4 pages written as a PDF file that a laboratory hands to its
+// client. Page 1 names the laboratory (its logo, name and address) and the report's number
+// when it has one, for whom, where and by whom the measurement was made, the period, the
+// probe and the method; gives each radon channel's mean with its uncertainty beside its
+// detection limit, the means while the place is occupied and while it is not, their ratio,
+// the highest value and the share of time above the reference level, and one conclusion for
+// the place; a framed notice when the probe's maintenance was overdue at the period's end,
+// a word in the conclusion for a channel left out uncalibrated and for a period too short
+// to conclude. Page 2 draws the concentration over the period and the hourly profile of each
+// channel, says how complete the record is, and leaves room to sign. The pages' arithmetic
+// is report_layout's; the texts and the numbers follow the language in force.
 #pragma once
 
 #include "analysis/exposure.h"
 #include "analysis/result_checks.h"
 #include "base/text_file.h"
 #include "base/text_tables.h"
+#include "data/number_text.h"
 #include "report/report_layout.h"
 
 #include <optional>
@@ -38,6 +41,9 @@ struct MeasurementReport {
     // The minimum duration of a firm conclusion and the calibration uncertainty.
     ReportSettings settings;
 };
+
+// How the report writes its numbers in the language in force: a decimal comma in French.
+NumberWords report_number_words();
 
 // Writes the report into `destination`, replacing an earlier file only once the new one is
 // complete. Throws ConversionError when the period lasts less than one whole hour (no

@@ -107,8 +107,9 @@ ReportLayout report_layout(const ReportPageRequest& request) {
     page.bottom = H - margin;
     page.lineStep = ceil_fraction(request.lineHeight, 135, 100);
     const int step = page.lineStep;
-    page.bodyTop = page.top + ceil_fraction(request.titleHeight, 150, 100);
+    page.titleStep = ceil_fraction(request.titleHeight, 150, 100);
     page.footerTop = page.bottom - request.lineHeight;
+    page.textBottom = page.footerTop - step;
 
     const int channels = std::max(request.channels, 1);
     const int textWidth = page.right - page.left;
@@ -117,17 +118,16 @@ ReportLayout report_layout(const ReportPageRequest& request) {
     for (int c = 0; c < channels; ++c)
         page.columnLeft.push_back(page.left + page.labelWidth + c * page.columnWidth);
 
-    // The chart takes what the text leaves, down to a line above the footer.
-    const int chartTop = page.bodyTop + request.firstPageLines * step;
-    page.concentrationChart = {page.left, chartTop, page.right,
-                               std::max(chartTop + 1, page.footerTop - step)};
-
-    // Page 2: the data quality at the bottom, the profiles sharing the height above it.
-    page.qualityTop = page.footerTop - (request.qualityLines + 1) * step;
-    const int available = page.qualityTop - step - page.top;
-    const int chartHeight =
-        std::max(1, (available - channels * step - (channels - 1) * step) / channels);
+    // Page 2: the closing lines at the bottom, the charts sharing the height above them,
+    // a line apart.
+    page.closingTop = page.footerTop - (request.closingLines + 1) * step;
+    const int charts = channels + 1;
+    const int available = page.closingTop - step - page.top;
+    const int chartHeight = std::max(1, (available - charts * step - (charts - 1) * step) / charts);
     int y = page.top;
+    page.concentrationCaption = y;
+    page.concentrationChart = {page.left, y + step, page.right, y + step + chartHeight};
+    y += 2 * step + chartHeight;
     for (int c = 0; c < channels; ++c) {
         page.profileCaptions.push_back(y);
         page.profileCharts.push_back({page.left, y + step, page.right, y + step + chartHeight});

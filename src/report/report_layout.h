@@ -75,9 +75,8 @@ struct ReportPageRequest {
     int lineHeight = 0;  // the body text
     int titleHeight = 0; // the title
     int channels = 1;
-    // The lines written on page 1 above its chart, and on page 2 below the profiles.
-    int firstPageLines = 0;
-    int qualityLines = 0;
+    // The lines written on page 2 under its charts: the data quality and the signature.
+    int closingLines = 0;
 };
 
 struct ReportLayout {
@@ -85,21 +84,22 @@ struct ReportLayout {
     // top and the bottom), and the step from one line to the next: 1.35 line heights,
     // rounded up.
     int left = 0, right = 0, top = 0, bottom = 0, lineStep = 0;
-    // The first body line under the title.
-    int bodyTop = 0;
+    // The step under the title's line.
+    int titleStep = 0;
     // The results table: the labels from `left` (seven twentieths of the width), then one
     // column per channel.
     int labelWidth = 0, columnWidth = 0;
     std::vector<int> columnLeft;
-    // Page 1: the concentration over the period, under the text.
+    // Page 1 is text down to a line above the footer. Page 2: the concentration over the
+    // period, then one hourly profile per channel, each chart under its caption line, all
+    // of one height; the data quality and the signature under them.
+    int concentrationCaption = 0;
     PrintRect concentrationChart;
-    // Page 2: one hourly profile per channel, each under a caption line, and the data
-    // quality block under them.
     std::vector<int> profileCaptions;
     std::vector<PrintRect> profileCharts;
-    int qualityTop = 0;
-    // The footer line of both pages.
-    int footerTop = 0;
+    int closingTop = 0;
+    // The footer line of both pages, and where the text of page 1 must end.
+    int footerTop = 0, textBottom = 0;
 };
 ReportLayout report_layout(const ReportPageRequest& request);
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 
 using namespace talvex;
@@ -283,4 +284,63 @@ TEST(Exposure, AChannelWithoutCoefficientGivesNoResult) {
     EXPECT_EQ(none.uncalibrated, std::vector<int>{3});
     EXPECT_EQ(exposure_refusal(none.check),
               "Aucune voie radon de la sonde n'est étalonnée : il n'y a aucun résultat");
+}
+
+TEST(Exposure, InterruptionsAreTheStretchesOfZeroPointsInThePeriod) {
+    // Lines 3 and 4 carry numbers ahead of the count, and so does line 7: two stretches of
+    // zero points, one period (an hour) after the point before each.
+    const std::string text =
+        sample_header_text({{2, "1"}, {3, "0"}, {5, "1"}, {6, "0"}, {45, "8"}, {46, "60"}}) +
+        crlf_lines({"MESURES", "1 2/11/26 8:0 1 1 1 1 10 0 0 0 0 ",
+                    "2 2/11/26 9:0 1 1 1 1 10 0 0 0 0 ", "4 2/11/26 10:0 1 1 1 1 10 0 0 0 0 ",
+                    "5 2/11/26 11:0 1 1 1 1 10 0 0 0 0 ", "5 2/11/26 12:0 1 1 1 1 10 0 0 0 0 ",
+                    "6 2/11/26 13:0 1 1 1 1 10 0 0 0 0 ", "8 2/11/26 14:0 1 1 1 1 10 0 0 0 0 ",
+                    "8 2/11/26 15:0 1 1 1 1 10 0 0 0 0 "});
+    LoadedFile loaded = load_bm2_text(text, "breaks.bm2");
+    const Measurement& m = loaded.measurement;
+    ASSERT_EQ(m.zeroPoints, (std::vector<size_t>{2, 3, 6}));
+
+    ExposureRequest request = whole(m, SplitHours, 300);
+    std::vector<MeasureInterruption> found = measure_interruptions(m, request);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].first, m.instants[2]);
+    EXPECT_EQ(found[0].last, m.instants[3]);
+    EXPECT_EQ(found[0].values, 2u);
+    EXPECT_EQ(found[1].first, m.instants[6]);
+    EXPECT_EQ(found[1].last, m.instants[6]);
+    EXPECT_EQ(found[1].values, 1u);
+
+    // A period that starts at the second zero point of the first stretch keeps what of it
+    // lies inside; one that ends before the breaks has none.
+    request.start = whole_seconds(m.instants[3]);
+    found = measure_interruptions(m, request);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].first, m.instants[3]);
+    EXPECT_EQ(found[0].values, 1u);
+    request = whole(m, SplitHours, 300);
+    request.end = whole_seconds(m.instants[1]);
+    EXPECT_TRUE(measure_interruptions(m, request).empty());
+}
+
+TEST(Exposure, DailyRangesOfACurveLeaveItsGapsOut) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Curve curve;
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{46000.25, 10},
+                                                                     {46000.5, 20},
+                                                                     {46000.6, nan},
+                                                                     {46000.75, 60},
+                                                                     {46001.0, 5},
+                                                                     {46002.5, nan},
+                                                                     {46003.99, 7}})
+        curve.append(x, y);
+    const std::vector<DailyRange> days = daily_ranges(curve);
+    ASSERT_EQ(days.size(), 3u);
+    const DailyRange expected[] = {{46000, 30, 10, 60}, {46001, 5, 5, 5}, {46003, 7, 7, 7}};
+    for (size_t d = 0; d < 3; ++d) {
+        EXPECT_EQ(days[d].day, expected[d].day) << d;
+        EXPECT_EQ(days[d].mean, expected[d].mean) << d;
+        EXPECT_EQ(days[d].lowest, expected[d].lowest) << d;
+        EXPECT_EQ(days[d].highest, expected[d].highest) << d;
+    }
+    EXPECT_TRUE(daily_ranges(Curve{}).empty());
 }

@@ -83,6 +83,25 @@ TEST(ResultChecks, ReportSettingsWithTheirDefaults) {
     EXPECT_EQ(given.minimumHours, 72);
     EXPECT_EQ(given.calibrationUncertainty, 7.5);
 
+    EXPECT_EQ(given.laboratory, "");
+    EXPECT_EQ(given.logo, fs::path());
+
+    // The laboratory's identity, its logo found beside the settings file unless the path
+    // is absolute.
+    write_bytes(ini, "[REPORT]\r\nLaboratoire= Laboratoire Radon Est \r\n"
+                     "Adresse=12 rue des Mines, 54000 Nancy\r\nLogo=logos/labo.svg\r\n"
+                     "Methode=Mesure intégrée.\r\nRecommandation=Aérez.\r\n"
+                     "Operateur=J. Martin\r\n");
+    const ReportSettings lab = read_report_settings(ini);
+    EXPECT_EQ(lab.laboratory, "Laboratoire Radon Est");
+    EXPECT_EQ(lab.address, "12 rue des Mines, 54000 Nancy");
+    EXPECT_EQ(lab.logo, dir / "logos/labo.svg");
+    EXPECT_EQ(lab.method, "Mesure intégrée.");
+    EXPECT_EQ(lab.recommendation, "Aérez.");
+    EXPECT_EQ(lab.operatorName, "J. Martin");
+    write_bytes(ini, "[REPORT]\r\nLogo=/srv/labo/logo.png\r\n");
+    EXPECT_EQ(read_report_settings(ini).logo, fs::path("/srv/labo/logo.png"));
+
     for (const char* wrong : {"-1", "dix", "1e999"}) {
         write_bytes(ini, std::string("[REPORT]\r\nCalibrationUncertainty=") + wrong + "\r\n");
         EXPECT_THROW(read_report_settings(ini), ConversionError) << wrong;

@@ -4,8 +4,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <random>
 #include <limits>
+#include <random>
+#include <tuple>
 
 using namespace talvex;
 
@@ -114,4 +115,68 @@ TEST(NumberText, WholeNumbersRoundHalvesToEvenWithoutMinusZero) {
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(format_whole_number(value), text) << value;
+}
+
+namespace {
+
+const NumberWords French;
+const NumberWords English{".", false, {"day", "days"}, {"hour", "hours"}, {"minute", "minutes"}};
+
+} // namespace
+
+TEST(NumberText, CountsTakeTheSingularAsEachLanguageDoes) {
+    const CountedWord measure{"mesure", "mesures"}, reading{"reading", "readings"};
+    const struct {
+        long long count;
+        const char *french, *english;
+    } cases[] = {
+        {0, "0 mesure", "0 readings"},        {1, "1 mesure", "1 reading"},
+        {2, "2 mesures", "2 readings"},       {-1, "-1 mesure", "-1 reading"},
+        {672, "672 mesures", "672 readings"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(counted_text(c.count, measure, French), c.french);
+        EXPECT_EQ(counted_text(c.count, reading, English), c.english);
+    }
+    // A quantity with decimals: "1,5 heure", "1.5 hours".
+    for (const auto& [quantity, french, english] : {std::tuple{1.5, true, false},
+                                                    {1.0, true, true},
+                                                    {2.0, false, false},
+                                                    {0.5, true, false}}) {
+        EXPECT_EQ(takes_singular(quantity, French), french) << quantity;
+        EXPECT_EQ(takes_singular(quantity, English), english) << quantity;
+    }
+}
+
+TEST(NumberText, DurationsInWholeDaysHoursAndMinutes) {
+    constexpr long long Minute = 60, Hour = 3600, Day = 86400;
+    const struct {
+        long long seconds;
+        const char *french, *english;
+    } cases[] = {
+        {27 * Day + 23 * Hour, "27 jours 23 heures", "27 days 23 hours"},
+        {Day + Hour + Minute, "1 jour 1 heure 1 minute", "1 day 1 hour 1 minute"},
+        {Day + 5 * Minute + 59, "1 jour 5 minutes", "1 day 5 minutes"},
+        {14 * Day + 12 * Hour, "14 jours 12 heures", "14 days 12 hours"},
+        {47 * Hour, "1 jour 23 heures", "1 day 23 hours"},
+        {2 * Day, "2 jours", "2 days"},
+        {45 * Minute + 30, "45 minutes", "45 minutes"},
+        {59, "0 minute", "0 minutes"},
+        {-(Hour + 2 * Minute), "-1 heure 2 minutes", "-1 hour 2 minutes"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(duration_text(c.seconds, French), c.french) << c.seconds;
+        EXPECT_EQ(duration_text(c.seconds, English), c.english) << c.seconds;
+    }
+}
+
+TEST(NumberText, DecimalSeparatorOfTheReader) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1.38", "1,38"}, {"0.1 %", "0,1 %"}, {"-2.5", "-2,5"}, {"1.5E-6", "1,5E-6"},
+        {"300", "300"},   {"—", "—"},         {"", ""},
+    };
+    for (const auto& [program, french] : cases) {
+        EXPECT_EQ(with_decimal_separator(program, ","), french);
+        EXPECT_EQ(with_decimal_separator(program, "."), program);
+    }
 }

@@ -2,9 +2,13 @@
 // fields, the report written offscreen where the save dialog says and read back with
 // pdftotext, the refusals (the measurement's own file, a period under one hour) that keep
 // the dialog open and write nothing, and when the entry is enabled.
+#include "analysis/exposure.h"
+#include "data/instant.h"
+#include "data/measurement.h"
 #include "display/qt_exposure_inputs.h"
 #include "display/sample_main_window.h"
 #include "report/panel_rapport.h"
+#include "report/qt_report.h"
 #include "support/widget_support.h"
 
 #include <QDateTimeEdit>
@@ -66,7 +70,8 @@ TEST_F(Rapport, WritesTheReportWhereTheSaveDialogSays) {
         start = form->Inputs->Debut->text();
         end = form->Inputs->Fin->text();
         form->LieuEdit->setText(QStringLiteral("École Jules Ferry, salle 12"));
-        form->Inputs->ReferenceEdit->setText(QStringLiteral("250"));
+        // A level with a decimal comma, as a French reader writes it.
+        form->Inputs->ReferenceEdit->setText(QStringLiteral("250,5"));
         told = answerNextMessageBox(QStringLiteral("OK"));
         form->EnregistrerButton->click();
     });
@@ -92,18 +97,107 @@ TEST_F(Rapport, WritesTheReportWhereTheSaveDialogSays) {
     for (const char* expected :
          {"Rapport de mesure du radon", "Sonde n° 0142, type 3",
           "Lieu : École Jules Ferry, salle 12",
-          "Période : du 02/11/2026 00:00:00 au 29/11/2026 23:00:00 (27 j 23 h 0 m), 672 mesures",
-          "Niveau de référence : 250 Bq/m³", "Moyenne 141 ± 28 Bq/m³ (k = 2) 148 ± 30 Bq/m³ (k = 2)",
-          "Moyenne pendant l'occupation 195 Bq/m³ 205 Bq/m³", "Rapport occupation / moyenne 1.38 1.38",
-          "Radon 3 : voie non étalonnée, aucun résultat.",
-          "Radon 1 : moyenne de 141 Bq/m³, inférieure au niveau de référence de 250 Bq/m³."})
+          "Période : du 02/11/2026 00:00:00 au 29/11/2026 23:00:00 (27 jours 23 heures), 672 "
+          "mesures",
+          "Niveau de référence : 250,5 Bq/m³",
+          "Moyenne 141 ± 28 Bq/m³ (k = 2) 148 ± 30 Bq/m³ (k = 2)",
+          "Moyenne pendant l'occupation 195 Bq/m³ 205 Bq/m³",
+          "Rapport occupation / moyenne 1,38 1,38", "Radon 3 : voie non étalonnée, aucun résultat.",
+          "Radon 2 : moyenne de 148 ± 30 Bq/m³ (k = 2), inférieure au niveau de référence de "
+          "250,5 Bq/m³."})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin: " << text;
     EXPECT_NE(folded_output_of("pdfinfo '" + pdf + "'").find("Pages: 2"), std::string::npos);
 
     // The choices are offered again, to this dialog and to the exposure window.
     withDialog([&] { reference = form->Inputs->ReferenceEdit->text(); });
-    EXPECT_EQ(reference, QStringLiteral("250"));
-    EXPECT_EQ(session.display.ReferenceLevel, 250);
+    EXPECT_EQ(reference, QStringLiteral("250,5"));
+    EXPECT_EQ(session.display.ReferenceLevel, 250.5);
+}
+
+TEST_F(Rapport, ForWhomWhereAndByWhomAsLastWritten) {
+    const std::vector<std::pair<QLineEdit * TForm_Rapport::*, QString>> fields = {
+        {&TForm_Rapport::ClientEdit, QStringLiteral("Mairie de Nancy")},
+        {&TForm_Rapport::AdresseEdit, QStringLiteral("1 place Stanislas, 54000 Nancy")},
+        {&TForm_Rapport::BatimentEdit, QStringLiteral("A")},
+        {&TForm_Rapport::EtageEdit, QStringLiteral("1er")},
+        {&TForm_Rapport::PieceEdit, QStringLiteral("Salle 12")},
+        {&TForm_Rapport::OperateurEdit, QStringLiteral("Jeanne Martin")},
+        {&TForm_Rapport::ConditionsEdit, QStringLiteral("Chauffage en marche")}};
+    QStringList shown;
+    withDialog([&] {
+        for (const auto& [field, _] : fields)
+            shown << (form->*field)->text();
+        for (const auto& [field, value] : fields)
+            (form->*field)->setText(value);
+        form->LieuEdit->setText(QStringLiteral("École Jules Ferry"));
+        answerNextMessageBox(QStringLiteral("OK"));
+        form->EnregistrerButton->click();
+    });
+    EXPECT_EQ(shown, QStringList(static_cast<qsizetype>(fields.size()), QString()));
+    const std::string text =
+        folded_output_of("pdftotext -layout '" + destination.toStdString() + "' -");
+    for (const char* expected :
+         {"Client : Mairie de Nancy", "Adresse : 1 place Stanislas, 54000 Nancy",
+          "Lieu : École Jules Ferry", "Bâtiment : A — Étage : 1er — Pièce : Salle 12",
+          "Opérateur : Jeanne Martin", "Signature Opérateur : Jeanne Martin Date :"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin: " << text;
+
+    // Offered again at the next report, the site again from the probe's header; kept in
+    // the settings file, for the next run too.
+    QString site;
+    shown.clear();
+    withDialog([&] {
+        for (const auto& [field, _] : fields)
+            shown << (form->*field)->text();
+        site = form->LieuEdit->text();
+    });
+    QStringList written;
+    for (const auto& [_, value] : fields)
+        written << value;
+    EXPECT_EQ(shown, written);
+    EXPECT_EQ(site, QStringLiteral("Cave Nord, Site de Lyon"));
+    EXPECT_NE(read_bytes(session.settingsFile()).find("Operateur=Jeanne Martin"),
+              std::string::npos);
+}
+
+// A report issued under a number says it on every page, and which version it replaces.
+TEST_F(Rapport, ANumberedReportSaysItsNumberOnEveryPage) {
+    MeasurementReport report;
+    report.measurement = session.current.get();
+    report.request.start = whole_seconds(report.measurement->StartAll);
+    report.request.end = whole_seconds(report.measurement->EndAll);
+    report.request.schedule = parse_schedule(DefaultOccupancy);
+    report.result = compute_exposure(*report.measurement, 7, report.request);
+    report.schedule = DefaultOccupancy;
+    const struct {
+        std::optional<ReportNumber> number;
+        std::vector<std::string> said, notSaid;
+    } cases[] = {
+        {ReportNumber{2026, 42, 1},
+         {"Rapport n° 2026-0042", "Rapport n° 2026-0042 — Talvex 2, édité le", "— page 1 / 2",
+          "— page 2 / 2"},
+         {"remplace"}},
+        {ReportNumber{2026, 42, 2},
+         {"Rapport n° 2026-0042 version 2, remplace la version 1"},
+         {"remplace la version 0"}},
+        {std::nullopt, {"Talvex 2 — rapport de mesure édité le"}, {"Rapport n°"}},
+    };
+    const fs::path pdf = dir / "numéroté.pdf";
+    for (const auto& c : cases) {
+        report.number = c.number;
+        write_measurement_report(pdf, report);
+        const std::string text = folded_output_of("pdftotext -layout '" + pdf.string() + "' -");
+        for (const std::string& expected : c.said)
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin: " << text;
+        for (const std::string& unexpected : c.notSaid)
+            EXPECT_EQ(text.find(unexpected), std::string::npos) << unexpected;
+        if (c.number) {
+            // On both pages.
+            const std::string second =
+                folded_output_of("pdftotext -f 2 -l 2 -layout '" + pdf.string() + "' -");
+            EXPECT_NE(second.find("Rapport n° 2026-0042"), std::string::npos) << second;
+        }
+    }
 }
 
 TEST_F(Rapport, RefusalsKeepTheDialogOpenAndWriteNothing) {
@@ -208,12 +302,13 @@ TEST_F(Rapport, FollowsTheLanguageOfTheInterface) {
         folded_output_of("pdftotext -layout '" + destination.toStdString() + "' -");
     for (const char* expected :
          {"Radon measurement report", "Probe no. 0142, type 3,", "Site: Cave Nord, Site de Lyon",
-          "Occupancy schedule: mo-fr 08:00-18:00",
-          "Mean while occupied 195 Bq/m³ 205 Bq/m³", "Radon 3 channel not calibrated, no result.",
+          "Occupancy schedule: mo-fr 08:00-18:00", "Mean while occupied 195 Bq/m³ 205 Bq/m³",
+          "Radon 3 channel not calibrated, no result.",
           "Probe maintenance overdue since 06/2026 – the result is to be",
-          "Radon 1: mean of 141 Bq/m³, below the reference level of 300 Bq/m³.",
-          "of Radon 1: mean of each hour, on weekdays and at the weekend", "Numbering break: 0",
-          "page 2 / 2"})
+          "Radon 2: mean of 148 ± 30 Bq/m³ (k = 2), below the reference level of 300 Bq/m³.",
+          "(27 days 23 hours), 672 measures", "Ratio occupied / mean 1.38 1.38",
+          "of Radon 1: mean of each hour, on weekdays and at the weekend",
+          "Valid measures: 672 of 672; no interruption", "Signature", "page 2 / 2"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin: " << text;
     // ("fi" comes back from pdftotext as one ligature: the words that hold it are left out.)
     // Back in French for the other windows of the run.

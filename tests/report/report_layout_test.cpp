@@ -128,24 +128,26 @@ TEST(ReportPages, AnA4PageAt300DotsPerInch) {
                                              .lineHeight = 40,
                                              .titleHeight = 80,
                                              .channels = 3,
-                                             .firstPageLines = 24,
-                                             .qualityLines = 7});
+                                             .closingLines = 7});
     EXPECT_EQ(page.left, 206);
     EXPECT_EQ(page.right, 2274);
     EXPECT_EQ(page.top, 206);
     EXPECT_EQ(page.bottom, 3302);
     EXPECT_EQ(page.lineStep, 54);
-    EXPECT_EQ(page.bodyTop, 326);
+    EXPECT_EQ(page.titleStep, 120);
     EXPECT_EQ(page.footerTop, 3262);
+    EXPECT_EQ(page.textBottom, 3208);
     EXPECT_EQ(page.labelWidth, 723);
     EXPECT_EQ(page.columnWidth, 448);
     EXPECT_EQ(page.columnLeft, (std::vector<int>{929, 1377, 1825}));
-    EXPECT_EQ(page.concentrationChart, (PrintRect{206, 1622, 2274, 3208}));
-    EXPECT_EQ(page.qualityTop, 2830);
-    EXPECT_EQ(page.profileCaptions, (std::vector<int>{206, 1080, 1954}));
+    // Page 2: four charts of one height under their captions, the closing lines below.
+    EXPECT_EQ(page.concentrationCaption, 206);
+    EXPECT_EQ(page.concentrationChart, (PrintRect{206, 260, 2274, 808}));
+    EXPECT_EQ(page.profileCaptions, (std::vector<int>{862, 1518, 2174}));
     EXPECT_EQ(page.profileCharts,
               (std::vector<PrintRect>{
-                  {206, 260, 2274, 1026}, {206, 1134, 2274, 1900}, {206, 2008, 2274, 2774}}));
+                  {206, 916, 2274, 1464}, {206, 1572, 2274, 2120}, {206, 2228, 2274, 2776}}));
+    EXPECT_EQ(page.closingTop, 2830);
 }
 
 TEST(ReportPages, NothingOverlapsWhateverTheChannels) {
@@ -155,20 +157,23 @@ TEST(ReportPages, NothingOverlapsWhateverTheChannels) {
                                                  .lineHeight = 40,
                                                  .titleHeight = 80,
                                                  .channels = channels,
-                                                 .firstPageLines = 17 + 2 * channels,
-                                                 .qualityLines = 7});
+                                                 .closingLines = 9});
         EXPECT_EQ(page.columnLeft.back() + page.columnWidth,
                   page.right - (page.right - page.left - page.labelWidth) % channels);
-        EXPECT_GT(page.concentrationChart.bottom - page.concentrationChart.top, 1000) << channels;
-        EXPECT_LT(page.concentrationChart.bottom, page.footerTop);
+        EXPECT_LT(page.textBottom, page.footerTop);
+        std::vector<int> captions{page.concentrationCaption};
+        std::vector<PrintRect> charts{page.concentrationChart};
+        captions.insert(captions.end(), page.profileCaptions.begin(), page.profileCaptions.end());
+        charts.insert(charts.end(), page.profileCharts.begin(), page.profileCharts.end());
+        ASSERT_EQ(charts.size(), static_cast<size_t>(channels) + 1);
         int previousBottom = page.top;
-        for (int c = 0; c < channels; ++c) {
-            EXPECT_GE(page.profileCaptions[c], previousBottom) << channels;
-            EXPECT_EQ(page.profileCharts[c].top, page.profileCaptions[c] + page.lineStep);
-            EXPECT_GT(page.profileCharts[c].bottom - page.profileCharts[c].top, 500) << channels;
-            previousBottom = page.profileCharts[c].bottom;
+        for (size_t c = 0; c < charts.size(); ++c) {
+            EXPECT_GE(captions[c], previousBottom) << channels;
+            EXPECT_EQ(charts[c].top, captions[c] + page.lineStep);
+            EXPECT_GT(charts[c].bottom - charts[c].top, 500) << channels;
+            previousBottom = charts[c].bottom;
         }
-        EXPECT_LE(previousBottom, page.qualityTop) << channels;
-        EXPECT_LE(page.qualityTop + 8 * page.lineStep, page.footerTop + page.lineStep) << channels;
+        EXPECT_LE(previousBottom, page.closingTop) << channels;
+        EXPECT_LE(page.closingTop + 10 * page.lineStep, page.footerTop + page.lineStep) << channels;
     }
 }
