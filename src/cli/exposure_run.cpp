@@ -29,14 +29,15 @@ std::optional<int> read_exposure_options(const Arguments& arguments, const std::
             std::cout << usage;
             return 0;
         }
-        std::string* value = a == "--from"             ? &from
-                             : a == "--to"             ? &to
-                             : a == "--schedule"       ? &o.schedule
-                             : a == "--reference"      ? &reference.emplace()
-                             : a == "--settings"       ? &o.settings
-                             : report && a == "-o"     ? &o.output
-                             : report && a == "--site" ? &o.site.emplace()
-                                                       : nullptr;
+        std::string* value = a == "--from"                ? &from
+                             : a == "--to"                ? &to
+                             : a == "--schedule"          ? &o.schedule
+                             : a == "--reference"         ? &reference.emplace()
+                             : a == "--settings"          ? &o.settings
+                             : report && a == "-o"        ? &o.output
+                             : report && a == "--site"    ? &o.site.emplace()
+                             : report && a == "--archive" ? &o.archive
+                                                          : nullptr;
         if (value) {
             if (i + 1 >= arguments.size())
                 return usage_error(command, a + " needs a value", usage);

@@ -23,6 +23,7 @@ struct ExposureOptions {
     // report
     std::string output;
     std::optional<std::string> site;
+    std::string archive; // --archive URL: the archive that issues the report's number
 };
 
 // Reads the arguments of `command` ("exposure" or "report", which also takes -o and --site;

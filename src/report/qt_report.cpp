@@ -355,7 +355,8 @@ class ReportPainter {
 
 } // namespace
 
-void write_measurement_report(const fs::path& destination, const MeasurementReport& report) {
+void write_measurement_report(const fs::path& destination, const MeasurementReport& report,
+                              const std::function<void(const fs::path& written)>& beforePlacing) {
     const ReportFigures figures =
         report_figures(report.result, report.request.reference, report.measurement->header,
                        report.labels, report.settings.calibrationUncertainty);
@@ -383,7 +384,7 @@ void write_measurement_report(const fs::path& destination, const MeasurementRepo
         pages.secondPage();
         if (!painter.end())
             throw ConversionError(display_name(destination), 0, cannotWrite);
-    });
+    }, beforePlacing);
 }
 
 } // namespace talvex

@@ -15,6 +15,7 @@
 #include "base/text_tables.h"
 #include "report/report_layout.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -43,6 +44,10 @@ struct MeasurementReport {
 // complete. Throws ConversionError when the period lasts less than one whole hour (no
 // detection limit exists then), when a constant of the limit is unusable, or when the file
 // cannot be written.
-void write_measurement_report(const fs::path& destination, const MeasurementReport& report);
+// `beforePlacing`: as write_file_atomically calls it, with the complete report before it
+// takes its name.
+void write_measurement_report(
+    const fs::path& destination, const MeasurementReport& report,
+    const std::function<void(const fs::path& written)>& beforePlacing = {});
 
 } // namespace talvex
