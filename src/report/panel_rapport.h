@@ -5,10 +5,12 @@
 #pragma once
 
 #include "base/session.h"
+#include "report/qt_report.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -34,6 +36,10 @@ class TForm_Rapport : public QDialog {
 
     // The save dialog (replaceable in tests): the chosen file, empty when cancelled.
     std::function<QString(const QString& proposed)> chooseDestination;
+    // Writes the report; the main window writes it under the number the archive in use
+    // issues, and returns that number ("2026-0042"), empty for a report without one.
+    std::function<std::string(const fs::path& destination, const MeasurementReport& report)>
+        writeReport;
 
     ExposureInputs* Inputs = nullptr;
     QLineEdit* LieuEdit = nullptr;
