@@ -109,10 +109,11 @@ CampaignDialog::CampaignDialog(QWidget* parent) : QDialog(parent) {
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-void CampaignDialog::show(const Campaign& c) {
+void CampaignDialog::fill(const Campaign& c) {
     EditProbe->setText(utf8(cp1252_to_utf8(c.probe)));
-    EditFrom->setText(utf8(archive_instant_text(c.from)));
-    EditTo->setText(utf8(archive_instant_text(c.to)));
+    const bool period = c.from != 0 || c.to != 0;
+    EditFrom->setText(period ? utf8(archive_instant_text(c.from)) : QString());
+    EditTo->setText(period ? utf8(archive_instant_text(c.to)) : QString());
     const std::pair<QLineEdit*, const std::string*> texts[] = {{EditClient, &c.client},
                                                                {EditAddress, &c.address},
                                                                {EditSite, &c.site},
@@ -210,7 +211,7 @@ CampaignsTab::CampaignsTab(Session& session, QWidget* parent) : QWidget(parent),
     fillCampaign = [this](Campaign& campaign, bool isNew) {
         CampaignDialog dialog(this);
         dialog.setWindowTitle(isNew ? tr("Nouvelle campagne") : tr("Campagne %1").arg(campaign.id));
-        dialog.show(campaign);
+        dialog.fill(campaign);
         return dialog.exec() == QDialog::Accepted && dialog.read(campaign);
     };
     chooseReportFile = [this](const QString& proposed) {

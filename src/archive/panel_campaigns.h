@@ -25,7 +25,8 @@ class CampaignDialog : public QDialog {
     Q_OBJECT
   public:
     explicit CampaignDialog(QWidget* parent = nullptr);
-    void show(const Campaign& campaign);
+    // Shows the campaign's fields; its period is left blank when it has none yet.
+    void fill(const Campaign& campaign);
     // The campaign as filled in; false (after telling why) when a date does not read.
     bool read(Campaign& into);
 

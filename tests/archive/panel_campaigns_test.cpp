@@ -96,6 +96,53 @@ TEST_F(CampaignsWindow, ANewCampaignTakesTheSelectedReadingsProbeAndPeriod) {
     EXPECT_TRUE(tab->RapportButton->isEnabled());
 }
 
+TEST_F(CampaignsWindow, ModifierChangesTheFieldsFilledInAndKeepsTheOthers) {
+    {
+        MeasurementArchive direct(location());
+        Campaign c;
+        c.probe = "0142";
+        c.client = "Mairie";
+        c.room = "Salle 12";
+        c.site = "École Jules Ferry";
+        c.referenceLevel = 200;
+        c.to = whole_seconds(*make_instant({2026, 3, 3, 0, 0, 0}));
+        CampaignRecords(direct).add(c);
+    }
+    tab->refresh();
+    select("Mairie");
+    tab->fillCampaign = [](Campaign& c, bool isNew) {
+        EXPECT_FALSE(isNew);
+        EXPECT_EQ(c.referenceLevel, 200);
+        c.room = "Salle 14";
+        c.referenceLevel.reset(); // the field emptied: the default level again
+        return true;
+    };
+    tab->ModifierButton->click();
+    EXPECT_THAT(shown(8), ElementsAre("Salle 14"));
+    MeasurementArchive direct(location());
+    const Campaign changed = CampaignRecords(direct).get(1);
+    EXPECT_EQ(changed.room, "Salle 14");
+    EXPECT_EQ(changed.site, "École Jules Ferry");
+    EXPECT_FALSE(changed.referenceLevel);
+}
+
+// The dialog as the user fills it: a campaign without a period yet shows none, and a date
+// that does not read keeps it open.
+TEST_F(CampaignsWindow, TheDialogShowsNoPeriodForANewCampaignAndRefusesADateThatDoesNotRead) {
+    CampaignDialog dialog;
+    dialog.fill(Campaign{});
+    EXPECT_EQ(dialog.EditFrom->text(), "");
+    dialog.EditFrom->setText(QStringLiteral("01/03/2026"));
+    dialog.EditTo->setText(QStringLiteral("31/02/2026"));
+    Campaign read;
+    BoxRecorder boxes;
+    EXPECT_FALSE(dialog.read(read));
+    EXPECT_EQ(boxes.texts(), QStringList{"'31/02/2026' n'est pas une date correcte"});
+    dialog.EditTo->setText(QStringLiteral("03/03/2026"));
+    ASSERT_TRUE(dialog.read(read));
+    EXPECT_EQ(archive_instant_text(read.to), "03/03/2026 23:59:59");
+}
+
 TEST_F(CampaignsWindow, CampaignsAreSortedAndFilteredByClientAndByText) {
     {
         MeasurementArchive direct(location());
