@@ -2537,6 +2537,224 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
         <translation> no longer loads
 </translation>
     </message>
+    <message>
+        <source>La campagne n&apos;a pas de sonde</source>
+        <translation>The campaign has no probe</translation>
+    </message>
+    <message>
+        <source>La campagne n&apos;a pas de client</source>
+        <translation>The campaign has no client</translation>
+    </message>
+    <message>
+        <source>La campagne n&apos;a pas de pièce</source>
+        <translation>The campaign has no room</translation>
+    </message>
+    <message>
+        <source>Le niveau de référence est un nombre de Bq/m³ supérieur à 0</source>
+        <translation>The reference level is a number of Bq/m³ above 0</translation>
+    </message>
+    <message>
+        <source> ne contient pas de campagne </source>
+        <translation> holds no campaign </translation>
+    </message>
+    <message>
+        <source>enregistrer la campagne</source>
+        <translation>record the campaign</translation>
+    </message>
+    <message>
+        <source>modifier la campagne</source>
+        <translation>change the campaign</translation>
+    </message>
+    <message>
+        <source>attribuer un numéro de rapport</source>
+        <translation>issue a report number</translation>
+    </message>
+    <message>
+        <source>enregistrer le numéro du rapport</source>
+        <translation>record the report number</translation>
+    </message>
+    <message>
+        <source>retirer le numéro du rapport</source>
+        <translation>withdraw the report number</translation>
+    </message>
+    <message>
+        <source>envoi interrompu</source>
+        <translation>sending interrupted</translation>
+    </message>
+</context>
+<context>
+    <name>talvex::CampaignDialog</name>
+    <message>
+        <source>Sonde</source>
+        <translation>Probe</translation>
+    </message>
+    <message>
+        <source>Du</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>au</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Adresse du client</source>
+        <translation>Client&apos;s address</translation>
+    </message>
+    <message>
+        <source>Site</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>Bâtiment</source>
+        <translation>Building</translation>
+    </message>
+    <message>
+        <source>Étage</source>
+        <translation>Floor</translation>
+    </message>
+    <message>
+        <source>Pièce</source>
+        <translation>Room</translation>
+    </message>
+    <message>
+        <source>Opérateur</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>Conditions observées</source>
+        <translation>Observed conditions</translation>
+    </message>
+    <message>
+        <source>Niveau de référence (Bq/m³)</source>
+        <translation>Reference level (Bq/m³)</translation>
+    </message>
+    <message>
+        <source>Horaire d&apos;occupation</source>
+        <translation>Occupancy schedule</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; n&apos;est pas une date correcte</source>
+        <translation>&apos;%1&apos; is not a valid date</translation>
+    </message>
+    <message>
+        <source>Le niveau de référence est un nombre de Bq/m³ supérieur à 0</source>
+        <translation>The reference level is a number of Bq/m³ above 0</translation>
+    </message>
+</context>
+<context>
+    <name>talvex::CampaignsTab</name>
+    <message>
+        <source>Nouvelle campagne</source>
+        <translation>New campaign</translation>
+    </message>
+    <message>
+        <source>Campagne %1</source>
+        <translation>Campaign %1</translation>
+    </message>
+    <message>
+        <source>Rapport de mesure</source>
+        <translation>Measurement report</translation>
+    </message>
+    <message>
+        <source>Document PDF (*.pdf)</source>
+        <translation>PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Rechercher</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Tous les clients</source>
+        <translation>All clients</translation>
+    </message>
+    <message>
+        <source>Campagne</source>
+        <translation>Campaign</translation>
+    </message>
+    <message>
+        <source>Sonde</source>
+        <translation>Probe</translation>
+    </message>
+    <message>
+        <source>Du</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>Au</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Site</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>Bâtiment</source>
+        <translation>Building</translation>
+    </message>
+    <message>
+        <source>Étage</source>
+        <translation>Floor</translation>
+    </message>
+    <message>
+        <source>Pièce</source>
+        <translation>Room</translation>
+    </message>
+    <message>
+        <source>Opérateur</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>Niveau de référence</source>
+        <translation>Reference level</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Nouvelle campagne…</source>
+        <translation>New campaign…</translation>
+    </message>
+    <message>
+        <source>Modifier…</source>
+        <translation>Change…</translation>
+    </message>
+    <message>
+        <source>Rapport…</source>
+        <translation>Report…</translation>
+    </message>
+    <message>
+        <source>campagne-%1-rapport.pdf</source>
+        <translation>campaign-%1-report.pdf</translation>
+    </message>
+    <message>
+        <source>Rapport n° %1, version %2, enregistré : %3</source>
+        <translation>Report no. %1, version %2, saved: %3</translation>
+    </message>
+    <message>
+        <source>Rapport n° %1 enregistré : %2</source>
+        <translation>Report no. %1 saved: %2</translation>
+    </message>
 </context>
 <context>
     <name>talvex::ChartArea</name>
@@ -2986,6 +3204,14 @@ Orvane</translation>
     <message>
         <source>, 1 conflit (la ligne archivée est gardée)</source>
         <translation>, 1 conflict (the archived line is kept)</translation>
+    </message>
+    <message>
+        <source>Sondes et lectures</source>
+        <translation>Probes and readings</translation>
+    </message>
+    <message>
+        <source>Campagnes</source>
+        <translation>Campaigns</translation>
     </message>
 </context>
 <context>
@@ -4365,8 +4591,12 @@ its current consumption )</translation>
         <translation>What the operator observed during the measurement: heating, ventilation, occupancy</translation>
     </message>
     <message>
+        <source>Rapport n° %1 enregistré : %2</source>
+        <translation>Report no. %1 saved: %2</translation>
+    </message>
+    <message>
         <source>Vide : l&apos;opérateur de la section REPORT de Talvex2.ini</source>
-        <translation>Empty: the operator of section REPORT of Talvex2.ini</translation>
+        <translation>Empty: the operator of the REPORT section of Talvex2.ini</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "app/panel_password.h"
 #include "app/qt_recent_files.h"
 #include "archive/panel_archive.h"
+#include "archive/qt_campaign_report.h"
 #include "base/conversion_error.h"
 #include "base/ini_file.h"
 #include "base/qt_file_filters.h"
@@ -208,6 +209,11 @@ void TForm_Main::wireCommands() {
     connect(menuExposition_, &QAction::triggered, this, &TForm_Main::ExpositionClick);
     connect(action("Imprimer"), &QAction::triggered, this, &TForm_Main::ImprimerClick);
     rapport_ = new TForm_Rapport(session_, *chartArea_, this);
+    // A report is issued under the next number of the archive in use.
+    rapport_->writeReport = [this](const fs::path& destination, const MeasurementReport& report) {
+        return write_report_under_archive_number(
+            session_.settingsFile(), session_.settings.InstallDirectory, destination, report);
+    };
     connect(action("RapportMesure"), &QAction::triggered, this, &TForm_Main::RapportMesureClick);
     export_ = new TForm_Export(session_, *chartArea_, this);
     connect(action("ExporterIntervalle"), &QAction::triggered, this,

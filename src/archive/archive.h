@@ -130,6 +130,9 @@ inline constexpr int CalibrationEntries[] = {2,  3,  4,  5,  6,  7,  8,  9,  16,
                                              19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
                                              30, 31, 32, 33, 34, 35, 36, 37, 46, 57};
 
+class CampaignRecords;
+class ReportNumberIssue;
+
 class MeasurementArchive {
   public:
     // 2: acquisitions, and probes keyed by their number as a number; 3: readings retired,
@@ -183,6 +186,9 @@ class MeasurementArchive {
     std::int64_t diskSize();
 
   private:
+    // Campaigns and report numbers (campaigns.h) work on the same connection.
+    friend class CampaignRecords;
+    friend class ReportNumberIssue;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

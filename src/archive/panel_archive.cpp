@@ -26,6 +26,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -64,8 +65,27 @@ TForm_Archive::TForm_Archive(Session& session, QWidget* mainWindow)
     LabelUrl = new QLabel(this);
     LabelUrl->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(LabelUrl);
+    // The probes and their readings on one tab, the campaigns on the other.
+    Onglets = new QTabWidget(this);
+    layout->addWidget(Onglets, 1);
+    auto* readingsPage = new QWidget(Onglets);
+    auto* readingsLayout = new QVBoxLayout(readingsPage);
+    readingsLayout->setContentsMargins(0, 0, 0, 0);
+    Onglets->addTab(readingsPage, QString());
+    Campagnes = new CampaignsTab(session_, Onglets);
+    Onglets->addTab(Campagnes, QString());
+    Campagnes->selectedReading = [this]() -> std::optional<CampaignsTab::Placement> {
+        const int row = TableReadings->currentRow();
+        const std::string probe = probeAt(TableProbes->currentRow());
+        if (probe.empty() || row < 0 || static_cast<size_t>(row) >= readings_.size())
+            return std::nullopt;
+        const ReadingRow& reading = readings_[static_cast<size_t>(row)];
+        if (!reading.first || !reading.last)
+            return std::nullopt;
+        return CampaignsTab::Placement{probe, *reading.first, *reading.last};
+    };
     LabelProbes = new QLabel(this);
-    layout->addWidget(LabelProbes);
+    readingsLayout->addWidget(LabelProbes);
     TableProbes = new QTableWidget(0, 11, this);
     TableReadings = new QTableWidget(0, 11, this);
     for (QTableWidget* table : {TableProbes, TableReadings}) {
@@ -75,10 +95,10 @@ TForm_Archive::TForm_Archive(Session& session, QWidget* mainWindow)
         table->verticalHeader()->hide();
         table->horizontalHeader()->setStretchLastSection(true);
     }
-    layout->addWidget(TableProbes, 1);
+    readingsLayout->addWidget(TableProbes, 1);
     LabelReadings = new QLabel(this);
-    layout->addWidget(LabelReadings);
-    layout->addWidget(TableReadings, 1);
+    readingsLayout->addWidget(LabelReadings);
+    readingsLayout->addWidget(TableReadings, 1);
     auto* buttons = new QHBoxLayout;
     OuvrirButton = new QPushButton(this);
     ExporterButton = new QPushButton(this);
@@ -138,6 +158,8 @@ TForm_Archive::~TForm_Archive() = default;
 
 void TForm_Archive::retranslate() {
     setWindowTitle(tr("Archive"));
+    Onglets->setTabText(0, tr("Sondes et lectures"));
+    Onglets->setTabText(1, tr("Campagnes"));
     LabelProbes->setText(tr("Sondes"));
     LabelReadings->setText(tr("Lectures de la sonde choisie"));
     TableProbes->setHorizontalHeaderLabels(
@@ -153,8 +175,11 @@ void TForm_Archive::retranslate() {
     AjouterButton->setText(tr("Ajouter des fichiers…"));
     CheckBoxEachReading->setText(tr("Archiver chaque lecture"));
     FermerButton->setText(tr("Fermer"));
-    if (archive_)
+    Campagnes->retranslate();
+    if (archive_) {
         refreshProbes();
+        Campagnes->refresh();
+    }
 }
 
 std::unique_ptr<MeasurementArchive> TForm_Archive::openArchive(QWidget* parent) {
@@ -178,6 +203,7 @@ bool TForm_Archive::ArchiveClick() {
         tr("Archive : %1").arg(QString::fromStdString(archive_->location().printable())));
     CheckBoxEachReading->setChecked(read_archive_each_reading(session_.settingsFile()));
     refreshProbes();
+    Campagnes->setArchive(archive_.get());
     show();
     raise();
     return true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "archive/archive.h"
+#include "archive/panel_campaigns.h"
 #include "archive/probe_summary.h"
 #include "base/session.h"
 #include "link/reading.h"
@@ -18,6 +19,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class QTableWidget;
 
 namespace talvex {
@@ -62,6 +64,8 @@ class TForm_Archive : public QDialog {
     std::int64_t readingAt(int row) const;
 
     QLabel* LabelUrl = nullptr;
+    QTabWidget* Onglets = nullptr;
+    CampaignsTab* Campagnes = nullptr;
     QLabel* LabelProbes = nullptr;
     QTableWidget* TableProbes = nullptr;
     QLabel* LabelReadings = nullptr;

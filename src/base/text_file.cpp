@@ -339,13 +339,23 @@ void write_file_atomically(const fs::path& destination,
     write_files_together({{destination, writer}});
 }
 
-void write_files_together(const std::vector<FileToWrite>& files) {
+void write_file_atomically(const fs::path& destination,
+                           const std::function<void(std::ostream&)>& writer,
+                           const std::function<void(const fs::path& written)>& beforePlacing) {
+    write_files_together({{destination, writer}}, beforePlacing);
+}
+
+void write_files_together(const std::vector<FileToWrite>& files,
+                          const std::function<void(const fs::path& written)>& beforePlacing) {
     std::vector<fs::path> written;
     try {
         for (const FileToWrite& f : files) {
             write_partial(f.destination, f.writer);
             written.push_back(partial_file(f.destination));
         }
+        if (beforePlacing)
+            for (const fs::path& p : written)
+                beforePlacing(p);
     } catch (...) {
         for (const fs::path& p : written)
             remove_quietly(p);

@@ -87,6 +87,12 @@ class LineReader {
 // Throws ConversionError naming the destination, with the system's reason, on any failure.
 void write_file_atomically(const fs::path& destination,
                            const std::function<void(std::ostream&)>& writer);
+// The same, with `beforePlacing` called with the complete, synced temporary file before it
+// takes the destination's name (a report's number recorded with the file's digest): what it
+// throws removes the temporary and leaves the destination as it was.
+void write_file_atomically(const fs::path& destination,
+                           const std::function<void(std::ostream&)>& writer,
+                           const std::function<void(const fs::path& written)>& beforePlacing);
 
 // Files that belong together (the two working files of a measurement): every one is
 // written beside its destination first, then all are put in place; when any write or
@@ -96,7 +102,8 @@ struct FileToWrite {
     fs::path destination;
     std::function<void(std::ostream&)> writer;
 };
-void write_files_together(const std::vector<FileToWrite>& files);
+void write_files_together(const std::vector<FileToWrite>& files,
+                          const std::function<void(const fs::path& written)>& beforePlacing = {});
 
 // Whether two paths name one file (through links, "..", or a second name of the same file).
 bool same_file(const fs::path& a, const fs::path& b);

@@ -1,6 +1,7 @@
 // talvex2-cli archive: the measurement archive from scripts. Files are added with the
 // application's loader; probes, readings and a probe's measures over a period come back
 // out of it, in the same forms as the archive window shows them.
+#include "cli/archive_in_use.h"
 #include "cli/commands.h"
 #include "cli/json_text.h"
 #include "cli/output_files.h"
@@ -29,6 +30,7 @@ const char* ArchiveUsage =
     "       talvex2-cli archive readings [--probe N] [--from DATE] [--to DATE] [--json]\n"
     "       talvex2-cli archive get ID -o FILE.bm2\n"
     "       talvex2-cli archive export --probe N [--from DATE] [--to DATE] -o FILE.bm2|DIR\n"
+    "       talvex2-cli archive campaign add|list|edit|report ... (see archive campaign --help)\n"
     "  each with [--archive URL] [--settings FILE]\n"
     "\n"
     "The measurement archive keeps every reading added to it (its .bm2 bytes, its header\n"
@@ -77,20 +79,6 @@ int usage_error(const std::string& message) {
 int refused(const std::string& message) {
     std::cerr << "talvex2-cli archive: " << message << "\n";
     return 1;
-}
-
-// --from and --to: a day alone at --to stands for its end.
-std::optional<ArchiveInstant> period_bound(const std::string& text, bool end, bool& ok) {
-    ok = true;
-    if (text.empty())
-        return std::nullopt;
-    const auto instant = parse_date_time(text);
-    if (!instant) {
-        ok = false;
-        return std::nullopt;
-    }
-    const bool dayOnly = text.find(' ') == std::string::npos;
-    return whole_seconds(*instant) + (end && dayOnly ? 86399 : 0);
 }
 
 std::string instant_or_empty(const std::optional<double>& instant) {
@@ -238,6 +226,18 @@ void write_output(const std::string& output, const std::string& bytes) {
 } // namespace
 
 int run_archive(const Arguments& arguments) {
+    // "archive campaign ...": the campaigns' own commands and options.
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a == "--archive" || a == "--settings" || a == "--probe" || a == "--from" ||
+            a == "--to" || a == "-o" || a == "--output") {
+            ++i;
+        } else if (!a.starts_with("-")) {
+            if (a == "campaign")
+                return run_archive_campaign(arguments, i);
+            break;
+        }
+    }
     Options o;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
@@ -301,11 +301,7 @@ int run_archive(const Arguments& arguments) {
     if (c == "get" && (!parse_integer(o.files.front(), id) || id < 1))
         return usage_error("'" + o.files.front() + "' n'est pas un numéro de lecture");
     const fs::path settingsFile = settings_file(o.settings);
-    const fs::path installDirectory = settings_file("").parent_path();
-    std::error_code ec;
-    const ArchiveLocation location =
-        o.archive.empty() ? archive_location_from_settings(settingsFile, installDirectory)
-                          : parse_archive_url(o.archive, installDirectory, fs::current_path(ec));
+    const ArchiveLocation location = archive_in_use(o.archive, settingsFile);
     std::error_code folderError;
     // One file per acquisition in an existing folder; each is checked once it is named.
     const bool toFolder = c == "export" && fs::is_directory(o.output, folderError);

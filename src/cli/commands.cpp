@@ -50,7 +50,8 @@ const std::vector<Command>& commands() {
         {"check", "check FILE.bm2              list what the loader repairs in a measurement file",
          run_check},
         {"archive",
-         "archive add|probes|readings|get|export [--archive URL] ...  the measurement archive",
+         "archive add|probes|readings|get|export|campaign [--archive URL] ...  the measurement "
+         "archive",
          run_archive},
     };
     return all;

@@ -4,6 +4,7 @@
 
 #include "analysis/calculation.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 namespace talvex {
 struct Measurement;
 struct MeasureLoadReport;
+class MeasurementArchive;
 }
 
 namespace talvex::cli {
@@ -96,5 +98,11 @@ int run_init(const Arguments& arguments);
 // The measurement archive: files added, probes and readings listed, a reading or a probe's
 // period written back as a ".bm2" file.
 int run_archive(const Arguments& arguments);
+// "archive campaign": the campaigns of the archive (arguments[word] is "campaign").
+int run_archive_campaign(const Arguments& arguments, size_t word);
+// "archive campaign report": the campaign's report written as a PDF under the number the
+// archive issues (only in builds with the application's windows).
+int write_campaign_report(MeasurementArchive& archive, std::int64_t campaign,
+                          const std::filesystem::path& settingsFile, const std::string& output);
 
 } // namespace talvex::cli

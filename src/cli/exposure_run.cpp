@@ -38,6 +38,7 @@ std::optional<int> read_exposure_options(const Arguments& arguments, const std::
                              : !report             ? nullptr
                              : a == "-o"           ? &o.output
                              : a == "--site"       ? &o.site.emplace()
+                             : a == "--archive"    ? &o.archive
                              : a == "--client"     ? &s.client
                              : a == "--address"    ? &s.address
                              : a == "--building"   ? &s.building

@@ -26,6 +26,7 @@ struct ExposureOptions {
     std::string output;
     std::optional<std::string> site;
     ReportSubject subject;
+    std::string archive; // --archive URL: the archive that issues the report's number
 };
 
 // Reads the arguments of `command` ("exposure" or "report", which also takes -o, --site,

@@ -67,6 +67,10 @@ TForm_Rapport::TForm_Rapport(Session& session, ChartArea& charts, QWidget* paren
         return askSaveFileName(this, windowTitle(), proposed, tr("Document PDF (*.pdf)"),
                                QStringLiteral("pdf"));
     };
+    writeReport = [](const fs::path& destination, const MeasurementReport& report) {
+        write_measurement_report(destination, report);
+        return std::string();
+    };
     connect(EnregistrerButton, &QPushButton::clicked, this, &TForm_Rapport::EnregistrerButtonClick);
     connect(AnnulerButton, &QPushButton::clicked, this, &QDialog::reject);
     retranslate();
@@ -167,15 +171,20 @@ void TForm_Rapport::EnregistrerButtonClick() {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::string number;
     try {
-        write_measurement_report(destination.toStdString(), report);
+        number = writeReport(destination.toStdString(), report);
     } catch (const std::exception& error) {
         QApplication::restoreOverrideCursor();
         showError(this, fromProgramText(std::string(error.what())));
         return;
     }
     QApplication::restoreOverrideCursor();
-    showInformation(this, tr("Rapport enregistré : %1").arg(destination));
+    showInformation(
+        this,
+        number.empty()
+            ? tr("Rapport enregistré : %1").arg(destination)
+            : tr("Rapport n° %1 enregistré : %2").arg(QString::fromStdString(number), destination));
     accept();
 }
 

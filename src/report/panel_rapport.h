@@ -6,10 +6,12 @@
 #pragma once
 
 #include "base/session.h"
+#include "report/qt_report.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,6 +39,10 @@ class TForm_Rapport : public QDialog {
 
     // The save dialog (replaceable in tests): the chosen file, empty when cancelled.
     std::function<QString(const QString& proposed)> chooseDestination;
+    // Writes the report; the main window writes it under the number the archive in use
+    // issues, and returns that number ("2026-0042"), empty for a report without one.
+    std::function<std::string(const fs::path& destination, const MeasurementReport& report)>
+        writeReport;
 
     ExposureInputs* Inputs = nullptr;
     QLineEdit* ClientEdit = nullptr;

@@ -690,7 +690,8 @@ class ReportPainter {
 
 } // namespace
 
-void write_measurement_report(const fs::path& destination, const MeasurementReport& report) {
+void write_measurement_report(const fs::path& destination, const MeasurementReport& report,
+                              const std::function<void(const fs::path& written)>& beforePlacing) {
     const ReportFigures figures =
         report_figures(report.result, report.request.reference, report.measurement->header,
                        report.labels, report.settings.calibrationUncertainty);
@@ -725,7 +726,7 @@ void write_measurement_report(const fs::path& destination, const MeasurementRepo
             throw ConversionError(display_name(destination), 0, cannotWrite);
     }
     const std::string pdf = with_subset_font_names(document.toStdString());
-    write_file_atomically(destination, [&](std::ostream& out) { out << pdf; });
+    write_file_atomically(destination, [&](std::ostream& out) { out << pdf; }, beforePlacing);
 }
 
 } // namespace talvex

@@ -18,6 +18,7 @@
 #include "data/number_text.h"
 #include "report/report_layout.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -49,6 +50,10 @@ NumberWords report_number_words();
 // complete. Throws ConversionError when the period lasts less than one whole hour (no
 // detection limit exists then), when a constant of the limit is unusable, or when the file
 // cannot be written.
-void write_measurement_report(const fs::path& destination, const MeasurementReport& report);
+// `beforePlacing`: as write_file_atomically calls it, with the complete report before it
+// takes its name.
+void write_measurement_report(
+    const fs::path& destination, const MeasurementReport& report,
+    const std::function<void(const fs::path& written)>& beforePlacing = {});
 
 } // namespace talvex

@@ -165,3 +165,32 @@ TEST(OutputRoutineOnALink, ALinkToADeviceIsRefusedAndLeftInPlace) {
 }
 
 } // namespace
+
+namespace {
+
+// What is recorded about a file before it takes its name (a report's number with its
+// digest) sees the whole file, written and closed; a refusal there leaves the old file.
+TEST(OutputRoutineBeforePlacing, SeesTheCompleteFileAndARefusalLeavesTheOldOne) {
+    ScratchDir dir;
+    const fs::path destination = dir / "rapport.pdf";
+    write_bytes(destination, OldContent);
+    std::string seen;
+    write_file_atomically(
+        destination, [](std::ostream& out) { out << Large; },
+        [&](const fs::path& written) {
+            EXPECT_NE(written, destination);
+            EXPECT_EQ(read_bytes(destination), OldContent);
+            seen = read_bytes(written);
+        });
+    EXPECT_EQ(seen, Large);
+    EXPECT_EQ(read_bytes(destination), Large);
+
+    EXPECT_THROW(write_file_atomically(
+                     destination, [](std::ostream& out) { out << "nouveau"; },
+                     [](const fs::path&) { throw ConversionError("pas de numéro"); }),
+                 ConversionError);
+    EXPECT_EQ(read_bytes(destination), Large);
+    EXPECT_FALSE(holds_partial_file(dir.path()));
+}
+
+} // namespace

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <regex>
 #include <sstream>
 
@@ -123,6 +124,13 @@ class ReportCli : public ::testing::Test {
     fs::path pdf = scratch / "rapport.pdf";
 };
 
+std::string this_year() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::to_string(local.tm_year + 1900);
+}
+
 } // namespace
 
 TEST_F(ReportCli, HoldsTheProbeThePeriodAndEveryFigureAsExposurePrintsIt) {
@@ -137,7 +145,14 @@ TEST_F(ReportCli, HoldsTheProbeThePeriodAndEveryFigureAsExposurePrintsIt) {
                            "talvex2-cli report: Maintenance de la sonde dépassée depuis 06/2026 : "
                            "le résultat est à confirmer.\n"
                            "talvex2-cli report: " +
-                               pdf.string() + "\n");
+                               pdf.string() + " (rapport n° " + this_year() + "-0001)\n");
+    // Without --archive nor [ARCHIVE] Url=, the number is the default archive's, in the
+    // installation folder; the next report takes the next one.
+    EXPECT_TRUE(fs::exists(home / "archive.sqlite"));
+    const CliOutput again =
+        run("report", sampleArgument + " -o " + quoted((scratch / "encore.pdf").string()));
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_THAT(again.err, HasSubstr(" (rapport n° " + this_year() + "-0002)\n"));
 
     const std::string text = pdfText();
     for (const char* expected :

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <ctime>
 #include <sys/stat.h>
 
 using namespace talvex;
@@ -86,7 +87,14 @@ TEST_F(Rapport, WritesTheReportWhereTheSaveDialogSays) {
         QStringList{QString::fromStdString(
             (fs::path(TALVEX2_SOURCE_DIR) / "packaging/samples/sample-rapport.pdf").string())});
     EXPECT_TRUE(told->shown);
-    EXPECT_EQ(told->text, QStringLiteral("Rapport enregistré : ") + destination);
+    // Issued under the next number of the archive in use: the default one, in the
+    // installation folder.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    EXPECT_EQ(told->text,
+              QStringLiteral("Rapport n° %1-0001 enregistré : ").arg(local.tm_year + 1900) +
+                  destination);
     EXPECT_EQ(told->icon, QMessageBox::Information);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(window->isEnabled());
