@@ -102,7 +102,8 @@ def is_core(path):
 
 # The archive's SQL statements and column lists.
 SQL = re.compile(r"^\s*\(?(SELECT|INSERT|UPDATE|DELETE|CREATE|DROP|ALTER|PRAGMA|SET|FROM|WHERE|AND|ORDER|BEGIN|JOIN)\b"
-                 r"|^[a-z0-9_]+(, [a-z0-9_]+)+$")
+                 r"|^[a-z0-9_]+(, [a-z0-9_]+)+$"
+                 r"|^[a-z]\.[a-z_]+ = \?$|^[a-z_.]+ IS NULL$|^(, )?[a-z_]+ (BIGINT|TEXT)(, [a-z_]+ (BIGINT|TEXT))*$")
 
 
 def is_text(literal):

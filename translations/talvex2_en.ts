@@ -2379,6 +2379,26 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
         <translation> no longer loads
 </translation>
     </message>
+    <message>
+        <source>uid </source>
+        <translation>uid </translation>
+    </message>
+    <message>
+        <source>retirer la lecture </source>
+        <translation>retire reading </translation>
+    </message>
+    <message>
+        <source>La lecture </source>
+        <translation>Reading </translation>
+    </message>
+    <message>
+        <source> a déjà été retirée le </source>
+        <translation> was already retired on </translation>
+    </message>
+    <message>
+        <source> par </source>
+        <translation> by </translation>
+    </message>
 </context>
 <context>
     <name>talvex::ChartArea</name>
@@ -2828,6 +2848,60 @@ Orvane</translation>
     <message>
         <source>, 1 conflit (la ligne archivée est gardée)</source>
         <translation>, 1 conflict (the archived line is kept)</translation>
+    </message>
+    <message>
+        <source>Retirer…</source>
+        <translation>Retire…</translation>
+    </message>
+    <message>
+        <source>Conflits de la lecture choisie</source>
+        <translation>Conflicts of the selected reading</translation>
+    </message>
+    <message>
+        <source>Mesure</source>
+        <translation>Measure</translation>
+    </message>
+    <message>
+        <source>Instant</source>
+        <translation>Instant</translation>
+    </message>
+    <message>
+        <source>Ligne archivée</source>
+        <translation>Archived line</translation>
+    </message>
+    <message>
+        <source>Autre ligne</source>
+        <translation>Other line</translation>
+    </message>
+    <message>
+        <source>La lecture n&apos;a pas pu être archivée : %1.
+<byte value="xd"/>Elle n&apos;a pas pu être gardée en attente non plus (%2) : elle reste affichée, enregistrez-la.</source>
+        <translation>The reading could not be archived: %1.
+<byte value="xd"/>It could not be kept waiting either (%2): it stays on screen, save it.</translation>
+    </message>
+    <message>
+        <source>La lecture n&apos;a pas pu être archivée : %1.
+<byte value="xd"/>Elle est gardée en attente et sera archivée au prochain démarrage ou après la prochaine lecture archivée ; elle reste affichée et peut être enregistrée.</source>
+        <translation>The reading could not be archived: %1.
+<byte value="xd"/>It is kept waiting and will be archived at the next start or after the next reading archived; it stays on screen and can be saved.</translation>
+    </message>
+    <message>
+        <source>1 lecture en attente d&apos;archivage</source>
+        <translation>1 reading waiting to be archived</translation>
+    </message>
+    <message>
+        <source>%1 lectures en attente d&apos;archivage</source>
+        <translation>%1 readings waiting to be archived</translation>
+    </message>
+    <message>
+        <source>Conflits de la lecture choisie : %1</source>
+        <translation>Conflicts of the selected reading: %1</translation>
+    </message>
+    <message>
+        <source>Retirer la lecture %1 de la sonde %2 ?
+<byte value="xd"/>Elle ne comptera plus dans les listes ni dans les exports ; ses octets restent dans l&apos;archive.</source>
+        <translation>Retire reading %1 of probe %2?
+<byte value="xd"/>It will no longer count in the lists or the exports; its bytes stay in the archive.</translation>
     </message>
 </context>
 <context>
