@@ -2399,6 +2399,74 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
         <source> par </source>
         <translation> by </translation>
     </message>
+    <message>
+        <source>password authentication failed</source>
+        <translation>password authentication failed</translation>
+    </message>
+    <message>
+        <source>no password supplied</source>
+        <translation>no password supplied</translation>
+    </message>
+    <message>
+        <source>authentication failed</source>
+        <translation>authentication failed</translation>
+    </message>
+    <message>
+        <source> : le serveur refuse cet utilisateur ou son mot de passe</source>
+        <translation>: the server refuses this user or its password</translation>
+    </message>
+    <message>
+        <source>database &quot;</source>
+        <translation>database &quot;</translation>
+    </message>
+    <message>
+        <source>does not exist</source>
+        <translation>does not exist</translation>
+    </message>
+    <message>
+        <source> : cette base n&apos;existe pas sur le serveur</source>
+        <translation>: this database does not exist on the server</translation>
+    </message>
+    <message>
+        <source>role &quot;</source>
+        <translation>role &quot;</translation>
+    </message>
+    <message>
+        <source> : cet utilisateur n&apos;existe pas sur le serveur</source>
+        <translation>: this user does not exist on the server</translation>
+    </message>
+    <message>
+        <source>could not translate host name</source>
+        <translation>could not translate host name</translation>
+    </message>
+    <message>
+        <source> : le nom du serveur est inconnu</source>
+        <translation>: the server&apos;s name is unknown</translation>
+    </message>
+    <message>
+        <source>Connection refused</source>
+        <translation>Connection refused</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>No such file or directory</translation>
+    </message>
+    <message>
+        <source>timeout expired</source>
+        <translation>timeout expired</translation>
+    </message>
+    <message>
+        <source>No route to host</source>
+        <translation>No route to host</translation>
+    </message>
+    <message>
+        <source>could not connect</source>
+        <translation>could not connect</translation>
+    </message>
+    <message>
+        <source> : le serveur ne répond pas (arrêté, ou injoignable d&apos;ici)</source>
+        <translation>: the server does not answer (stopped, or out of reach from here)</translation>
+    </message>
 </context>
 <context>
     <name>talvex::ChartArea</name>

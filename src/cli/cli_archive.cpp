@@ -13,8 +13,10 @@
 #include "base/number_parse.h"
 #include "base/text_file.h"
 #include "data/bm2_file.h"
+#include "data/csv_values.h"
 #include "data/instant.h"
 #include "data/number_text.h"
+#include "data/text_conversion.h"
 
 #include <ctime>
 #include <iostream>
@@ -31,6 +33,7 @@ const char* ArchiveUsage =
     "                                    [--json]\n"
     "       talvex2-cli archive get ID -o FILE.bm2\n"
     "       talvex2-cli archive export --probe N [--from DATE] [--to DATE] -o FILE.bm2|DIR\n"
+    "                                  [--format csv [--decimal-comma] [--utc-offset +HH:MM]]\n"
     "       talvex2-cli archive remove ID\n"
     "       talvex2-cli archive conflicts [--probe N] [--json]\n"
     "       talvex2-cli archive pending\n"
@@ -59,7 +62,8 @@ const char* ArchiveUsage =
     "          period, entry 46: an initialisation starts a new one, numbered from 1) is a\n"
     "          file of its own: with -o DIR (an existing folder), one file per acquisition\n"
     "          named after the probe and its start (0142_2026-11-02_0000.bm2); with\n"
-    "          -o FILE.bm2, refused when the period holds more than one.\n"
+    "          -o FILE.bm2, refused when the period holds more than one. --format csv writes\n"
+    "          each as CSV instead (FILE.csv, or .csv files in DIR), as convert --csv does.\n"
     "remove    retires a reading added by mistake: its bytes and rows stay, but it no\n"
     "          longer counts in the probes, the readings or the exports (a measure no\n"
     "          current reading holds leaves them). Exit 1 for an unknown or retired id.\n"
@@ -80,8 +84,8 @@ const char* ArchiveUsage =
     "by PGPASSFILE, or PGPASSWORD.\n";
 
 struct Options {
-    std::string command, archive, settings, probe, from, to, output;
-    bool json = false, retired = false;
+    std::string command, archive, settings, probe, from, to, output, format, utcOffset;
+    bool json = false, retired = false, decimalComma = false;
     std::vector<std::string> files;
 };
 
@@ -255,6 +259,14 @@ int run_readings(MeasurementArchive& archive, const Options& o, const ReadingFil
     return flush_results("archive");
 }
 
+// An export as CSV: its file loaded as the application opens it, then calculated.
+void write_export_csv(const fs::path& target, const ExportResult& exported,
+                      const fs::path& settingsFile, const CsvOptions& options) {
+    const std::string name = target.filename().string();
+    write_csv_file(target, load_bm2_text(exported.bm2, name, {}, KeptTexts::None).measurement,
+                   settingsFile, options, {}, name);
+}
+
 void write_output(const std::string& output, const std::string& bytes) {
     remove_partial_outputs_on_interrupt({fs::path(output)});
     write_file_atomically(output, [&](std::ostream& out) { out << bytes; });
@@ -274,20 +286,25 @@ int run_archive(const Arguments& arguments) {
             o.json = true;
         } else if (a == "--retired") {
             o.retired = true;
+        } else if (a == "--decimal-comma") {
+            o.decimalComma = true;
         } else if (a == "--archive" || a == "--settings" || a == "--probe" || a == "--from" ||
-                   a == "--to" || a == "-o" || a == "--output") {
+                   a == "--to" || a == "-o" || a == "--output" || a == "--format" ||
+                   a == "--utc-offset") {
             if (i + 1 >= arguments.size())
                 return usage_error(a + " needs a value");
             const std::string& value = arguments[++i];
             // An empty probe number would list every probe instead of none.
             if (a == "--probe" && value.empty())
                 return usage_error("--probe needs a probe number");
-            (a == "--archive"    ? o.archive
-             : a == "--settings" ? o.settings
-             : a == "--probe"    ? o.probe
-             : a == "--from"     ? o.from
-             : a == "--to"       ? o.to
-                                 : o.output) = value;
+            (a == "--archive"      ? o.archive
+             : a == "--settings"   ? o.settings
+             : a == "--probe"      ? o.probe
+             : a == "--from"       ? o.from
+             : a == "--to"         ? o.to
+             : a == "--format"     ? o.format
+             : a == "--utc-offset" ? o.utcOffset
+                                   : o.output) = value;
         } else if (a.starts_with("-") && a.size() > 1) {
             return usage_error("unknown option '" + a + "'");
         } else if (o.command.empty()) {
@@ -310,6 +327,16 @@ int run_archive(const Arguments& arguments) {
         return usage_error("unexpected argument '" + o.files.front() + "'");
     if (o.retired && c != "readings")
         return usage_error("--retired goes with readings");
+    const bool csv = o.format == "csv";
+    if (!o.format.empty() && (!csv || c != "export"))
+        return usage_error("--format csv goes with export");
+    CsvOptions csvOptions;
+    csvOptions.decimalComma = o.decimalComma;
+    if ((o.decimalComma || !o.utcOffset.empty()) && !csv)
+        return usage_error("--decimal-comma and --utc-offset go with --format csv");
+    if (!o.utcOffset.empty() && !(csvOptions.utcOffsetMinutes = parse_utc_offset(o.utcOffset)))
+        return usage_error("--utc-offset: '" + o.utcOffset +
+                           "' n'est pas un décalage correct (+01:00, -05:30)");
     if ((c == "get" && o.files.size() != 1) || ((c == "get" || c == "export") && o.output.empty()))
         return usage_error(c + " needs " + (c == "get" ? "one reading id and " : "") +
                            (c == "get" ? "-o FILE.bm2" : "-o FILE.bm2 or -o DIR"));
@@ -379,12 +406,26 @@ int run_archive(const Arguments& arguments) {
     if (toFolder) {
         exports = archive.exportAcquisitions(*filter.probe, filter.from, filter.to);
         targets = acquisition_files(location, o.output, exports);
+        if (csv)
+            for (fs::path& target : targets) {
+                target.replace_extension(".csv");
+                refuse_output_in_archive(location, target);
+            }
         remove_partial_outputs_on_interrupt(targets);
-        write_acquisition_files(targets, exports);
+        if (csv)
+            for (size_t i = 0; i < exports.size(); ++i)
+                write_export_csv(targets[i], exports[i], settingsFile, csvOptions);
+        else
+            write_acquisition_files(targets, exports);
     } else {
         exports.push_back(archive.exportMeasures(*filter.probe, filter.from, filter.to));
         targets.push_back(o.output);
-        write_output(o.output, exports.front().bm2);
+        if (csv) {
+            remove_partial_outputs_on_interrupt(targets);
+            write_export_csv(o.output, exports.front(), settingsFile, csvOptions);
+        } else {
+            write_output(o.output, exports.front().bm2);
+        }
     }
     long conflicts = 0;
     for (size_t i = 0; i < exports.size(); ++i) {

@@ -158,7 +158,7 @@ TEST_F(ArchiveReviewWindow, AConnectionFailureIsASentenceWithTheServersWordsAsDe
     window->action(QStringLiteral("Archive"))->trigger();
     ASSERT_TRUE(box->shown);
     EXPECT_EQ(box->text, "L'archive postgresql://lab@%2Fnonexistent-socket:5999/a ne peut pas être "
-                         "ouverte.");
+                         "ouverte : le serveur ne répond pas (arrêté, ou injoignable d'ici).");
     EXPECT_THAT(box->details.toStdString(), HasSubstr("No such file or directory"));
     EXPECT_THAT(box->details.toStdString(), Not(HasSubstr("\t")));
 }
