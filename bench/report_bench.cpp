@@ -30,7 +30,7 @@ static void BM_WriteReport(benchmark::State& state) {
                       DefaultReferenceLevel};
     report.result = compute_exposure(loaded.measurement, sensors, report.request);
     report.schedule = DefaultOccupancy;
-    report.site = "Bench";
+    report.subject.site = "Bench";
     const QString file = QDir::temp().filePath(QStringLiteral("talvex2-report-bench.pdf"));
     state.SetLabel(bench::bm2_shape());
     for (auto _ : state)
