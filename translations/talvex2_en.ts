@@ -2413,7 +2413,7 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
     </message>
     <message>
         <source> : le serveur refuse cet utilisateur ou son mot de passe</source>
-        <translation>: the server refuses this user or its password</translation>
+        <translation> – the server refuses this user or its password</translation>
     </message>
     <message>
         <source>database &quot;</source>
@@ -2425,7 +2425,7 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
     </message>
     <message>
         <source> : cette base n&apos;existe pas sur le serveur</source>
-        <translation>: this database does not exist on the server</translation>
+        <translation> – this database does not exist on the server</translation>
     </message>
     <message>
         <source>role &quot;</source>
@@ -2433,7 +2433,7 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
     </message>
     <message>
         <source> : cet utilisateur n&apos;existe pas sur le serveur</source>
-        <translation>: this user does not exist on the server</translation>
+        <translation> – this user does not exist on the server</translation>
     </message>
     <message>
         <source>could not translate host name</source>
@@ -2441,7 +2441,7 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
     </message>
     <message>
         <source> : le nom du serveur est inconnu</source>
-        <translation>: the server&apos;s name is unknown</translation>
+        <translation> – the server&apos;s name is unknown</translation>
     </message>
     <message>
         <source>Connection refused</source>
@@ -2465,7 +2465,7 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
     </message>
     <message>
         <source> : le serveur ne répond pas (arrêté, ou injoignable d&apos;ici)</source>
-        <translation>: the server does not answer (stopped, or out of reach from here)</translation>
+        <translation> – the server does not answer (stopped, or out of reach from here)</translation>
     </message>
 </context>
 <context>
