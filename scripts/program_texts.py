@@ -103,6 +103,7 @@ def is_core(path):
 # The archive's SQL statements and column lists.
 SQL = re.compile(r"^\s*\(?(SELECT|INSERT|UPDATE|DELETE|CREATE|DROP|ALTER|PRAGMA|SET|FROM|WHERE|AND|ORDER|BEGIN|JOIN|LOCK|COPY|ANALYZE)\b"
                  r"|^[a-z0-9_]+(, [a-z0-9_]+)+$"
+                 r"|^[a-z]\.[a-z_]+ = \?$|^[a-z_.]+ IS NULL$"
                  r"|^(,\s*)?[a-z_]+ (BIGINT|TEXT|INTEGER|REAL)\b")
 
 

@@ -2581,6 +2581,94 @@ during the periods programmed on the &quot;GSM Option&quot; tab</translation>
         <source>envoi interrompu</source>
         <translation>sending interrupted</translation>
     </message>
+    <message>
+        <source>uid </source>
+        <translation>uid </translation>
+    </message>
+    <message>
+        <source>retirer la lecture </source>
+        <translation>retire reading </translation>
+    </message>
+    <message>
+        <source>La lecture </source>
+        <translation>Reading </translation>
+    </message>
+    <message>
+        <source> a déjà été retirée le </source>
+        <translation> was already retired on </translation>
+    </message>
+    <message>
+        <source> par </source>
+        <translation> by </translation>
+    </message>
+    <message>
+        <source>password authentication failed</source>
+        <translation>password authentication failed</translation>
+    </message>
+    <message>
+        <source>no password supplied</source>
+        <translation>no password supplied</translation>
+    </message>
+    <message>
+        <source>authentication failed</source>
+        <translation>authentication failed</translation>
+    </message>
+    <message>
+        <source> : le serveur refuse cet utilisateur ou son mot de passe</source>
+        <translation> – the server refuses this user or its password</translation>
+    </message>
+    <message>
+        <source>database &quot;</source>
+        <translation>database &quot;</translation>
+    </message>
+    <message>
+        <source>does not exist</source>
+        <translation>does not exist</translation>
+    </message>
+    <message>
+        <source> : cette base n&apos;existe pas sur le serveur</source>
+        <translation> – this database does not exist on the server</translation>
+    </message>
+    <message>
+        <source>role &quot;</source>
+        <translation>role &quot;</translation>
+    </message>
+    <message>
+        <source> : cet utilisateur n&apos;existe pas sur le serveur</source>
+        <translation> – this user does not exist on the server</translation>
+    </message>
+    <message>
+        <source>could not translate host name</source>
+        <translation>could not translate host name</translation>
+    </message>
+    <message>
+        <source> : le nom du serveur est inconnu</source>
+        <translation> – the server&apos;s name is unknown</translation>
+    </message>
+    <message>
+        <source>Connection refused</source>
+        <translation>Connection refused</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>No such file or directory</translation>
+    </message>
+    <message>
+        <source>timeout expired</source>
+        <translation>timeout expired</translation>
+    </message>
+    <message>
+        <source>No route to host</source>
+        <translation>No route to host</translation>
+    </message>
+    <message>
+        <source>could not connect</source>
+        <translation>could not connect</translation>
+    </message>
+    <message>
+        <source> : le serveur ne répond pas (arrêté, ou injoignable d&apos;ici)</source>
+        <translation> – the server does not answer (stopped, or out of reach from here)</translation>
+    </message>
 </context>
 <context>
     <name>talvex::CampaignDialog</name>
@@ -3208,6 +3296,60 @@ Orvane</translation>
     <message>
         <source>Sondes et lectures</source>
         <translation>Probes and readings</translation>
+    </message>
+    <message>
+        <source>Retirer…</source>
+        <translation>Retire…</translation>
+    </message>
+    <message>
+        <source>Conflits de la lecture choisie</source>
+        <translation>Conflicts of the selected reading</translation>
+    </message>
+    <message>
+        <source>Mesure</source>
+        <translation>Measure</translation>
+    </message>
+    <message>
+        <source>Instant</source>
+        <translation>Instant</translation>
+    </message>
+    <message>
+        <source>Ligne archivée</source>
+        <translation>Archived line</translation>
+    </message>
+    <message>
+        <source>Autre ligne</source>
+        <translation>Other line</translation>
+    </message>
+    <message>
+        <source>La lecture n&apos;a pas pu être archivée : %1.
+<byte value="xd"/>Elle n&apos;a pas pu être gardée en attente non plus (%2) : elle reste affichée, enregistrez-la.</source>
+        <translation>The reading could not be archived: %1.
+<byte value="xd"/>It could not be kept waiting either (%2): it stays on screen, save it.</translation>
+    </message>
+    <message>
+        <source>La lecture n&apos;a pas pu être archivée : %1.
+<byte value="xd"/>Elle est gardée en attente et sera archivée au prochain démarrage ou après la prochaine lecture archivée ; elle reste affichée et peut être enregistrée.</source>
+        <translation>The reading could not be archived: %1.
+<byte value="xd"/>It is kept waiting and will be archived at the next start or after the next reading archived; it stays on screen and can be saved.</translation>
+    </message>
+    <message>
+        <source>1 lecture en attente d&apos;archivage</source>
+        <translation>1 reading waiting to be archived</translation>
+    </message>
+    <message>
+        <source>%1 lectures en attente d&apos;archivage</source>
+        <translation>%1 readings waiting to be archived</translation>
+    </message>
+    <message>
+        <source>Conflits de la lecture choisie : %1</source>
+        <translation>Conflicts of the selected reading: %1</translation>
+    </message>
+    <message>
+        <source>Retirer la lecture %1 de la sonde %2 ?
+<byte value="xd"/>Elle ne comptera plus dans les listes ni dans les exports ; ses octets restent dans l&apos;archive.</source>
+        <translation>Retire reading %1 of probe %2?
+<byte value="xd"/>It will no longer count in the lists or the exports; its bytes stay in the archive.</translation>
     </message>
     <message>
         <source>Campagnes</source>

@@ -52,12 +52,15 @@
 namespace talvex {
 
 namespace {
-QString programTitle() { return QString::fromUtf8(ProgramTitle); }
+QString programTitle() {
+    return QString::fromUtf8(ProgramTitle);
+}
 
 // The sensor mask of the measurement's probe type. Settings that exist but cannot be read,
 // or give no mask for the type, leave the sensors' values at 0: the user is told which file
 // to look at, and the calculation goes on with the default.
-int sensorMaskWithWarning(QWidget* parent, const fs::path& settingsFile, const ProbeHeader& header) {
+int sensorMaskWithWarning(QWidget* parent, const fs::path& settingsFile,
+                          const ProbeHeader& header) {
     const SensorMaskResult sensors = lookup_sensor_mask(settingsFile, header);
     if (!sensors.problem.empty()) {
         QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -226,8 +229,11 @@ void TForm_Main::wireCommands() {
     reading_->readingShown = [this](ReadingKind kind) { archive_->readingShown(kind); };
     connect(this, &QObject::destroyed, archive_, [w = archive_] { delete w; });
     connect(action("Archive"), &QAction::triggered, this, [this] { archive_->ArchiveClick(); });
-    recent_ = new RecentFilesMenu(session_, menuFichier_, action("Quitter"),
-                                  [this](const QString& file) { return OuvrirFichier(file); }, this);
+    // The readings that could not be archived before are tried again once the window is up.
+    QTimer::singleShot(0, archive_, &TForm_Archive::retryPendingReadings);
+    recent_ = new RecentFilesMenu(
+        session_, menuFichier_, action("Quitter"),
+        [this](const QString& file) { return OuvrirFichier(file); }, this);
 }
 
 void TForm_Main::setStartState() {
@@ -281,19 +287,33 @@ void TForm_Main::UpdateComStatus() {
     action("Parametrage")->setEnabled(session_.AccessLevel == 2 && (!modem || online));
 }
 
-void TForm_Main::LectureClick() { reading_->LectureClick(); }
+void TForm_Main::LectureClick() {
+    reading_->LectureClick();
+}
 
-void TForm_Main::PartielleClick() { reading_->PartielleClick(); }
+void TForm_Main::PartielleClick() {
+    reading_->PartielleClick();
+}
 
-void TForm_Main::DepuisFichierClick() { reading_->DepuisFichierClick(); }
+void TForm_Main::DepuisFichierClick() {
+    reading_->DepuisFichierClick();
+}
 
-void TForm_Main::ArretSondeClick() { reading_->ArretSondeClick(); }
+void TForm_Main::ArretSondeClick() {
+    reading_->ArretSondeClick();
+}
 
-void TForm_Main::PortClick() { port_->PortClick(); }
+void TForm_Main::PortClick() {
+    port_->PortClick();
+}
 
-void TForm_Main::ConnexionClick() { gsmCommands_->ConnexionClick(); }
+void TForm_Main::ConnexionClick() {
+    gsmCommands_->ConnexionClick();
+}
 
-void TForm_Main::InitialisationClick() { initialisation_->InitialisationClick(); }
+void TForm_Main::InitialisationClick() {
+    initialisation_->InitialisationClick();
+}
 
 void TForm_Main::setCommandLineFile(const QString& file) {
     commandLineFile_ = file;
@@ -362,8 +382,9 @@ bool TForm_Main::OuvrirTexte(const std::string& bm2, const QString& title) {
         title);
 }
 
-bool TForm_Main::openLoaded(const std::function<std::optional<LoadedFile>(const ProgressCallback&)>& load,
-                            const QString& title) {
+bool TForm_Main::openLoaded(
+    const std::function<std::optional<LoadedFile>(const ProgressCallback&)>& load,
+    const QString& title) {
     // A reading not saved yet exists only in the working files, which what is opened replaces.
     if (!keepUnsavedMeasures(*this, fromProgramText(tr("Les mesures en cours n'ont pas été "
                                                        "sauvegardées.\n\rVoulez-vous les "
@@ -402,9 +423,8 @@ bool TForm_Main::loadWorkingFiles(bool fromProbe) {
         auto measurement = std::make_shared<Measurement>();
         popup_->begin();
         popup_->setStage(tr("Extraction des données..."));
-        const MeasureLoadReport report =
-            load_working_files(session_.working, *measurement,
-                               [this](int percent) { popup_->setProgress(percent); });
+        const MeasureLoadReport report = load_working_files(
+            session_.working, *measurement, [this](int percent) { popup_->setProgress(percent); });
         popup_->setStage(tr("Calcul des valeurs..."));
         Calcul(*measurement,
                sensorMaskWithWarning(this, session_.settingsFile(), measurement->header),
@@ -437,7 +457,8 @@ void TForm_Main::showLoadedMeasurement(std::shared_ptr<Measurement> measurement,
     // Nothing to print or export until the display options' OK shows the new curves.
     action("Imprimer")->setEnabled(false);
     action("ExporterIntervalle")->setEnabled(false);
-    setWindowTitle(title.isEmpty() ? programTitle() : programTitle() + QStringLiteral(" - ") + title);
+    setWindowTitle(title.isEmpty() ? programTitle()
+                                   : programTitle() + QStringLiteral(" - ") + title);
     for (const char* name : {"Parametre", "Affichage", "ActiviteVolumique", "Exposition",
                              "EnregistrerSous", "QualiteDonnees", "RapportMesure"})
         action(QString::fromLatin1(name))->setEnabled(true);
@@ -490,16 +511,19 @@ bool TForm_Main::Save_bm2file() {
 }
 
 void TForm_Main::OuvrirClick() {
-    const QString file = QFileDialog::getOpenFileName(
-        this, tr("Ouvrir"), dialogFolder(session_, "openbm2dir"),
-        measureFileFilter() + QStringLiteral(";;") + tr("Capture Hyperterminal (*txt) (*.txt *.TXT)"));
+    const QString file =
+        QFileDialog::getOpenFileName(this, tr("Ouvrir"), dialogFolder(session_, "openbm2dir"),
+                                     measureFileFilter() + QStringLiteral(";;") +
+                                         tr("Capture Hyperterminal (*txt) (*.txt *.TXT)"));
     if (file.isEmpty())
         return;
     rememberDialogFolder(session_, "openbm2dir", QFileInfo(file).absolutePath(), this);
     OuvrirFichier(file);
 }
 
-void TForm_Main::FermerClick() { FermerSession(); }
+void TForm_Main::FermerClick() {
+    FermerSession();
+}
 
 void TForm_Main::ExporterClick() {
     setEnabled(false);
@@ -527,21 +551,29 @@ void TForm_Main::FusionClick() {
     fusion_->raise();
 }
 
-void TForm_Main::ActiviteVolumiqueClick() { activite_->ActiviteVolumiqueClick(); }
+void TForm_Main::ActiviteVolumiqueClick() {
+    activite_->ActiviteVolumiqueClick();
+}
 
 void TForm_Main::ExpositionClick() {
     exposition_->ExpositionClick();
 }
 
-void TForm_Main::ImprimerClick() { print_->ImprimerClick(); }
+void TForm_Main::ImprimerClick() {
+    print_->ImprimerClick();
+}
 
 void TForm_Main::RapportMesureClick() {
     rapport_->RapportClick();
 }
 
-void TForm_Main::ExporterIntervalleClick() { export_->ExporterIntervalleClick(); }
+void TForm_Main::ExporterIntervalleClick() {
+    export_->ExporterIntervalleClick();
+}
 
-void TForm_Main::EnregistrerSousClick() { Save_bm2file(); }
+void TForm_Main::EnregistrerSousClick() {
+    Save_bm2file();
+}
 
 void TForm_Main::IdentificationClick() {
     if (action("Parametre")->isEnabled())
@@ -592,7 +624,9 @@ void TForm_Main::QualiteDonneesClick() {
     qualite_->activateWindow();
 }
 
-void TForm_Main::QuitterClick() { close(); }
+void TForm_Main::QuitterClick() {
+    close();
+}
 
 void TForm_Main::AProposdeClick() {
     apropos_->show();
@@ -602,8 +636,9 @@ void TForm_Main::AProposdeClick() {
 bool TForm_Main::FormCloseQuery() {
     if (session_.MeasuresSaved)
         return askOkCancel(this, tr("Voulez-vous quitter l'application ?"));
-    switch (askYesNoCancel(this, tr("Les mesures en cours n'ont pas été sauvegardées.\n\rVoulez-vous "
-                                    "les sauvegarder avant de quitter l'application ?"))) {
+    switch (
+        askYesNoCancel(this, tr("Les mesures en cours n'ont pas été sauvegardées.\n\rVoulez-vous "
+                                "les sauvegarder avant de quitter l'application ?"))) {
     case Answer::Cancel:
         return false;
     case Answer::No:
@@ -680,11 +715,17 @@ void TForm_Main::DropFileTargetDrop(const QStringList& files) {
     showInformation(this, tr("Format de fichier inconnu"));
 }
 
-void TForm_Main::Delete_Cursors() { chartArea_->Delete_Cursors(); }
+void TForm_Main::Delete_Cursors() {
+    chartArea_->Delete_Cursors();
+}
 
-bool TForm_Main::measurementShown() const { return action(QStringLiteral("Parametre"))->isEnabled(); }
+bool TForm_Main::measurementShown() const {
+    return action(QStringLiteral("Parametre"))->isEnabled();
+}
 
-void TForm_Main::workingFilesReplaced() { action(QStringLiteral("EnregistrerSous"))->setEnabled(false); }
+void TForm_Main::workingFilesReplaced() {
+    action(QStringLiteral("EnregistrerSous"))->setEnabled(false);
+}
 
 void TForm_Main::AffichageClick() {
     chartArea_->Delete_Cursors();

@@ -19,7 +19,9 @@ using namespace archive_sql;
 
 std::vector<ReadingRow> MeasurementArchive::readings(const ReadingFilter& filter) {
     Impl& d = *impl_;
-    QString where = QStringLiteral(" WHERE 1 = 1");
+    const QString current = q(current_reading_condition());
+    QString where = QStringLiteral(" WHERE ") +
+                    (filter.retired ? QStringLiteral("NOT (%1)").arg(current) : current);
     QVariantList values;
     if (filter.probe) {
         where += QStringLiteral(" AND probe_key = ?");
@@ -37,8 +39,8 @@ std::vector<ReadingRow> MeasurementArchive::readings(const ReadingFilter& filter
         QStringLiteral(
             "SELECT id, probe, origin, link, source_file, archived_at, first_instant, "
             "last_instant, "
-            "measure_lines, stored_measures, zero_lines, new_measures, held_measures, conflicts "
-            "FROM readings") +
+            "measure_lines, stored_measures, zero_lines, new_measures, held_measures, conflicts, "
+            "retired_at, retired_by FROM readings") +
             where + QStringLiteral(" ORDER BY LENGTH(probe_key), probe_key, first_instant, id"),
         values, "être lue");
     std::vector<ReadingRow> rows;
@@ -58,6 +60,8 @@ std::vector<ReadingRow> MeasurementArchive::readings(const ReadingFilter& filter
         r.newMeasures = query.value(11).toLongLong();
         r.heldMeasures = query.value(12).toLongLong();
         r.conflicts = query.value(13).toLongLong();
+        r.retiredAt = optional_instant(query.value(14));
+        r.retiredBy = s(query.value(15).toString());
         rows.push_back(std::move(r));
     }
     return rows;
@@ -70,8 +74,9 @@ std::vector<ProbeRow> MeasurementArchive::probes() {
         // Probes in the order of their numbers: a shorter key is a smaller number.
         QSqlQuery summary = d.exec(
             QStringLiteral("SELECT probe_key, COUNT(*), MIN(first_instant), MAX(last_instant) "
-                           "FROM readings GROUP BY probe_key ORDER BY LENGTH(probe_key), "
-                           "probe_key"),
+                           "FROM readings WHERE %1 GROUP BY probe_key ORDER BY "
+                           "LENGTH(probe_key), probe_key")
+                .arg(q(current_reading_condition())),
             "être lue");
         std::map<std::string, size_t> byProbe;
         while (summary.next()) {
@@ -90,7 +95,8 @@ std::vector<ProbeRow> MeasurementArchive::probes() {
                 "(SELECT id, probe_key, last_instant, last_number, acquisition_id, probe, "
                 "ROW_NUMBER() OVER (PARTITION BY probe_key ORDER BY CASE WHEN last_instant IS "
                 "NULL THEN 0 ELSE 1 END DESC, last_instant DESC, id DESC) AS place FROM "
-                "readings) ranked WHERE place = 1"),
+                "readings WHERE %1) ranked WHERE place = 1")
+                .arg(q(current_reading_condition())),
             "être lue");
         std::map<qlonglong, size_t> byReading;
         struct LastMeasure {
@@ -129,10 +135,11 @@ std::vector<ProbeRow> MeasurementArchive::probes() {
                          utf8_to_cp1252(s(entries.value(3).toString())));
         }
         // The latest measure of each probe, found by its key.
-        QSqlQuery raw = d.prepared(QStringLiteral("SELECT %1 FROM measures WHERE acquisition_id = ? "
-                                                  "AND instant = ? AND number = ?")
-                                       .arg(QString::fromLatin1(RawColumns)),
-                                   "être lue");
+        QSqlQuery raw =
+            d.prepared(QStringLiteral("SELECT %1 FROM measures WHERE acquisition_id = ? "
+                                      "AND instant = ? AND number = ?")
+                           .arg(QString::fromLatin1(RawColumns)),
+                       "être lue");
         for (const LastMeasure& last : lastMeasures) {
             raw.bindValue(0, last.acquisition);
             raw.bindValue(1, last.instant);
@@ -185,9 +192,8 @@ namespace {
 std::string file_name_part(const std::string& text) {
     std::string part;
     for (char c : text)
-        part += (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x21 || c == 0x7F)
-                    ? '_'
-                    : c;
+        part +=
+            (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x21 || c == 0x7F) ? '_' : c;
     return part;
 }
 
@@ -237,16 +243,17 @@ void write_acquisition_files(const std::vector<fs::path>& files,
     write_files_together(writes);
 }
 
-std::vector<ArchivedAcquisition> MeasurementArchive::Impl::acquisitionsIn(const std::string& probe,
-                                                                          qlonglong start,
-                                                                          qlonglong end) {
+std::vector<ArchivedAcquisition>
+MeasurementArchive::Impl::acquisitionsIn(const std::string& probe, qlonglong start, qlonglong end) {
+    const QVariant key = q(cp1252_to_utf8(probe_key(probe)));
     QSqlQuery query = run(
         QStringLiteral(
             "SELECT a.id, a.start_key, a.period, a.start_instant, MIN(m.instant), MAX(m.instant) "
             "FROM acquisitions a JOIN measures m ON m.acquisition_id = a.id WHERE a.probe_key = ? "
-            "AND m.instant >= ? AND m.instant <= ? GROUP BY a.id, a.start_key, a.period, "
-            "a.start_instant ORDER BY MIN(m.instant), a.id"),
-        {q(cp1252_to_utf8(probe_key(probe))), start, end}, "être lue");
+            "AND m.instant >= ? AND m.instant <= ? AND m.id IN (%1) GROUP BY a.id, a.start_key, "
+            "a.period, a.start_instant ORDER BY MIN(m.instant), a.id")
+            .arg(current_measure_ids(QStringLiteral("r.probe_key = ?"))),
+        {key, start, end, key, key}, "être lue");
     std::vector<ArchivedAcquisition> found;
     while (query.next()) {
         ArchivedAcquisition a;
@@ -294,17 +301,44 @@ ExportResult MeasurementArchive::Impl::exportAcquisition(const ArchivedAcquisiti
     const QVariant start = QVariant::fromValue<qlonglong>(from);
     const QVariant end = QVariant::fromValue<qlonglong>(to);
     // In the order of the probe's memory: a clock set back during the acquisition leaves its
-    // measures in the order the probe wrote them.
+    // measures in the order the probe wrote them. The measures the current readings hold,
+    // and where only retired ones held a measure, the line a current reading brought for it
+    // instead (the earliest such reading's): its `standin` reading, null otherwise.
+    const QString held =
+        QStringLiteral(
+            "SELECT rm.measure_id FROM readings r JOIN reading_measures rm ON rm.reading_id = r.id "
+            "WHERE r.acquisition_id = ? AND %1")
+            .arg(current_r());
     QSqlQuery measures = run(
-        QStringLiteral("SELECT id, number, instant, line FROM measures WHERE acquisition_id = ? "
-                       "AND instant >= ? AND instant <= ? ORDER BY number, instant"),
-        {acquisitionId, start, end}, "être lue");
+        QStringLiteral(
+            "SELECT m.id, m.number, m.instant, m.line, NULL AS standin FROM measures m WHERE "
+            "m.acquisition_id = ? AND m.instant >= ? AND m.instant <= ? AND m.id IN (%1) "
+            "UNION ALL SELECT m.id, m.number, m.instant, c.line, c.reading_id FROM (SELECT "
+            "c.measure_id, MIN(c.reading_id) AS reading_id FROM readings r JOIN conflicts c ON "
+            "c.reading_id = r.id WHERE r.acquisition_id = ? AND %2 GROUP BY c.measure_id) earliest "
+            "JOIN conflicts c ON c.reading_id = earliest.reading_id AND c.measure_id = "
+            "earliest.measure_id JOIN measures m ON m.id = c.measure_id WHERE m.instant >= ? AND "
+            "m.instant <= ? AND m.id NOT IN (%1) ORDER BY 2, 3")
+            .arg(held, current_r()),
+        {acquisitionId, start, end, acquisitionId, acquisitionId, start, end, acquisitionId},
+        "être lue");
     std::string lines;
     qlonglong latest = 0;
+    std::optional<qlonglong> latestStandin;
+    std::vector<std::int64_t> standins;
+    long standinCount = 0;
     std::optional<qlonglong> previousNumber;
     ArchiveInstant previousInstant = 0;
     while (measures.next()) {
         latest = measures.value(0).toLongLong();
+        latestStandin = measures.value(4).isNull()
+                            ? std::nullopt
+                            : std::optional<qlonglong>(measures.value(4).toLongLong());
+        if (latestStandin) {
+            ++standinCount;
+            if (std::find(standins.begin(), standins.end(), *latestStandin) == standins.end())
+                standins.push_back(*latestStandin);
+        }
         const qlonglong number = measures.value(1).toLongLong();
         const ArchiveInstant instant = measures.value(2).toLongLong();
         // The same number at two instants: the probe started its numbering again without a
@@ -325,26 +359,39 @@ ExportResult MeasurementArchive::Impl::exportAcquisition(const ArchivedAcquisiti
         ++result.measures;
     }
 
-    // The readings that hold a measure of the period: only their ranges can, and each is
-    // checked on its own measures.
+    // The current readings that hold a measure of the period: only their ranges can, and
+    // each is checked on its own measures; then those whose lines stand in.
     QSqlQuery holding = run(
         QStringLiteral(
-            "SELECT r.id FROM readings r WHERE r.probe_key = ? AND r.acquisition_id = ? AND "
-            "r.first_instant <= ? AND r.last_instant >= ? AND EXISTS (SELECT 1 FROM "
+            "SELECT r.id FROM readings r WHERE r.probe_key = ? AND r.acquisition_id = ? AND %1 "
+            "AND r.first_instant <= ? AND r.last_instant >= ? AND EXISTS (SELECT 1 FROM "
             "reading_measures rm JOIN measures m ON m.id = rm.measure_id WHERE rm.reading_id = "
-            "r.id AND m.instant >= ? AND m.instant <= ?) ORDER BY r.id"),
+            "r.id AND m.instant >= ? AND m.instant <= ?) ORDER BY r.id")
+            .arg(current_r()),
         {q(cp1252_to_utf8(probe_key(probe))), acquisitionId, end, start, start, end}, "être lue");
     QStringList ids;
     while (holding.next()) {
         result.readings.push_back(holding.value(0).toLongLong());
         ids << QString::number(result.readings.back());
     }
-    QSqlQuery header =
-        run(QStringLiteral("SELECT MAX(reading_id) FROM reading_measures WHERE measure_id = ? "
-                           "AND reading_id IN (%1)")
-                .arg(ids.join(QStringLiteral(", "))),
-            {latest}, "être lue");
-    result.headerReading = header.next() ? header.value(0).toLongLong() : 0;
+    QStringList holderIds = ids;
+    for (std::int64_t r : standins)
+        if (std::find(result.readings.begin(), result.readings.end(), r) == result.readings.end())
+            result.readings.push_back(r);
+    std::sort(result.readings.begin(), result.readings.end());
+    ids.clear();
+    for (std::int64_t r : result.readings)
+        ids << QString::number(r);
+    if (latestStandin) {
+        result.headerReading = *latestStandin;
+    } else {
+        QSqlQuery header =
+            run(QStringLiteral("SELECT MAX(reading_id) FROM reading_measures WHERE measure_id = ? "
+                               "AND reading_id IN (%1)")
+                    .arg(holderIds.join(QStringLiteral(", "))),
+                {latest}, "être lue");
+        result.headerReading = header.next() ? header.value(0).toLongLong() : 0;
+    }
 
     // One header can describe the measures only when their readings agree on the
     // calibration.
@@ -389,12 +436,14 @@ ExportResult MeasurementArchive::Impl::exportAcquisition(const ArchivedAcquisiti
             differences);
     }
 
+    // The lines of current readings that differ from the exported ones.
     QSqlQuery conflicts =
-        run(QStringLiteral("SELECT COUNT(*) FROM conflicts c JOIN measures m ON m.id = "
-                           "c.measure_id WHERE m.acquisition_id = ? AND m.instant >= ? AND "
-                           "m.instant <= ?"),
+        run(QStringLiteral("SELECT COUNT(*) FROM readings r JOIN conflicts c ON c.reading_id = "
+                           "r.id JOIN measures m ON m.id = c.measure_id WHERE %1 AND "
+                           "r.acquisition_id = ? AND m.instant >= ? AND m.instant <= ?")
+                .arg(current_r()),
             {acquisitionId, start, end}, "être lue");
-    result.conflicts = conflicts.next() ? conflicts.value(0).toLongLong() : 0;
+    result.conflicts = (conflicts.next() ? conflicts.value(0).toLongLong() : 0) - standinCount;
 
     // The number as the file's header writes it, spaces aside.
     QSqlQuery number =
@@ -435,8 +484,8 @@ ExportResult MeasurementArchive::exportMeasures(const std::string& probe,
             for (const ArchivedAcquisition& a : found)
                 named += "\n  acquisition " + acquisition_text(a) + " : mesures du " +
                          archive_instant_text(*a.first) + " au " + archive_instant_text(*a.last);
-            throw ArchiveError("Les mesures de la sonde " + probe + " de cette période viennent de " +
-                               std::to_string(found.size()) +
+            throw ArchiveError("Les mesures de la sonde " + probe +
+                               " de cette période viennent de " + std::to_string(found.size()) +
                                " acquisitions, chacune numérotée depuis 1 : un seul fichier ne "
                                "peut pas les tenir sans rompre sa numérotation. Exportez-les dans "
                                "un dossier, un fichier par acquisition, ou exportez la période "

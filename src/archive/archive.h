@@ -54,6 +54,24 @@ struct ArchiveConflict {
     std::string archivedLine, readingLine;
 };
 
+// A conflict as the archive keeps it: a measure of a probe (its number and instant) that
+// current readings hold with one line, and another current reading brought with another.
+struct ConflictRow {
+    std::string probe; // as the header of the reading with the other line writes it
+    std::int64_t number = 0;
+    ArchiveInstant instant = 0;
+    std::string archivedLine;                   // the line kept, and exported
+    std::vector<std::int64_t> archivedReadings; // the current readings that hold it
+    std::string readingLine;                    // the other line
+    std::int64_t reading = 0;                   // the reading that brought it
+};
+
+struct ConflictFilter {
+    std::optional<std::string> probe;
+    // The conflicts of this reading: those it brought, and those of the measures it holds.
+    std::optional<std::int64_t> reading;
+};
+
 struct AddResult {
     bool alreadyArchived = false; // the same bytes were archived before: nothing changed
     std::int64_t readingId = 0;
@@ -73,13 +91,28 @@ struct ReadingRow {
     std::optional<ArchiveInstant> first, last; // its stored measures
     long measureLines = 0, storedMeasures = 0, zeroLines = 0;
     long newMeasures = 0, heldMeasures = 0, conflicts = 0;
+    // A retired reading: when (seconds since 1970, UTC) and by whom. Nothing for a current one.
+    std::optional<std::int64_t> retiredAt;
+    std::string retiredBy;
 };
 
 struct ReadingFilter {
     std::optional<std::string> probe;
     // Readings with a stored measure in the period (both ends included).
     std::optional<ArchiveInstant> from, to;
+    // The retired readings instead of the current ones.
+    bool retired = false;
 };
+
+// The current readings. A reading retired (MeasurementArchive::retireReading) keeps its row,
+// its bytes, its header and its measures, but no longer counts: not in the probes, the
+// readings, the acquisitions or the exports, nor in anything built on them. A measure held by
+// retired readings alone leaves the exports; where a current reading brought another line for
+// it (a conflict), that line takes its place. Every query of the archive tells the current
+// readings by this condition on the `readings` table, under the alias given ("r":
+// "r.retired_at IS NULL"; empty: the table's own columns); a query of its own over the
+// readings, their measures or their headers uses it the same way.
+std::string current_reading_condition(const std::string& alias = {});
 
 // What the archive knows of a probe: its readings, the period of its measures, and the
 // reading that holds its latest measure, with that reading's header and the raw values of
@@ -161,6 +194,15 @@ class MeasurementArchive {
     // "00142" are one probe's, shown under the number its latest reading gives.
     std::vector<ProbeRow> probes();
     std::vector<ReadingRow> readings(const ReadingFilter& filter = {});
+    // Retires a current reading, in one transaction: from now on it no longer counts (see
+    // current_reading_condition), and nothing of it is deleted. `by`: who retires it;
+    // `at`: when, now when not given. Gives the reading as it is now listed with the retired
+    // ones. ArchiveError when there is no such reading or when it was retired already.
+    ReadingRow retireReading(std::int64_t id, const std::string& by,
+                             std::optional<std::int64_t> at = std::nullopt);
+    // The conflicts between current readings, in the order of the probes, then of the
+    // measures' instants and numbers, then of the readings.
+    std::vector<ConflictRow> conflicts(const ConflictFilter& filter = {});
     // The reading's bytes as archived. ArchiveError when there is no such reading.
     std::string readingBytes(std::int64_t id);
     // The probe's acquisitions with a measure in the period, in the order of their first

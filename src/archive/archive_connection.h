@@ -55,6 +55,21 @@ inline std::optional<ArchiveInstant> optional_instant(const QVariant& value) {
 
 inline std::atomic<int> connectionCounter{0};
 
+// The current readings (current_reading_condition) under the alias "r".
+inline QString current_r() {
+    return QString::fromStdString(current_reading_condition("r"));
+}
+
+// The ids of the measures the current readings `readings` ("r.probe_key = ?": a condition on
+// the readings, "r") bring: the measures they hold, and those they hold with another line
+// (a conflict). A measure only retired readings held is not among them.
+inline QString current_measure_ids(const QString& readings) {
+    return QStringLiteral("SELECT rm.measure_id FROM readings r JOIN reading_measures rm ON "
+                          "rm.reading_id = r.id WHERE %1 AND %2 UNION SELECT c.measure_id FROM "
+                          "readings r JOIN conflicts c ON c.reading_id = r.id WHERE %1 AND %2")
+        .arg(readings, current_r());
+}
+
 } // namespace archive_sql
 
 struct MeasurementArchive::Impl {

@@ -127,6 +127,25 @@ QStringList schema_statements(bool sqlite) {
                            .arg(MeasurementArchive::SchemaVersion)};
 }
 
+// What a connection refused means for the user, from the words of libpq and the server:
+// a sentence's end, or nothing when they say something else.
+std::string connection_reason(const QString& text) {
+    auto says = [&](const char* words) { return text.contains(QLatin1String(words)); };
+    if (says("password authentication failed") || says("no password supplied") ||
+        says("authentication failed"))
+        return " : le serveur refuse cet utilisateur ou son mot de passe";
+    if (says("database \"") && says("does not exist"))
+        return " : cette base n'existe pas sur le serveur";
+    if (says("role \"") && says("does not exist"))
+        return " : cet utilisateur n'existe pas sur le serveur";
+    if (says("could not translate host name"))
+        return " : le nom du serveur est inconnu";
+    if (says("Connection refused") || says("No such file or directory") ||
+        says("timeout expired") || says("No route to host") || says("could not connect"))
+        return " : le serveur ne répond pas (arrêté, ou injoignable d'ici)";
+    return {};
+}
+
 } // namespace
 
 void MeasurementArchive::Impl::open() {
@@ -152,6 +171,7 @@ void MeasurementArchive::Impl::open() {
             QStringLiteral("connect_timeout=%1").arg(options.connectTimeoutSeconds));
         if (!db.open())
             throw ArchiveError("L'archive " + url() + " ne peut pas être ouverte" +
+                               connection_reason(db.lastError().databaseText()) +
                                reasonLine(db.lastError()));
     }
     if (!sqlite()) {

@@ -27,13 +27,6 @@ constexpr OriginWord OriginWords[] = {
     {ReadingOrigin::Incremental, "incremental", "lecture à la suite d'un fichier"},
 };
 
-std::string sha256_hex(const std::string& bytes) {
-    const QByteArray digest =
-        QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
-                                 QCryptographicHash::Sha256);
-    return digest.toHex().toStdString();
-}
-
 // Whether each measure line (by its place among the measure lines) was replaced by a zero
 // point, from the loader's own findings.
 std::vector<bool> zero_point_lines(const Measurement& m, long firstMeasureLine,
@@ -61,6 +54,13 @@ std::vector<bool> zero_point_lines(const Measurement& m, long firstMeasureLine,
 }
 
 } // namespace
+
+std::string sha256_hex(const std::string& bytes) {
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                 QCryptographicHash::Sha256);
+    return digest.toHex().toStdString();
+}
 
 std::string probe_key(const std::string& probe) {
     const std::string trimmed = without_blanks_around(probe);

@@ -68,6 +68,9 @@ struct AcquisitionKey {
 };
 AcquisitionKey acquisition_key(const ProbeHeader& header);
 
+// The SHA-256 of bytes, lower-case hexadecimal: a reading's print.
+std::string sha256_hex(const std::string& bytes);
+
 // Loads `bytes` as the application opens a ".bm2" file. Throws ConversionError (the
 // loader's, naming the file and line) for a file that does not load, and ArchiveError for
 // one without a probe number.

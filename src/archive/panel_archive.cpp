@@ -2,6 +2,7 @@
 
 #include "archive/archive_error.h"
 #include "archive/archive_settings.h"
+#include "archive/pending_readings.h"
 #include "base/qt_file_filters.h"
 #include "base/qt_messages.h"
 #include "base/qt_program_texts.h"
@@ -88,7 +89,9 @@ TForm_Archive::TForm_Archive(Session& session, QWidget* mainWindow)
     readingsLayout->addWidget(LabelProbes);
     TableProbes = new QTableWidget(0, 11, this);
     TableReadings = new QTableWidget(0, 11, this);
-    for (QTableWidget* table : {TableProbes, TableReadings}) {
+    TableConflicts = new QTableWidget(0, 6, this);
+    TableConflicts->setObjectName(QStringLiteral("TableConflicts"));
+    for (QTableWidget* table : {TableProbes, TableReadings, TableConflicts}) {
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
         table->setSelectionMode(QAbstractItemView::SingleSelection);
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -99,29 +102,37 @@ TForm_Archive::TForm_Archive(Session& session, QWidget* mainWindow)
     LabelReadings = new QLabel(this);
     readingsLayout->addWidget(LabelReadings);
     readingsLayout->addWidget(TableReadings, 1);
+    LabelConflicts = new QLabel(this);
+    readingsLayout->addWidget(LabelConflicts);
+    readingsLayout->addWidget(TableConflicts, 1);
     auto* buttons = new QHBoxLayout;
     OuvrirButton = new QPushButton(this);
     ExporterButton = new QPushButton(this);
     AjouterButton = new QPushButton(this);
+    RetirerButton = new QPushButton(this);
     CheckBoxEachReading = new QCheckBox(this);
     FermerButton = new QPushButton(this);
     buttons->addWidget(OuvrirButton);
     buttons->addWidget(ExporterButton);
     buttons->addWidget(AjouterButton);
+    buttons->addWidget(RetirerButton);
     buttons->addSpacing(16);
     buttons->addWidget(CheckBoxEachReading);
     buttons->addStretch(1);
     buttons->addWidget(FermerButton);
     layout->addLayout(buttons);
-    resize(1100, 560);
+    resize(1100, 720);
 
     connect(TableProbes, &QTableWidget::itemSelectionChanged, this, &TForm_Archive::showReadings);
-    connect(TableReadings, &QTableWidget::itemSelectionChanged, this,
-            &TForm_Archive::updateButtons);
+    connect(TableReadings, &QTableWidget::itemSelectionChanged, this, [this] {
+        updateButtons();
+        showConflicts();
+    });
     connect(TableReadings, &QTableWidget::cellDoubleClicked, this, [this] { OuvrirButtonClick(); });
     connect(OuvrirButton, &QPushButton::clicked, this, &TForm_Archive::OuvrirButtonClick);
     connect(ExporterButton, &QPushButton::clicked, this, &TForm_Archive::ExporterButtonClick);
     connect(AjouterButton, &QPushButton::clicked, this, &TForm_Archive::AjouterButtonClick);
+    connect(RetirerButton, &QPushButton::clicked, this, &TForm_Archive::RetirerButtonClick);
     connect(CheckBoxEachReading, &QCheckBox::clicked, this,
             &TForm_Archive::CheckBoxEachReadingClick);
     connect(FermerButton, &QPushButton::clicked, this, &QDialog::close);
@@ -173,6 +184,11 @@ void TForm_Archive::retranslate() {
     OuvrirButton->setText(tr("Ouvrir"));
     ExporterButton->setText(tr("Exporter…"));
     AjouterButton->setText(tr("Ajouter des fichiers…"));
+    RetirerButton->setText(tr("Retirer…"));
+    LabelConflicts->setText(tr("Conflits de la lecture choisie"));
+    TableConflicts->setHorizontalHeaderLabels({tr("Mesure"), tr("Instant"), tr("Ligne archivée"),
+                                               tr("Lectures"), tr("Autre ligne"), tr("Lecture")});
+    updatePendingStatus();
     CheckBoxEachReading->setText(tr("Archiver chaque lecture"));
     FermerButton->setText(tr("Fermer"));
     Campagnes->retranslate();
@@ -189,7 +205,7 @@ std::unique_ptr<MeasurementArchive> TForm_Archive::openArchive(QWidget* parent) 
             archive_location_from_settings(session_.settingsFile(), install));
     } catch (const std::exception& error) {
         QApplication::setOverrideCursor(Qt::ArrowCursor);
-        showError(parent, programText(error.what()));
+        showArchiveFailure(parent, QStringLiteral("%1."), error.what(), true);
         QApplication::restoreOverrideCursor();
         return nullptr;
     }
@@ -300,10 +316,12 @@ void TForm_Archive::showReadings() {
     if (!readings_.empty())
         TableReadings->selectRow(static_cast<int>(readings_.size()) - 1);
     updateButtons();
+    showConflicts();
 }
 
 void TForm_Archive::updateButtons() {
     OuvrirButton->setEnabled(readingAt(TableReadings->currentRow()) != 0);
+    RetirerButton->setEnabled(readingAt(TableReadings->currentRow()) != 0);
     ExporterButton->setEnabled(!probeAt(TableProbes->currentRow()).empty());
     AjouterButton->setEnabled(archive_ != nullptr);
 }
@@ -371,26 +389,30 @@ void TForm_Archive::ExporterButtonClick() {
     const bool dayOnly = !to.contains(QLatin1Char(' '));
     const ArchiveInstant first = whole_seconds(*start);
     const ArchiveInstant last = whole_seconds(*end) + (dayOnly ? 86399 : 0);
-    // Measures of several acquisitions go to a folder, a file each: known before a name is
-    // asked for.
-    std::vector<ArchivedAcquisition> acquisitions;
+    // The files are made before a name is asked for: an export the archive refuses (readings
+    // whose calibrations differ, a numbering that starts again) is said at once, and measures
+    // of several acquisitions go to a folder, a file each.
+    std::vector<ExportResult> exports;
     try {
-        acquisitions = archive_->acquisitions(probe, first, last);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        exports = archive_->exportAcquisitions(probe, first, last);
+        QApplication::restoreOverrideCursor();
     } catch (const std::exception& error) {
+        QApplication::restoreOverrideCursor();
         showWarning(this, programText(error.what()));
         return;
     }
-    if (acquisitions.size() > 1) {
-        exportAcquisitions(probe, first, last, static_cast<int>(acquisitions.size()));
+    if (exports.size() > 1) {
+        exportAcquisitions(probe, exports);
         return;
     }
     const QString file =
         chooseExportFile ? chooseExportFile(cp1252(probe) + QStringLiteral(".bm2")) : QString();
     if (file.isEmpty())
         return;
+    const ExportResult& exported = exports.front();
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const ExportResult exported = archive_->exportMeasures(probe, first, last);
         refuse_output_in_archive(archive_->location(), file.toStdString());
         write_file_atomically(file.toStdString(), [&](std::ostream& out) { out << exported.bm2; });
         QApplication::restoreOverrideCursor();
@@ -403,14 +425,14 @@ void TForm_Archive::ExporterButtonClick() {
     }
 }
 
-void TForm_Archive::exportAcquisitions(const std::string& probe, ArchiveInstant first,
-                                       ArchiveInstant last, int count) {
-    const QString folder = chooseExportFolder ? chooseExportFolder(count) : QString();
+void TForm_Archive::exportAcquisitions(const std::string& probe,
+                                       const std::vector<ExportResult>& exports) {
+    const QString folder =
+        chooseExportFolder ? chooseExportFolder(static_cast<int>(exports.size())) : QString();
     if (folder.isEmpty())
         return;
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const std::vector<ExportResult> exports = archive_->exportAcquisitions(probe, first, last);
         const std::vector<fs::path> files =
             acquisition_files(archive_->location(), folder.toStdString(), exports);
         write_acquisition_files(files, exports);
@@ -501,23 +523,34 @@ void TForm_Archive::readingShown(ReadingKind kind) {
     if (!read_archive_each_reading(session_.settingsFile()))
         return;
     QWidget* parent = mainWindow_;
-    std::string why;
+    std::string bytes;
+    PreparedReading reading;
     try {
-        const std::string bytes = bm2_text(read_file_bytes(session_.working.header()),
-                                           read_file_bytes(session_.working.measure()));
-        const PreparedReading reading =
-            prepare_reading(bytes, tr("la lecture de la sonde").toStdString());
-        ReadingSource source;
-        source.origin = kind == ReadingKind::Complete  ? ReadingOrigin::Complete
-                        : kind == ReadingKind::Partial ? ReadingOrigin::Partial
-                                                       : ReadingOrigin::Incremental;
-        source.link = session_.settings.ConnectionType == 1 ? ReadingLink::Gsm : ReadingLink::Cable;
-        source.archivedAt = static_cast<std::int64_t>(std::time(nullptr));
+        bytes = bm2_text(read_file_bytes(session_.working.header()),
+                         read_file_bytes(session_.working.measure()));
+        reading = prepare_reading(bytes, tr("la lecture de la sonde").toStdString());
+    } catch (const std::exception& error) {
+        // A reading that does not load would never be archived: not kept.
+        showWarning(
+            parent,
+            tr("La lecture n'a pas pu être archivée : %1\n\rElle reste affichée et peut être "
+               "enregistrée.")
+                .arg(translateProgramText(error.what())));
+        return;
+    }
+    ReadingSource source;
+    source.origin = kind == ReadingKind::Complete  ? ReadingOrigin::Complete
+                    : kind == ReadingKind::Partial ? ReadingOrigin::Partial
+                                                   : ReadingOrigin::Incremental;
+    source.link = session_.settings.ConnectionType == 1 ? ReadingLink::Gsm : ReadingLink::Cable;
+    source.archivedAt = static_cast<std::int64_t>(std::time(nullptr));
+    try {
         std::unique_ptr<MeasurementArchive> archive =
             archive_ ? nullptr
                      : std::make_unique<MeasurementArchive>(archive_location_from_settings(
                            session_.settingsFile(), session_.settings.InstallDirectory));
-        const AddResult r = (archive_ ? *archive_ : *archive).add(reading, source);
+        MeasurementArchive& used = archive_ ? *archive_ : *archive;
+        const AddResult r = used.add(reading, source);
         if (r.conflictCount > 0) {
             showWarning(
                 parent,
@@ -533,14 +566,30 @@ void TForm_Archive::readingShown(ReadingKind kind) {
                                         .arg(r.newMeasures),
                 15000);
         }
+        // The archive answers again: the readings that waited for it go now.
+        addPending(used);
         if (isVisible())
             refreshProbes();
     } catch (const std::exception& error) {
-        showWarning(
-            parent,
-            tr("La lecture n'a pas pu être archivée : %1\n\rElle reste affichée et peut être "
-               "enregistrée.")
-                .arg(translateProgramText(error.what())));
+        // Kept until the archive takes it: the next start, or the next reading archived.
+        try {
+            PendingReadings(session_.settings.InstallDirectory).keep(bytes, source);
+        } catch (const std::exception& keepError) {
+            showArchiveFailure(
+                parent,
+                tr("La lecture n'a pas pu être archivée : %1.\n\rElle n'a pas pu être gardée en "
+                   "attente non plus (%2) : elle reste affichée, enregistrez-la.")
+                    .arg(QStringLiteral("%1"), translateProgramText(keepError.what())),
+                error.what(), false);
+            return;
+        }
+        updatePendingStatus();
+        showArchiveFailure(parent,
+                           tr("La lecture n'a pas pu être archivée : %1.\n\rElle est gardée en "
+                              "attente et sera archivée au prochain démarrage ou après la "
+                              "prochaine lecture archivée ; elle reste affichée et peut être "
+                              "enregistrée."),
+                           error.what(), false);
     }
 }
 

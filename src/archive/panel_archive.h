@@ -1,7 +1,10 @@
 // The archive window (Fichier › "Archive…"): the probes of the measurement archive with
-// their maintenance, the readings of the selected probe, and the commands on them: open a
-// reading as a measurement, export a probe's period (one file per acquisition), add files. Its check box "Archiver
-// chaque lecture" adds every probe reading to the archive when it ends.
+// their maintenance, the readings of the selected probe and the conflicts of the selected
+// reading, and the commands on them: open a reading as a measurement, export a probe's
+// period (one file per acquisition), retire a reading, add files. Its check box "Archiver
+// chaque lecture" adds every probe reading to the archive when it ends; one that cannot be
+// archived waits in the installation folder, counted in the main window's status bar, and is
+// added at the next start or after the next reading archived.
 #pragma once
 
 #include "archive/archive.h"
@@ -39,6 +42,8 @@ class TForm_Archive : public QDialog {
     void OuvrirButtonClick();
     void ExporterButtonClick();
     void AjouterButtonClick();
+    // Retires the selected reading after a question.
+    void RetirerButtonClick();
     // Adds the files with a progress window, then says what each one gave.
     void addFiles(const QStringList& files);
     void CheckBoxEachReadingClick();
@@ -46,6 +51,11 @@ class TForm_Archive : public QDialog {
     // A probe reading is shown: archived when "Archiver chaque lecture" is ticked. A reading
     // that cannot be archived is said so; it stays shown and saveable.
     void readingShown(ReadingKind kind);
+    // The start of the application: the readings waiting to be archived are added, when
+    // there are any.
+    void retryPendingReadings();
+    // "2 lectures en attente d'archivage" in the main window's status bar; empty when none.
+    QString pendingText() const;
 
     // The main window's way to open a ".bm2" text as a measurement, under a title.
     std::function<bool(const std::string& bm2, const QString& title)> openReading;
@@ -73,6 +83,9 @@ class TForm_Archive : public QDialog {
     QPushButton* OuvrirButton = nullptr;
     QPushButton* ExporterButton = nullptr;
     QPushButton* AjouterButton = nullptr;
+    QPushButton* RetirerButton = nullptr;
+    QLabel* LabelConflicts = nullptr;
+    QTableWidget* TableConflicts = nullptr;
     QCheckBox* CheckBoxEachReading = nullptr;
     QPushButton* FermerButton = nullptr;
 
@@ -85,18 +98,27 @@ class TForm_Archive : public QDialog {
     void retranslate();
     void showReadings();
     void updateButtons();
+    void showConflicts();
+    // Adds the readings waiting, through `archive`; false when the archive failed.
+    bool addPending(MeasurementArchive& archive);
+    void updatePendingStatus();
+    // An archive's failure: its first line as the message, the rest (a server's own words)
+    // as details shown on demand.
+    void showArchiveFailure(QWidget* parent, const QString& sentence, const std::string& error,
+                            bool critical);
     // The archive of the settings, opened now; nothing (after telling why) when it cannot be.
     std::unique_ptr<MeasurementArchive> openArchive(QWidget* parent);
     bool askPeriod(QString& from, QString& to);
-    // The export of a period over `count` acquisitions: a file each, in a folder.
-    void exportAcquisitions(const std::string& probe, ArchiveInstant first, ArchiveInstant last,
-                            int count);
+    // The export of a period over several acquisitions: a file each, in a folder.
+    void exportAcquisitions(const std::string& probe, const std::vector<ExportResult>& exports);
 
     Session& session_;
     QWidget* mainWindow_;
     std::unique_ptr<MeasurementArchive> archive_;
     std::vector<ProbeSummary> probes_;
     std::vector<ReadingRow> readings_;
+    std::vector<ConflictRow> conflicts_;
+    QLabel* pendingStatus_ = nullptr;
 };
 
 } // namespace talvex

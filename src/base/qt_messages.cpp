@@ -19,8 +19,11 @@ QString button(const char* text) {
 }
 
 int run(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-        const std::initializer_list<std::pair<QString, QMessageBox::ButtonRole>>& buttons) {
+        const std::initializer_list<std::pair<QString, QMessageBox::ButtonRole>>& buttons,
+        const QString& details = {}) {
     QMessageBox box(icon, caption(), fromProgramText(text), QMessageBox::NoButton, parent);
+    if (!details.isEmpty())
+        box.setDetailedText(fromProgramText(details));
     std::vector<QAbstractButton*> made;
     for (const auto& [label, role] : buttons)
         made.push_back(box.addButton(label, role));
@@ -57,6 +60,16 @@ void showError(QWidget* parent, const QString& text) {
 void showInformation(QWidget* parent, const QString& text) {
     run(parent, QMessageBox::Information, text,
         {{button(QT_TRANSLATE_NOOP("Messages", "OK")), QMessageBox::AcceptRole}});
+}
+
+void showWarning(QWidget* parent, const QString& text, const QString& details) {
+    run(parent, QMessageBox::Warning, text,
+        {{button(QT_TRANSLATE_NOOP("Messages", "OK")), QMessageBox::AcceptRole}}, details);
+}
+
+void showError(QWidget* parent, const QString& text, const QString& details) {
+    run(parent, QMessageBox::Critical, text,
+        {{button(QT_TRANSLATE_NOOP("Messages", "OK")), QMessageBox::AcceptRole}}, details);
 }
 
 bool askOkCancel(QWidget* parent, const QString& text, QMessageBox::Icon icon) {

@@ -16,6 +16,9 @@ QString fromProgramText(const QString& text);
 void showWarning(QWidget* parent, const QString& text);
 void showError(QWidget* parent, const QString& text);
 void showInformation(QWidget* parent, const QString& text);
+// The same with details (a server's own words) the user may show under the text.
+void showWarning(QWidget* parent, const QString& text, const QString& details);
+void showError(QWidget* parent, const QString& text, const QString& details);
 
 // Confirmation with OK and Annuler: true for OK. A question unless another icon is given.
 bool askOkCancel(QWidget* parent, const QString& text,

@@ -2,6 +2,7 @@
 // application's loader; probes, readings and a probe's measures over a period come back
 // out of it, in the same forms as the archive window shows them.
 #include "cli/archive_in_use.h"
+#include "cli/cli_archive_review.h"
 #include "cli/commands.h"
 #include "cli/json_text.h"
 #include "cli/output_files.h"
@@ -13,8 +14,10 @@
 #include "base/number_parse.h"
 #include "base/text_file.h"
 #include "data/bm2_file.h"
+#include "data/csv_values.h"
 #include "data/instant.h"
 #include "data/number_text.h"
+#include "data/text_conversion.h"
 
 #include <ctime>
 #include <iostream>
@@ -27,9 +30,15 @@ namespace {
 const char* ArchiveUsage =
     "Usage: talvex2-cli archive add FILE.bm2...\n"
     "       talvex2-cli archive probes [--json]\n"
-    "       talvex2-cli archive readings [--probe N] [--from DATE] [--to DATE] [--json]\n"
+    "       talvex2-cli archive readings [--probe N] [--from DATE] [--to DATE] [--retired]\n"
+    "                                    [--json]\n"
     "       talvex2-cli archive get ID -o FILE.bm2\n"
     "       talvex2-cli archive export --probe N [--from DATE] [--to DATE] -o FILE.bm2|DIR\n"
+    "                                  [--format csv [--decimal-comma] [--utc-offset +HH:MM]]\n"
+    "       talvex2-cli archive remove ID\n"
+    "       talvex2-cli archive conflicts [--probe N] [--json]\n"
+    "       talvex2-cli archive pending\n"
+    "       talvex2-cli archive retry\n"
     "       talvex2-cli archive campaign add|list|edit|report ... (see archive campaign --help)\n"
     "  each with [--archive URL] [--settings FILE]\n"
     "\n"
@@ -45,7 +54,8 @@ const char* ArchiveUsage =
     "          the battery of its last measure, last and next maintenance,\n"
     "          \"maintenance dépassée\" when it is past, and the header's comment as the site.\n"
     "readings  the readings with their ids, origins, periods and counts; --probe, --from and\n"
-    "          --to keep those with a measure of that probe in that period.\n"
+    "          --to keep those with a measure of that probe in that period; --retired lists\n"
+    "          the retired readings instead, with when and by whom each was retired.\n"
     "get       writes a reading's bytes exactly as they were archived.\n"
     "export    writes the probe's measures of the period (both ends included), joined across\n"
     "          readings in the order of their numbers, under the header of the reading that\n"
@@ -54,7 +64,17 @@ const char* ArchiveUsage =
     "          period, entry 46: an initialisation starts a new one, numbered from 1) is a\n"
     "          file of its own: with -o DIR (an existing folder), one file per acquisition\n"
     "          named after the probe and its start (0142_2026-11-02_0000.bm2); with\n"
-    "          -o FILE.bm2, refused when the period holds more than one.\n"
+    "          -o FILE.bm2, refused when the period holds more than one. --format csv writes\n"
+    "          each as CSV instead (FILE.csv, or .csv files in DIR), as convert --csv does.\n"
+    "remove    retires a reading added by mistake: its bytes and rows stay, but it no\n"
+    "          longer counts in the probes, the readings or the exports (a measure no\n"
+    "          current reading holds leaves them). Exit 1 for an unknown or retired id.\n"
+    "conflicts the measures current readings hold with one line and another reading brought\n"
+    "          with another: probe, number, instant, the line kept and its readings, the\n"
+    "          other line and its reading.\n"
+    "pending   the readings the application could not archive (\"Archiver chaque lecture\"\n"
+    "          with the archive out of reach), kept in the installation folder.\n"
+    "retry     adds them to the archive; exit 1 when some stay.\n"
     "A probe's number is compared as a number: 0142, \" 0142 \" and 00142 are one probe.\n"
     "\n"
     "DATE is \"dd/mm/yyyy hh:mm:ss\" or \"dd/mm/yyyy\" (for --to, the end of that day).\n"
@@ -66,8 +86,8 @@ const char* ArchiveUsage =
     "by PGPASSFILE, or PGPASSWORD.\n";
 
 struct Options {
-    std::string command, archive, settings, probe, from, to, output;
-    bool json = false;
+    std::string command, archive, settings, probe, from, to, output, format, utcOffset;
+    bool json = false, retired = false, decimalComma = false;
     std::vector<std::string> files;
 };
 
@@ -199,23 +219,40 @@ int run_readings(MeasurementArchive& archive, const Options& o, const ReadingFil
                       << ", \"last\": " << json_instant(r.last) << ", \"lines\": " << r.measureLines
                       << ", \"measures\": " << r.storedMeasures << ", \"new\": " << r.newMeasures
                       << ", \"held\": " << r.heldMeasures << ", \"conflicts\": " << r.conflicts
-                      << ", \"repaired_lines\": " << r.zeroLines << "}";
+                      << ", \"repaired_lines\": " << r.zeroLines;
+            if (o.retired)
+                std::cout << ", \"retired_at\": " << json_string(archived_at_text(*r.retiredAt))
+                          << ", \"retired_by\": " << json_string(r.retiredBy);
+            std::cout << "}";
             separator = ", ";
         }
         std::cout << "]\n";
     } else {
         std::cout
             << "Lecture\tSonde\tOrigine\tArchivée le\tPremière mesure\tDernière mesure\tLignes\t"
-               "Mesures\tNouvelles\tDéjà archivées\tConflits\tLignes réparées\tFichier\n";
-        for (const ReadingRow& r : rows)
+               "Mesures\tNouvelles\tDéjà archivées\tConflits\tLignes réparées\tFichier"
+            << (o.retired ? "\tRetirée le\tRetirée par\n" : "\n");
+        for (const ReadingRow& r : rows) {
             std::cout << r.id << "\t" << cp1252_to_utf8(r.probe) << "\t"
                       << origin_text(r.origin, r.link) << "\t" << archived_at_text(r.archivedAt)
                       << "\t" << (r.first ? archive_instant_text(*r.first) : "") << "\t"
                       << (r.last ? archive_instant_text(*r.last) : "") << "\t" << r.measureLines
                       << "\t" << r.storedMeasures << "\t" << r.newMeasures << "\t" << r.heldMeasures
-                      << "\t" << r.conflicts << "\t" << r.zeroLines << "\t" << r.sourceFile << "\n";
+                      << "\t" << r.conflicts << "\t" << r.zeroLines << "\t" << r.sourceFile;
+            if (o.retired)
+                std::cout << "\t" << archived_at_text(*r.retiredAt) << "\t" << r.retiredBy;
+            std::cout << "\n";
+        }
     }
     return flush_results("archive");
+}
+
+// An export as CSV: its file loaded as the application opens it, then calculated.
+void write_export_csv(const fs::path& target, const ExportResult& exported,
+                      const fs::path& settingsFile, const CsvOptions& options) {
+    const std::string name = target.filename().string();
+    write_csv_file(target, load_bm2_text(exported.bm2, name, {}, KeptTexts::None).measurement,
+                   settingsFile, options, {}, name);
 }
 
 void write_output(const std::string& output, const std::string& bytes) {
@@ -247,20 +284,27 @@ int run_archive(const Arguments& arguments) {
         }
         if (a == "--json") {
             o.json = true;
+        } else if (a == "--retired") {
+            o.retired = true;
+        } else if (a == "--decimal-comma") {
+            o.decimalComma = true;
         } else if (a == "--archive" || a == "--settings" || a == "--probe" || a == "--from" ||
-                   a == "--to" || a == "-o" || a == "--output") {
+                   a == "--to" || a == "-o" || a == "--output" || a == "--format" ||
+                   a == "--utc-offset") {
             if (i + 1 >= arguments.size())
                 return usage_error(a + " needs a value");
             const std::string& value = arguments[++i];
             // An empty probe number would list every probe instead of none.
             if (a == "--probe" && value.empty())
                 return usage_error("--probe needs a probe number");
-            (a == "--archive"    ? o.archive
-             : a == "--settings" ? o.settings
-             : a == "--probe"    ? o.probe
-             : a == "--from"     ? o.from
-             : a == "--to"       ? o.to
-                                 : o.output) = value;
+            (a == "--archive"      ? o.archive
+             : a == "--settings"   ? o.settings
+             : a == "--probe"      ? o.probe
+             : a == "--from"       ? o.from
+             : a == "--to"         ? o.to
+             : a == "--format"     ? o.format
+             : a == "--utc-offset" ? o.utcOffset
+                                   : o.output) = value;
         } else if (a.starts_with("-") && a.size() > 1) {
             return usage_error("unknown option '" + a + "'");
         } else if (o.command.empty()) {
@@ -272,21 +316,38 @@ int run_archive(const Arguments& arguments) {
     const std::string& c = o.command;
     if (c.empty())
         return usage_error("no archive command given");
-    if (c != "add" && c != "probes" && c != "readings" && c != "get" && c != "export")
+    if (c != "add" && c != "probes" && c != "readings" && c != "get" && c != "export" &&
+        c != "remove" && c != "conflicts" && c != "pending" && c != "retry")
         return usage_error("unknown archive command '" + c + "'");
     if (c == "add" && o.files.empty())
         return usage_error("no measurement file given");
-    if (c != "add" && c != "get" && !o.files.empty())
+    if (c == "remove" && o.files.size() != 1)
+        return usage_error("remove needs one reading id");
+    if (c != "add" && c != "get" && c != "remove" && !o.files.empty())
         return usage_error("unexpected argument '" + o.files.front() + "'");
+    if (o.retired && c != "readings")
+        return usage_error("--retired goes with readings");
+    const bool csv = o.format == "csv";
+    if (!o.format.empty() && (!csv || c != "export"))
+        return usage_error("--format csv goes with export");
+    CsvOptions csvOptions;
+    csvOptions.decimalComma = o.decimalComma;
+    if ((o.decimalComma || !o.utcOffset.empty()) && !csv)
+        return usage_error("--decimal-comma and --utc-offset go with --format csv");
+    if (!o.utcOffset.empty() && !(csvOptions.utcOffsetMinutes = parse_utc_offset(o.utcOffset)))
+        return usage_error("--utc-offset: '" + o.utcOffset +
+                           "' n'est pas un décalage correct (+01:00, -05:30)");
     if ((c == "get" && o.files.size() != 1) || ((c == "get" || c == "export") && o.output.empty()))
         return usage_error(c + " needs " + (c == "get" ? "one reading id and " : "") +
                            (c == "get" ? "-o FILE.bm2" : "-o FILE.bm2 or -o DIR"));
     if (c == "export" && o.probe.empty())
         return usage_error("export needs --probe N");
-    if (o.json && c != "probes" && c != "readings")
-        return usage_error("--json lists probes or readings only");
-    if ((!o.probe.empty() || !o.from.empty() || !o.to.empty()) && c != "readings" && c != "export")
-        return usage_error("--probe, --from and --to go with readings and export");
+    if (o.json && c != "probes" && c != "readings" && c != "conflicts")
+        return usage_error("--json lists probes, readings or conflicts only");
+    if (!o.probe.empty() && c != "readings" && c != "export" && c != "conflicts")
+        return usage_error("--probe goes with readings, export and conflicts");
+    if ((!o.from.empty() || !o.to.empty()) && c != "readings" && c != "export")
+        return usage_error("--from and --to go with readings and export");
     bool fromOk = true, toOk = true;
     ReadingFilter filter;
     filter.from = period_bound(o.from, false, fromOk);
@@ -297,10 +358,14 @@ int run_archive(const Arguments& arguments) {
         return refused("Le début de la période est postérieur à sa fin");
     if (!o.probe.empty())
         filter.probe = utf8_to_cp1252(o.probe);
+    filter.retired = o.retired;
     std::int64_t id = 0;
-    if (c == "get" && (!parse_integer(o.files.front(), id) || id < 1))
+    if ((c == "get" || c == "remove") && (!parse_integer(o.files.front(), id) || id < 1))
         return usage_error("'" + o.files.front() + "' n'est pas un numéro de lecture");
     const fs::path settingsFile = settings_file(o.settings);
+    const fs::path installDirectory = settings_file("").parent_path();
+    if (c == "pending")
+        return run_archive_pending(installDirectory);
     const ArchiveLocation location = archive_in_use(o.archive, settingsFile);
     std::error_code folderError;
     // One file per acquisition in an existing folder; each is checked once it is named.
@@ -313,11 +378,17 @@ int run_archive(const Arguments& arguments) {
     // archive's errors.
     keep_toolkit_notices_off_the_terminal("archive");
     ArchiveOptions options;
-    options.readOnly = c != "add";
+    options.readOnly = c != "add" && c != "remove" && c != "retry";
     MeasurementArchive archive(location, options);
 
     if (c == "add")
         return run_add(archive, o);
+    if (c == "remove")
+        return run_archive_remove(archive, id);
+    if (c == "conflicts")
+        return run_archive_conflicts(archive, filter.probe, o.json);
+    if (c == "retry")
+        return run_archive_retry(archive, installDirectory);
     if (c == "probes")
         return run_probes(archive, o, settingsFile);
     if (c == "readings")
@@ -332,12 +403,26 @@ int run_archive(const Arguments& arguments) {
     if (toFolder) {
         exports = archive.exportAcquisitions(*filter.probe, filter.from, filter.to);
         targets = acquisition_files(location, o.output, exports);
+        if (csv)
+            for (fs::path& target : targets) {
+                target.replace_extension(".csv");
+                refuse_output_in_archive(location, target);
+            }
         remove_partial_outputs_on_interrupt(targets);
-        write_acquisition_files(targets, exports);
+        if (csv)
+            for (size_t i = 0; i < exports.size(); ++i)
+                write_export_csv(targets[i], exports[i], settingsFile, csvOptions);
+        else
+            write_acquisition_files(targets, exports);
     } else {
         exports.push_back(archive.exportMeasures(*filter.probe, filter.from, filter.to));
         targets.push_back(o.output);
-        write_output(o.output, exports.front().bm2);
+        if (csv) {
+            remove_partial_outputs_on_interrupt(targets);
+            write_export_csv(o.output, exports.front(), settingsFile, csvOptions);
+        } else {
+            write_output(o.output, exports.front().bm2);
+        }
     }
     long conflicts = 0;
     for (size_t i = 0; i < exports.size(); ++i) {

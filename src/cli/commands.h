@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace talvex {
+struct CsvOptions;
+struct InstantInterval;
 struct Measurement;
 struct MeasureLoadReport;
 class MeasurementArchive;
@@ -43,6 +45,17 @@ int calculate_with_known_sensors(Measurement& m, const std::filesystem::path& se
 // The loader's warning about a file whose measure numbers break: "FILE: Erreur de
 // continuité. Recommencer la lecture. (ligne N)", N the line of the first break.
 std::string continuity_warning(const std::filesystem::path& file, const MeasureLoadReport& report);
+
+// `folder` / the source's name with ".csv".
+std::filesystem::path csv_file_name(const std::filesystem::path& source,
+                                    const std::filesystem::path& folder);
+// Calculates a loaded measurement with the sensor mask of its probe type from `settingsFile`
+// and writes its CSV into `destination` (the one output routine): the columns of the
+// channels its probe carries. A bounded interval with no measure inside writes nothing:
+// ConversionError naming `name`.
+void write_csv_file(const std::filesystem::path& destination, Measurement measurement,
+                    const std::filesystem::path& settingsFile, const CsvOptions& options,
+                    const InstantInterval& interval, const std::string& name);
 
 // Flushes the results written on standard output: 0 when all of them reached it, else 1
 // after telling why on standard error (a full disk, a closed pipe).

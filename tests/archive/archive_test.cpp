@@ -1049,7 +1049,9 @@ TEST_F(ArchivePassword, WithoutAPasswordTheServerRefusesAndTheUrlIsSaid) {
         ADD_FAILURE() << "opened without a password";
     } catch (const ArchiveError& error) {
         EXPECT_THAT(error.what(), HasSubstr(location.printable()));
-        EXPECT_THAT(error.what(), HasSubstr("ne peut pas être ouverte"));
+        // The reason in the program's words, the server's after it.
+        EXPECT_THAT(error.what(), HasSubstr("ne peut pas être ouverte : le serveur refuse cet "
+                                            "utilisateur ou son mot de passe\n"));
     }
 }
 

@@ -169,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"unknown_command", "list", 2, "unknown archive command 'list'"},
         RefusalCase{"bad_date", "readings --from 31/02/2026", 2,
                     "'31/02/2026' n'est pas une date correcte"},
-        RefusalCase{"json_on_add", "add --json x.bm2", 2, "--json lists probes or readings only"}),
+        RefusalCase{"json_on_add", "add --json x.bm2", 2,
+                    "--json lists probes, readings or conflicts only"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The simulated probe on its clock stopped, keeping its memory in `state` from one start to
@@ -325,7 +326,9 @@ struct ReadOnlyCase {
     const char* name;
     ReadOnlyBy by;
 };
-void PrintTo(const ReadOnlyCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ReadOnlyCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ReadOnlyArchive : public ::testing::TestWithParam<ReadOnlyCase> {
   protected:
@@ -357,24 +360,24 @@ class ReadOnlyArchive : public ::testing::TestWithParam<ReadOnlyCase> {
         if (by == ReadOnlyBy::Disk) {
             ASSERT_TRUE(small->makeReadOnly());
         } else {
-            fs::permissions(database(), fs::perms::owner_read | fs::perms::group_read |
-                                            fs::perms::others_read);
+            fs::permissions(database(),
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
             fs::permissions(dir / "lecture-seule",
-                            by == ReadOnlyBy::Folder ? fs::perms::owner_read | fs::perms::owner_exec |
-                                                           fs::perms::group_read | fs::perms::group_exec |
-                                                           fs::perms::others_read | fs::perms::others_exec
-                                                     : fs::perms::all);
+                            by == ReadOnlyBy::Folder
+                                ? fs::perms::owner_read | fs::perms::owner_exec |
+                                      fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec
+                                : fs::perms::all);
         }
     }
     fs::path database() const { return dir / "lecture-seule" / "archive.sqlite"; }
     // Runs "talvex2-cli archive ARGUMENTS" on the archive, as the user who may only read it.
     CliOutput run(const std::string& arguments, bool asReader = true) {
         const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        const std::string line = "TALVEX2_HOME=" + quoted(home.string()) + " " +
-                                 (asReader ? runAs : std::string()) +
-                                 quoted((BinaryDir / "talvex2-cli").string()) + " archive " +
-                                 arguments + " " + archive + " >" + quoted(out.string()) + " 2>" +
-                                 quoted(err.string());
+        const std::string line =
+            "TALVEX2_HOME=" + quoted(home.string()) + " " + (asReader ? runAs : std::string()) +
+            quoted((BinaryDir / "talvex2-cli").string()) + " archive " + arguments + " " + archive +
+            " >" + quoted(out.string()) + " 2>" + quoted(err.string());
         const int raw = std::system(line.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_bytes(out), read_bytes(err)};
     }

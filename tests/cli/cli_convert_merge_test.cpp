@@ -153,9 +153,9 @@ TEST_F(Cli, HelpAndUsageErrors) {
     EXPECT_EQ(cli(scratch, home, "merge --help").status, 0);
     EXPECT_EQ(cli(scratch, home, "convert " + sample).status, 2);
     EXPECT_EQ(cli(scratch, home, "merge -o x.bm2").status, 2);
-    const CliRun r = cli(scratch, home, "convert --csv -o " + quoted(out.string()) + " " + sample);
+    const CliRun r = cli(scratch, home, "convert --ods -o " + quoted(out.string()) + " " + sample);
     EXPECT_EQ(r.status, 2);
-    EXPECT_THAT(r.err, HasSubstr("--csv"));
+    EXPECT_THAT(r.err, HasSubstr("unknown option '--ods'"));
 }
 
 TEST_F(Cli, ConvertTellsANumberingBreakNamingTheFile) {

@@ -12,12 +12,14 @@
 #include <QTimer>
 #include <functional>
 #include <map>
-#include <vector>
-#include <ostream>
 #include <memory>
+#include <ostream>
+#include <vector>
 
 // Readable QString values in test failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace talvex::testing {
 
@@ -58,6 +60,7 @@ struct SeenBox {
     QStringList buttons;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool shown = false;
+    QString details; // the detailed text shown on demand
 };
 
 // When the next QMessageBox is shown, records it and clicks the button labelled `button`.
@@ -70,6 +73,7 @@ inline std::shared_ptr<SeenBox> answerNextMessageBox(const QString& button) {
                 continue;
             seen->shown = true;
             seen->text = box->text();
+            seen->details = box->detailedText();
             seen->icon = box->icon();
             for (QAbstractButton* b : box->buttons())
                 seen->buttons << b->text();
