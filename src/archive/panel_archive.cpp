@@ -119,8 +119,12 @@ TForm_Archive::TForm_Archive(Session& session, QWidget* mainWindow)
     buttons->addSpacing(16);
     buttons->addWidget(CheckBoxEachReading);
     buttons->addStretch(1);
-    buttons->addWidget(FermerButton);
-    layout->addLayout(buttons);
+    // The readings' buttons on their tab; Fermer under both.
+    readingsLayout->addLayout(buttons);
+    auto* closing = new QHBoxLayout;
+    closing->addStretch(1);
+    closing->addWidget(FermerButton);
+    layout->addLayout(closing);
     resize(1100, 720);
 
     connect(TableProbes, &QTableWidget::itemSelectionChanged, this, &TForm_Archive::showReadings);

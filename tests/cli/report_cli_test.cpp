@@ -370,8 +370,9 @@ TEST_F(ReportCli, ALaboratorysReportOfAMeasurement) {
     // One conclusion; no advice while the level is not exceeded.
     EXPECT_THAT(text, Not(::testing::ContainsRegex("Radon 1 : moyenne de [0-9]")));
     EXPECT_THAT(text, Not(HasSubstr("recommandé")));
-    // Without a report number, none is printed.
-    EXPECT_THAT(text, Not(HasSubstr("Rapport n°")));
+    // The number the archive in use issued, on both pages.
+    EXPECT_THAT(text, ::testing::ContainsRegex("Rapport n° [0-9]{4}-[0-9]{4} .*page 1 / 2.*"
+                                               "Rapport n° [0-9]{4}-[0-9]{4} .*page 2 / 2"));
 
     // The fonts are subsets, and the sample's report is small.
     const std::string fonts = output_of("pdffonts " + quoted(pdf.string()));
