@@ -344,4 +344,24 @@ std::string login_name() {
     return user ? user : "";
 }
 
+CampaignChanges every_field(const Campaign& campaign) {
+    CampaignChanges changes;
+    changes.probe = campaign.probe;
+    changes.from = campaign.from;
+    changes.to = campaign.to;
+    changes.client = campaign.client;
+    changes.address = campaign.address;
+    changes.site = campaign.site;
+    changes.building = campaign.building;
+    changes.floor = campaign.floor;
+    changes.room = campaign.room;
+    changes.operatorName = campaign.operatorName;
+    changes.conditions = campaign.conditions;
+    changes.schedule = campaign.schedule;
+    changes.notes = campaign.notes;
+    changes.referenceLevel = campaign.referenceLevel;
+    changes.clearReference = !campaign.referenceLevel;
+    return changes;
+}
+
 } // namespace talvex

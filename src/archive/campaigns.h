@@ -39,6 +39,8 @@ struct CampaignChanges {
     bool clearReference = false;
     std::optional<std::string> schedule, notes;
 };
+// Every field of `campaign` as an edit that sets it (no reference level: the default one).
+CampaignChanges every_field(const Campaign& campaign);
 
 struct CampaignFilter {
     // Campaigns whose client holds this text, case ignored.

@@ -367,24 +367,8 @@ void CampaignsTab::ModifierButtonClick() {
         return;
     Campaign campaign = *chosen;
     while (fillCampaign(campaign, false)) {
-        CampaignChanges changes;
-        changes.probe = campaign.probe;
-        changes.from = campaign.from;
-        changes.to = campaign.to;
-        changes.client = campaign.client;
-        changes.address = campaign.address;
-        changes.site = campaign.site;
-        changes.building = campaign.building;
-        changes.floor = campaign.floor;
-        changes.room = campaign.room;
-        changes.operatorName = campaign.operatorName;
-        changes.conditions = campaign.conditions;
-        changes.schedule = campaign.schedule;
-        changes.notes = campaign.notes;
-        changes.referenceLevel = campaign.referenceLevel;
-        changes.clearReference = !campaign.referenceLevel;
         try {
-            CampaignRecords(*archive_).edit(campaign.id, changes);
+            CampaignRecords(*archive_).edit(campaign.id, every_field(campaign));
             refresh();
             return;
         } catch (const std::exception& error) {
