@@ -18,8 +18,7 @@ class ArchiveConcurrency : public ::testing::TestWithParam<EngineCase> {
         fresh = std::make_unique<FreshArchive>(GetParam().engine);
         if (!fresh->available)
             GTEST_SKIP() << fresh->skipReason;
-        url = GetParam().engine == ArchiveEngine::SQLite ? "sqlite:" + fresh->location.file.string()
-                                                         : fresh->url();
+        url = fresh->commandUrl();
     }
     // Both programs started before either is waited for.
     std::pair<int, int> addAtOnce(const fs::path& a, const fs::path& b,

@@ -118,6 +118,11 @@ class FreshArchive {
     FreshArchive& operator=(const FreshArchive&) = delete;
 
     std::string url() const { return location.printable(); }
+    // The archive as --archive names it to talvex2-cli.
+    std::string commandUrl() const {
+        return location.engine == ArchiveEngine::SQLite ? "sqlite:" + location.file.string()
+                                                        : url();
+    }
 
     ScratchDir dir;
     ArchiveLocation location;

@@ -42,8 +42,7 @@ class CampaignCli : public ::testing::TestWithParam<EngineCase> {
         fresh = std::make_unique<FreshArchive>(GetParam().engine);
         if (!fresh->available)
             GTEST_SKIP() << fresh->skipReason;
-        url = GetParam().engine == ArchiveEngine::SQLite ? "sqlite:" + fresh->location.file.string()
-                                                         : fresh->url();
+        url = fresh->commandUrl();
         home = fresh->dir / "home";
         fs::create_directories(home);
     }
