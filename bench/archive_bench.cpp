@@ -2,6 +2,7 @@
 // archive, and "archive probes" on a laboratory's archive of 200 probes read 10 times,
 // 5,000 measures a reading; the disk taken per measure is reported with each.
 // PostgreSQL runs when TALVEX2_TEST_POSTGRESQL names a server (scripts/with-postgresql).
+#include "bench_archives.h"
 #include "bench_files.h"
 
 #include "archive/archive.h"
@@ -9,13 +10,10 @@
 #include "data/bm2_file.h"
 #include "data/standard_header.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QVariant>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -27,46 +25,6 @@ namespace {
 
 constexpr long FullProbe = 65535;
 constexpr int Probes = 200, ReadingsPerProbe = 10, MeasuresPerReading = 5000;
-
-std::optional<ArchiveLocation> server() {
-    const char* url = std::getenv("TALVEX2_TEST_POSTGRESQL");
-    if (!url || !*url)
-        return std::nullopt;
-    return parse_archive_url(url, {});
-}
-
-void admin(const std::string& sql) {
-    const ArchiveLocation where = *server();
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-admin"));
-        db.setHostName(QString::fromStdString(where.host));
-        db.setPort(where.port);
-        db.setDatabaseName(QString::fromStdString(where.database));
-        db.setUserName(QString::fromStdString(where.user));
-        db.open();
-        QSqlQuery(db).exec(QString::fromStdString(sql));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-admin"));
-}
-
-// An empty archive of its own on the engine (0 SQLite, 1 PostgreSQL), or nothing.
-std::optional<ArchiveLocation> empty_archive(int engine, const std::string& name) {
-    if (engine == 0) {
-        ArchiveLocation where;
-        where.file = fs::temp_directory_path() / ("talvex2-bench-" + name + ".sqlite");
-        for (const char* suffix : {"", "-wal", "-shm"})
-            fs::remove(where.file.string() + suffix);
-        return where;
-    }
-    if (!server())
-        return std::nullopt;
-    admin("DROP DATABASE IF EXISTS talvex2_bench_" + name + " WITH (FORCE)");
-    admin("CREATE DATABASE talvex2_bench_" + name);
-    ArchiveLocation where = *server();
-    where.database = "talvex2_bench_" + name;
-    return where;
-}
 
 ReadingSource source() {
     ReadingSource s;
@@ -84,7 +42,7 @@ void BM_PrepareFullProbe(benchmark::State& state) {
 
 void BM_AddFullProbe(benchmark::State& state) {
     const int engine = static_cast<int>(state.range(0));
-    if (engine == 1 && !server()) {
+    if (engine == 1 && !bench::postgresql_server()) {
         state.SkipWithError("no PostgreSQL server (run under scripts/with-postgresql)");
         return;
     }
@@ -92,7 +50,7 @@ void BM_AddFullProbe(benchmark::State& state) {
     std::int64_t disk = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto archive = std::make_unique<MeasurementArchive>(*empty_archive(engine, "add"));
+        auto archive = std::make_unique<MeasurementArchive>(*bench::empty_archive(engine, "add"));
         state.ResumeTiming();
         archive->add(reading, source());
         state.PauseTiming();
@@ -111,7 +69,7 @@ MeasurementArchive& laboratory(int engine) {
     static MeasurementArchive* archives[2] = {};
     if (archives[engine])
         return *archives[engine];
-    archives[engine] = new MeasurementArchive(*empty_archive(engine, "laboratory"));
+    archives[engine] = new MeasurementArchive(*bench::empty_archive(engine, "laboratory"));
     const std::string all = bench::make_bm2_text(ReadingsPerProbe * MeasuresPerReading);
     const SplitText split = split_bm2_text(all);
     std::vector<std::string_view> lines;
@@ -137,7 +95,7 @@ MeasurementArchive& laboratory(int engine) {
 
 void BM_ArchiveProbes(benchmark::State& state) {
     const int engine = static_cast<int>(state.range(0));
-    if (engine == 1 && !server()) {
+    if (engine == 1 && !bench::postgresql_server()) {
         state.SkipWithError("no PostgreSQL server (run under scripts/with-postgresql)");
         return;
     }

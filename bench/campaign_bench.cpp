@@ -4,6 +4,7 @@
 // with the PDF's SHA-256 in the same transaction). One row for the whole command, one for
 // the preparation alone. SQLite; PostgreSQL too when TALVEX2_TEST_POSTGRESQL names a server
 // (scripts/with-postgresql).
+#include "bench_archives.h"
 #include "bench_files.h"
 
 #include "archive/qt_campaign_report.h"
@@ -11,12 +12,9 @@
 #include "data/instant.h"
 
 #include <QDir>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -29,28 +27,6 @@ namespace {
 constexpr long FullProbe = 65535;
 const fs::path Settings = TALVEX2_SHIPPED_SETTINGS;
 
-std::optional<ArchiveLocation> server() {
-    const char* url = std::getenv("TALVEX2_TEST_POSTGRESQL");
-    if (!url || !*url)
-        return std::nullopt;
-    return parse_archive_url(url, {});
-}
-
-void admin(const std::string& sql) {
-    const ArchiveLocation where = *server();
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-admin"));
-        db.setHostName(QString::fromStdString(where.host));
-        db.setPort(where.port);
-        db.setDatabaseName(QString::fromStdString(where.database));
-        db.setUserName(QString::fromStdString(where.user));
-        db.open();
-        QSqlQuery(db).exec(QString::fromStdString(sql));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-admin"));
-}
-
 // The archive with the full probe and one campaign over all of its measures, made once per
 // engine and kept open until the process ends (closed after Qt's SQL drivers are gone, its
 // connection would crash the run).
@@ -58,20 +34,10 @@ MeasurementArchive* campaign_archive(int engine) {
     static MeasurementArchive* archives[2] = {};
     if (archives[engine])
         return archives[engine];
-    ArchiveLocation where;
-    if (engine == 0) {
-        where.file = fs::temp_directory_path() / "talvex2-bench-campaign.sqlite";
-        for (const char* suffix : {"", "-wal", "-shm"})
-            fs::remove(where.file.string() + suffix);
-    } else {
-        if (!server())
-            return nullptr;
-        admin("DROP DATABASE IF EXISTS talvex2_bench_campaign WITH (FORCE)");
-        admin("CREATE DATABASE talvex2_bench_campaign");
-        where = *server();
-        where.database = "talvex2_bench_campaign";
-    }
-    auto* archive = new MeasurementArchive(where);
+    const std::optional<ArchiveLocation> where = bench::empty_archive(engine, "campaign");
+    if (!where)
+        return nullptr;
+    auto* archive = new MeasurementArchive(*where);
     const PreparedReading reading = prepare_reading(bench::make_bm2_text(FullProbe), "full.bm2");
     ReadingSource source;
     source.origin = ReadingOrigin::File;
